@@ -1,0 +1,40 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace zepbc::cli {
+
+// Exit statuses shared by every command.
+enum ExitStatus : int {
+  kExitOk = 0,
+  kExitProgramErrors = 1,  // the program has errors, or a download failed
+  kExitUsage = 2,          // usage, file or settings errors
+  kExitLimits = 3,         // the program exceeds the compiler's limits
+  kExitCancelled = 130,    // stopped by the user (Ctrl+C)
+};
+
+// Where a command writes; tests pass string streams.
+struct CommandIo {
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;  // progress bars are drawn only on a terminal
+};
+
+using CommandArgs = std::span<const std::string_view>;
+using CommandFunction = int (*)(CommandArgs args, CommandIo& io);
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view synopsis;  // one line for `zepbc --help`
+  CommandFunction run;
+};
+
+// The table of subcommands, in the order `zepbc --help` lists them.
+std::span<const CommandEntry> Commands();
+
+// Runs `zepbc` with its arguments (without the program name).
+int RunMain(CommandArgs args, CommandIo& io);
+
+}  // namespace zepbc::cli

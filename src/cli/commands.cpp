@@ -1,0 +1,55 @@
+#include "cli/command.h"
+
+#include <ostream>
+
+#include "version.h"
+
+namespace zepbc::cli {
+
+namespace {
+
+int RunHelp(CommandArgs, CommandIo& io);
+
+// One row per subcommand; each command lives in its own file.
+constexpr CommandEntry kCommands[] = {
+    {"help", "help                      show this summary", RunHelp},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: zepbc COMMAND [OPTIONS] FILE\n"
+         "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
+         "Commands:\n";
+  for (const CommandEntry& command : kCommands) out << "  " << command.synopsis << '\n';
+  out << "\nOptions:\n"
+         "  --help                    show this summary\n"
+         "  --version                 show the version\n";
+}
+
+int RunHelp(CommandArgs, CommandIo& io) {
+  PrintUsage(io.out);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::span<const CommandEntry> Commands() { return kCommands; }
+
+int RunMain(CommandArgs args, CommandIo& io) {
+  if (args.empty()) {
+    PrintUsage(io.err);
+    return kExitUsage;
+  }
+  const std::string_view first = args.front();
+  if (first == "--help" || first == "-h") return RunHelp(args, io);
+  if (first == "--version") {
+    io.out << "zepbc " << Version() << '\n';
+    return kExitOk;
+  }
+  for (const CommandEntry& command : kCommands) {
+    if (command.name == first) return command.run(args.subspan(1), io);
+  }
+  io.err << "zepbc: unknown command '" << first << "' (see 'zepbc --help')\n";
+  return kExitUsage;
+}
+
+}  // namespace zepbc::cli

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
   image[ShortLayout::kTarget] = settings.targetTerminal;
   codec::PutComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::PutComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i) codec::PutDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < 3; ++i)
+    codec::PutDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
   codec::PutShortBarcode(image, settings);
   const TransactionFiles& files = settings.transactionFiles;
   std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + ShortLayout::kTransactionLengths);
@@ -58,7 +59,8 @@ std::vector<std::uint8_t> EncodeLongLayout(const ProjectSettings& settings) {
 void ReadShortBody(ConstBytes image, barcode::ReaderType reader, bool withTail, ProjectSettings& settings) {
   codec::GetComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::GetComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i) codec::GetDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < 3; ++i)
+    codec::GetDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
   codec::GetShortBarcode(image, reader, settings);
   TransactionFiles& files = settings.transactionFiles;
   if (base::FitsIn(image.size(), ShortLayout::kTransactionLengths, kTransactionFileCount)) {
@@ -237,6 +239,8 @@ std::string CantOpenSettingsFileMessage(const std::filesystem::path& path) {
   return "Can't open the settings file " + path.string();
 }
 
-std::string CantCreateFileMessage(const std::filesystem::path& path) { return "Can't create the file " + path.string(); }
+std::string CantCreateFileMessage(const std::filesystem::path& path) {
+  return "Can't create the file " + path.string();
+}
 
 }  // namespace zepbc::settings

@@ -13,13 +13,8 @@ namespace {
 
 using ConstBytes = std::span<const std::uint8_t>;
 
-// Reader type byte stored from 101 bytes on; older files end before it.
-constexpr std::size_t kShortWithReaderMin = 101;
-constexpr std::size_t kShortWithReaderMax = 109;
 // Older forms carry DBF files 4 and 5 and TransactionSdMask from this size on.
 constexpr std::size_t kOlderFormFullSize = 100;
-
-bool HasReaderTypeByte(std::size_t size) { return size >= kShortWithReaderMin && size <= kShortWithReaderMax; }
 
 std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
   std::vector<std::uint8_t> image(kShortLayoutSize, 0);
@@ -110,7 +105,7 @@ void ReadOlderForm(ConstBytes image, ProjectSettings& settings) {
 void ReadBodyForTarget(ConstBytes image, ProjectSettings& settings) {
   if (settings.targetTerminal == kCedar) {
     ReadLongBody(image, settings);
-  } else if (HasReaderTypeByte(image.size())) {
+  } else if (CarriesReaderType(image.size())) {
     ReadShortWithReaderType(image, settings);
   } else {
     ReadOlderForm(image, settings);
@@ -129,7 +124,7 @@ std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
 TargetTerminal TargetCodeOf(ConstBytes image) {
   if (image.size() >= kLongLayoutSize) return image[0];
   // A ShortLayout with a few bytes appended still names its target at 101.
-  if (image.size() >= kShortLayoutSize && image.size() <= kShortWithReaderMax) return image[ShortLayout::kTargetAgain];
+  if (image.size() >= kShortLayoutSize && CarriesReaderType(image.size())) return image[ShortLayout::kTargetAgain];
   if (image.size() >= kShortLayoutSize) return image.back();
   return kBirch;
 }
@@ -186,7 +181,7 @@ void LoadIdeStateImage(ConstBytes image, ProjectSettings& settings) {
     ReadLongBody(image, settings);  // kept as stored: no normalisation on this path
     return;
   }
-  if (HasReaderTypeByte(image.size())) {
+  if (CarriesReaderType(image.size())) {
     // Only the block the file carries is restored; the other one starts from its defaults.
     if (ReadShortWithReaderType(image, settings)) {
       if (settings.barcode.readerType == barcode::kReader1DLaser) {

@@ -15,20 +15,25 @@ using ConstBytes = std::span<const std::uint8_t>;
 
 // Older forms carry DBF files 4 and 5 and TransactionSdMask from this size on.
 constexpr std::size_t kOlderFormFullSize = 100;
+// The ShortLayout holds DBF files 1-3 before the barcode bytes and files 4-5 after the
+// transaction lengths, where later terminals added them.
+constexpr std::size_t kShortLayoutFirstDbfGroup = 3;
+
+constexpr std::size_t ShortDbfOffset(std::size_t index) {
+  return index < kShortLayoutFirstDbfGroup
+             ? ShortLayout::kDbf1To3 + index * DbfLayout8::kSize
+             : ShortLayout::kDbf4To5 + (index - kShortLayoutFirstDbfGroup) * DbfLayout8::kSize;
+}
 
 std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
   std::vector<std::uint8_t> image(kShortLayoutSize, 0);
   image[ShortLayout::kTarget] = settings.targetTerminal;
   codec::PutComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::PutComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i)
-    codec::PutDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < kDbfFileCount; ++i) codec::PutDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
   codec::PutShortBarcode(image, settings);
   const TransactionFiles& files = settings.transactionFiles;
   std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + ShortLayout::kTransactionLengths);
-  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::PutDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
-  }
   image[ShortLayout::kTransactionSdMask] = files.transactionSdMask;
   image[ShortLayout::kReaderType] = settings.barcode.readerType;
   image[ShortLayout::kTargetAgain] = settings.targetTerminal;
@@ -54,16 +59,17 @@ std::vector<std::uint8_t> EncodeLongLayout(const ProjectSettings& settings) {
 void ReadShortBody(ConstBytes image, barcode::ReaderType reader, bool withTail, ProjectSettings& settings) {
   codec::GetComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::GetComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i)
-    codec::GetDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < kShortLayoutFirstDbfGroup; ++i) {
+    codec::GetDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
+  }
   codec::GetShortBarcode(image, reader, settings);
   TransactionFiles& files = settings.transactionFiles;
   if (base::FitsIn(image.size(), ShortLayout::kTransactionLengths, kTransactionFileCount)) {
     std::copy_n(image.begin() + ShortLayout::kTransactionLengths, kTransactionFileCount, files.fixedLengths.begin());
   }
   if (!withTail) return;
-  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::GetDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = kShortLayoutFirstDbfGroup; i < kDbfFileCount; ++i) {
+    codec::GetDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
   }
   if (image.size() > ShortLayout::kTransactionSdMask) files.transactionSdMask = image[ShortLayout::kTransactionSdMask];
 }

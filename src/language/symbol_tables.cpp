@@ -117,6 +117,12 @@ void StringConstantTable::Clear() {
   count_ = 0;
 }
 
+const VariableRecord& SymbolTables::Variable(VariableType type, std::int32_t index) const {
+  static const VariableRecord kMissing{};
+  const VariableRecord* record = Variables(type).Record(index);
+  return record != nullptr ? *record : kMissing;
+}
+
 void SymbolTables::ResetForPass1() {
   for (VariableTable& table : variables) table.Clear();
   labels.Clear();

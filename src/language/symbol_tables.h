@@ -191,6 +191,11 @@ struct SymbolTables {
     return variables[static_cast<std::size_t>(type)];
   }
 
+  // Reads for the emitter. A record that was never stored reads as an empty scalar.
+  const VariableRecord& Variable(VariableType type, std::int32_t index) const;
+  int VariableCount(VariableType type) const { return Variables(type).Count(); }
+  std::string_view StringConstant(std::int32_t index) const { return strings.Text(index); }
+
   // Pass 1 starts from empty tables; pass 2 reuses what pass 1 left.
   void ResetForPass1();
 };

@@ -1,5 +1,7 @@
 #include "codegen/object_file.h"
 
+#include <algorithm>
+
 #include "base/byte_io.h"
 #include "codegen/elements.h"
 
@@ -64,16 +66,17 @@ std::vector<std::uint8_t> ObjectFileWriter::Build(const SlotCounts& slots, int l
   base::WriteU16(bytes, kSlotWordsOffset + 6, slots.stringSlots);
   base::WriteU16(bytes, kLineBlocksOffset, static_cast<std::uint16_t>(layout.lineBlocks));
 
-  // Entries past the last parsing line stay 0, whatever the records hold.
-  const auto recorded = [&](std::size_t entry) {
-    return entry <= static_cast<std::size_t>(lastParsingLine) && entry < records_.size();
-  };
+  // Entries past the last parsing line stay 0, whatever the records hold; so does the
+  // source line of the last one, which the final STOP ends without a line end.
+  const auto last = static_cast<std::size_t>(std::max(lastParsingLine, 0));
+  const auto recorded = [&](std::size_t entry, std::size_t bound) { return entry <= bound && entry < records_.size(); };
   for (std::size_t entry = 1; entry <= layout.lineStartEntries; ++entry) {
-    const std::uint32_t start = recorded(entry) ? records_[entry].start : 0;
+    const std::uint32_t start = recorded(entry, last) ? records_[entry].start : 0;
     base::WriteU32(bytes, kLineStartTableOffset + 4 * (entry - 1), start);
   }
   for (std::size_t entry = 1; entry <= layout.sourceLineEntries; ++entry) {
-    const auto line = recorded(entry) ? static_cast<std::uint16_t>(records_[entry].line & 0xFFFF) : std::uint16_t{0};
+    const auto line =
+        recorded(entry, last - 1) ? static_cast<std::uint16_t>(records_[entry].line & 0xFFFF) : std::uint16_t{0};
     base::WriteU16(bytes, layout.sourceLineTableOffset + 2 * (entry - 1), line);
   }
   base::WriteU16(bytes, layout.codeBlocksOffset, static_cast<std::uint16_t>(codeBlocks));

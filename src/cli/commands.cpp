@@ -4,7 +4,6 @@
 
 #include "cli/dump_command.h"
 #include "cli/check_command.h"
-#include "cli/check_command.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -16,7 +15,6 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
-    {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
     {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
 };

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/compile_command.h"
 #include "cli/dump_command.h"
 #include "cli/check_command.h"
 #include "version.h"
@@ -16,6 +17,7 @@ int RunHelp(CommandArgs, CommandIo& io);
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
     {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
+    {"compile", "compile [--target M] [--raw] [-o OUT] [--diagnostics=gcc] FILE  compile a program to an object program", RunCompile},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
 };
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "  69 01 00 49 02 00 3A 0A  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Calls, GoldenCodeTest,
+    Calls, GoldenCodeTest,
     ::testing::Values(
         StatementCase{"PRINT ABS(X%)\r\n", "69 00 00 40 80 01 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
         StatementCase{"PRINT TIMER\r\n", "40 97 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},

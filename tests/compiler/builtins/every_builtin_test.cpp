@@ -115,6 +115,44 @@ TEST(EveryBuiltin, CompoundFormCompilesToItsArgumentsAndOneCall) {
   }
 }
 
+// A shortest valid statement of a row, for the compound rows one of their forms.
+std::string ShortestStatement(const StatementRow& row, TargetTerminal target) {
+  const std::string keyword(row.keyword);
+  switch (row.shape) {
+    case CallShape::kAssignment:
+      return keyword + " = \"a\"";
+    case CallShape::kCompound:
+      if (row.code == language::token::kOn) return "ON 1 GOTO 10";
+      if (row.code == language::token::kStop) return keyword;
+      for (const CompoundForm& form : kCompoundForms) {
+        if (form.statement != row.code) continue;
+        return keyword + " " + std::string(form.wordName) + ArgumentsOf(form.args.required).source;
+      }
+      return keyword;
+    default:
+      return keyword + ArgumentsOf(FormOn(row, target).required).source;
+  }
+}
+
+// After THEN and after ELSE of a single-line IF, a statement compiles exactly when its
+// row says it may stand there.
+TEST(EveryBuiltin, StatementFollowsThenAndElseAsItsRowSays) {
+  for (const StatementRow& row : kStatementCatalogue) {
+    if (row.shape == CallShape::kMidStatement) continue;
+    const TargetTerminal target = TargetsOf(row.keyword).back();
+    const std::string statement = ShortestStatement(row, target);
+    const std::string labels = "\r\n10 CLS";
+    for (const std::string& source : {"IF X% = 1 THEN " + statement + labels,
+                                      "IF X% = 1 THEN CLS ELSE " + statement + labels}) {
+      const auto program = CompileProgram(source, target);
+      EXPECT_EQ(program.compiled, row.afterThen == kAfterThen) << source << "\n" << program.listing;
+      if (row.afterThen == kNotAfterThen) {
+        EXPECT_EQ(program.listing, "Line    1 : Syntax error.\r\n") << source;
+      }
+    }
+  }
+}
+
 // Where the function's result kind is expected, the call is an operand; where the other
 // kind is expected, it is refused.
 TEST(EveryBuiltin, FunctionIsAnOperandOfItsKindOnly) {

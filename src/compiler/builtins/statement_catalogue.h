@@ -164,6 +164,7 @@ inline constexpr StatementRow kStatementCatalogue[] = {
 
 inline constexpr std::size_t kStatementKeywordCount = 119;
 static_assert(std::size(kStatementCatalogue) == kStatementKeywordCount);
+static_assert(AllFormsAreCatalogueForms(kStatementCatalogue));
 
 // The row of a statement code (the first of its alias rows; they agree), or nullptr.
 const StatementRow* FindStatement(language::TokenCode code);

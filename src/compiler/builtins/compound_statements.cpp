@@ -22,7 +22,6 @@ constexpr TokenCode kStop = KeywordCode("STOP");
 constexpr TokenCode kOff = KeywordCode("OFF");
 constexpr TokenCode kOn = KeywordCode("ON");
 constexpr TokenCode kTcpip = KeywordCode("TCPIP");
-constexpr TokenCode kStartTcpipCall = 297;
 
 // The label-list mode lasts from GOSUB or GOTO of an ON statement to its end, whichever way
 // the statement ends.
@@ -63,16 +62,18 @@ void CompileStart(CompileSession& session) {
     CompileStatementCall(session, form->args, form->callCode);
     return;
   }
+  // TCPIP's "(N)" is optional: the ArgByte says whether it was given.
+  const TokenCode call = form->callCode;
   session.Advance();
   if (session.token() != token::kOpenParen) {
-    session.StatementFlush(kStartTcpipCall, 0);
+    session.StatementFlush(call, 0);
     return;
   }
   {
     NestingScope scope(session);
-    if (!session.parser().NumericExpression(true, kStartTcpipCall)) return;
+    if (!session.parser().NumericExpression(true, call)) return;
     if (!session.parser().Expect(token::kCloseParen, 0)) return;
-    session.StatementFlush(kStartTcpipCall, 1);
+    session.StatementFlush(call, 1);
   }
   session.Advance();
 }

@@ -1,49 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
 #include "cli/command.h"
+#include "cli/support/command_runner.h"
 
 namespace zepbc::cli {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CommandRun;
+using testing::Zepbc;
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{out, err};
-  const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
-}
-
-class CompileCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("compile_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-
-  std::filesystem::path dir_;
-};
+class CompileCommandTest : public testing::ScratchFolderTest {};
 
 TEST_F(CompileCommandTest, WritesTheObjectProgramBesideTheProgram) {
   const std::string program = Write("two.lines.bas", "A% = 5\r\nPRINT A%");

@@ -120,7 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"PRINT\r\n", "53 02 0D 0A 40 8F 01 0A 40 F2 00"},
         StatementCase{"PRINT 1, \"A\"; 2;\r\n",
                       "49 01 00 40 8F 01 53 01 20 40 8F 01 53 01 41 40 8F 01 49 02 00 40 8F 01 0A 40 F2 00"},
-        StatementCase{"PRINT 1,\r\n", "49 01 00 40 8F 01 53 01 20 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"}));
+        StatementCase{"PRINT 1,\r\n", "49 01 00 40 8F 01 53 01 20 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"SET_TRIGGER(1)\r\n", "49 01 00 7F 01 01 0A 40 F2 00"},
+        StatementCase{"ON POWER_ON GOSUB 10\r\n10 END\r\n", "40 AC 00 47 02 00 0A 0A 40 F2 00"},
+        StatementCase{"ON X% GOSUB 10, 10\r\n10 END\r\n", "69 00 00 49 02 00 49 02 00 40 B4 03 0A 0A 40 F2 00"},
+        StatementCase{"X$ = MID$(MID$(A$, 1, 2), 2)\r\n",
+                      "73 00 00 73 01 00 49 01 00 49 02 00 40 8D 03 49 02 00 40 8D 02 3A 0A 40 F2 00"}));
+
+TEST(GoldenTargetTest, CedarCallForms) {
+  const CompiledSource birch = CompileWorkCopy("BACKLIT(1)\r\n", language::TargetTerminal::kBirch);
+  ExpectCleanProgram(birch);
+  EXPECT_EQ(birch.CodeHex(), "49 01 00 40 D3 01 0A 40 F2 00");
+  const CompiledSource cedar = CompileWorkCopy("BACKLIT(1, 2)\r\n", language::TargetTerminal::kCedar);
+  ExpectCleanProgram(cedar);
+  EXPECT_EQ(cedar.CodeHex(), "49 01 00 49 02 00 40 D3 02 0A 40 F2 00");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Structures, GoldenCodeTest,
@@ -145,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"IF X% = 1 THEN Y% = 1\r\nPRINT Y%\r\n",
                       "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 01 00 3A 0A"
                       "  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"},
+        // Every EXIT of a loop is resolved by its NEXT or WEND, the inner loop's first.
+        StatementCase{"FOR I% = 1 TO 3\r\nEXIT\r\nWHILE X% < 2\r\nEXIT\r\nWEND\r\nEXIT\r\nNEXT\r\n",
+                      "69 00 00 49 01 00 3A 0A  69 00 00 49 03 00 7B 4B 09 00 0A  4A 09 00 0A"
+                      "  69 01 00 49 02 00 3C 4B 07 00 0A  4A 07 00 0A  4A 04 00 0A  4A 09 00 0A"
+                      "  69 00 00 69 00 00 49 01 00 2B 3A 4A 02 00 0A  40 F2 00"},
         StatementCase{"WHILE X% < 3\r\nEXIT\r\nWEND\r\n",
                       "69 00 00 49 03 00 3C 4B 04 00 0A  4A 04 00 0A  4A 01 00 0A  40 F2 00"},
         StatementCase{"GOSUB S1\r\nGOTO 100\r\n100 RETURN\r\nSUB S1\r\nRETURN 100\r\nEND SUB\r\n",

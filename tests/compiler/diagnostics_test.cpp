@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"X = 1\nDIM X(5)\n", 2, "Variable used before DIM."},
         MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}));
 
+TEST(Diagnostics, StatementsNeedingMoreThan127ItemsAreRejected) {
+  // X, ":" and 1 + 62 times "+ 1": 127 items fit, one more operand pair does not.
+  std::string fits = "X = 1";
+  for (int i = 0; i < 62; ++i) fits += " + 1";
+  EXPECT_TRUE(Check(fits + "\n").ok) << Check(fits + "\n").listing;
+  EXPECT_EQ(Check("PRINT 1\n" + fits + " + 1\n").listing, Entry(2, "Statement too complex."));
+}
+
 TEST(Diagnostics, StringConstantsLongerThan255BytesAreRejected) {
   const std::string fits = "PRINT \"" + std::string(255, 'x') + "\"\n";
   EXPECT_TRUE(Check(fits).ok);

@@ -124,6 +124,11 @@ int RunCompile(CommandArgs args, CommandIo& io) {
   const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
   if (!target) return UsageError(io, error);
   const std::filesystem::path output = compileOptions->output.value_or(base::WithExtension(options->file, ".zep"));
+  // A program named *.zep (or -o naming the program) must not be replaced by its own code.
+  std::error_code sameError;
+  if (std::filesystem::equivalent(options->file, output, sameError)) {
+    return UsageError(io, "the object program " + output.string() + " would replace the program itself");
+  }
 
   compiler::CompileSession session(*target);
   compiler::MemoryWorkCopy source(std::move(*workCopy));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "language/compiler_state.h"
@@ -16,6 +17,9 @@ struct LayoutCase {
   int parsingLines;                // parsingLine after pass 1 (the final STOP's line)
   std::map<int, int> jumpTargets;  // every non-zero entry
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.program; }
+
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -253,5 +253,20 @@ TEST(GoldenErrorTest, LabelErrorsFailPass2Only) {
   EXPECT_EQ(CompileWorkCopy("GOSUB 500\r\n").listing, "Line    1 : Undefined line label.\r\n");
 }
 
+TEST(GoldenErrorTest, OperatorStackOverflowIsFoundByPass1) {
+  const auto nested = [](int depth) {
+    return "PRINT " + std::string(static_cast<std::size_t>(depth), '(') + "1" +
+           std::string(static_cast<std::size_t>(depth), ')') + "\r\n";
+  };
+  const CompiledSource fits = CompileWorkCopy(nested(19));
+  ExpectCleanProgram(fits);
+  EXPECT_EQ(fits.CodeHex(), "49 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00");
+
+  const CompiledSource tooDeep = CompileWorkCopy(nested(20));
+  EXPECT_FALSE(tooDeep.pass1Ok);
+  EXPECT_EQ(tooDeep.listing, "Line    1 : Statement too complex.\r\n");
+  EXPECT_FALSE(tooDeep.file.has_value());
+}
+
 }  // namespace
 }  // namespace zepbc::codegen

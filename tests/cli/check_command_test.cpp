@@ -1,49 +1,21 @@
 // zepbc check: the listing on stderr, the statistics on stdout, and the exit statuses.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "support/command_runner.h"
 
 namespace zepbc::cli {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CommandRun;
+using testing::Zepbc;
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{out, err};
-  const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
-}
-
-class CheckCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("check_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
-  std::filesystem::path dir_;
-};
+class CheckCommandTest : public testing::ScratchFolderTest {};
 
 const char kColon[] = "\xEF\xBC\x9A";
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "codegen/object_reader.h"
@@ -232,6 +233,29 @@ TEST(GoldenHeaderTest, LineBlocksGrowEvery16ParsingLines) {
     EXPECT_EQ(compiled.program->lastParsingLine, c.blankLines + 1);
     EXPECT_EQ(compiled.file->size(), c.header + 64);
   }
+}
+
+TEST(GoldenHeaderTest, CodeBlocksAtTheirBoundary) {
+  // "A% = -1" compiles to 9 bytes, "A% = 1" to 8, the STOP call to 3.
+  const auto program = [](int negated, int plain) {
+    std::string text;
+    for (int i = 0; i < negated; ++i) text += "A% = -1\r\n";
+    for (int i = 0; i < plain; ++i) text += "A% = 1\r\n";
+    return text;
+  };
+  const CompiledSource full = CompileWorkCopy(program(5, 2));  // 45 + 16 + 3 = 64
+  ExpectCleanProgram(full);
+  EXPECT_EQ(full.program->codeLength, 64u);
+  EXPECT_EQ(full.program->codeBlocks, 1);
+  EXPECT_EQ(full.file->size(), 140u + 64u);
+  EXPECT_EQ(full.file->back(), 0x00);  // no fill: the file ends with the STOP call's ArgByte
+
+  const CompiledSource over = CompileWorkCopy(program(6, 1));  // 54 + 8 + 3 = 65
+  ExpectCleanProgram(over);
+  EXPECT_EQ(over.program->codeLength, 65u);
+  EXPECT_EQ(over.program->codeBlocks, 2);
+  ASSERT_EQ(over.file->size(), 140u + 128u);
+  EXPECT_TRUE(std::all_of(over.file->end() - 63, over.file->end(), [](std::uint8_t b) { return b == 0x30; }));
 }
 
 TEST(GoldenStringTest, LongestStringConstant) {

@@ -69,16 +69,18 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   const std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("work_files_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::vector<std::uint8_t> copy = testing::WorkCopyOf("PRINT 1\nPRINT 1 2\n");
-  std::ofstream(dir / "_korvan_.tmp", std::ios::binary)
-      .write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
+  const std::string text = "PRINT 1\nPRINT 1 2";
+  ASSERT_TRUE(WriteWorkCopy(dir / "_korvan_.tmp",
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+  EXPECT_EQ(std::filesystem::file_size(dir / "_korvan_.tmp"), text.size() + 3);
+  EXPECT_FALSE(WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {}));
   CompileSession session(TargetTerminal::kBirch);
   FileWorkCopy source(dir / "_korvan_.tmp");
   FileErrorListing listing(dir / "_korvan_.err");
   EXPECT_FALSE(RunSyntaxCheck(session, source, listing).ok);
   std::ifstream in(dir / "_korvan_.err", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, testing::Entry(2, "Syntax error."));
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, testing::Entry(2, "Syntax error."));
   std::filesystem::remove_all(dir);
 }
 

@@ -114,6 +114,14 @@ TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
   EXPECT_EQ(Zepbc({"compile", "-o", other, other}).status, kExitUsage);
 }
 
+TEST_F(CompileCommandTest, HelpShowsEveryOption) {
+  const CommandRun run = Zepbc({"compile", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  for (const char* option : {"--target", "--raw", "-o OUT", "--diagnostics=gcc"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
 TEST_F(CompileCommandTest, UsageErrors) {
   EXPECT_EQ(Zepbc({"compile"}).status, kExitUsage);
   const std::string program = Write("p.bas", "PRINT 1\r\n");

@@ -51,6 +51,14 @@ TEST_F(CheckCommandTest, ExceededLimitsExitWithThree) {
   EXPECT_NE(run.out.find(std::string("*Number of Label") + kColon + "[101] < 100\r\n"), std::string::npos);
 }
 
+TEST_F(CheckCommandTest, ErrorsWinOverExceededLimits) {
+  // Syntax Checking shows only the listing, even for a program beyond 1000 parsing lines.
+  const CommandRun run = Zepbc({"check", Write("long.bas", std::string(1200, '\n') + "THEN\n")});
+  EXPECT_EQ(run.status, kExitProgramErrors);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Line 1201 : Syntax error.\r\n");
+}
+
 TEST_F(CheckCommandTest, LineBreaksBecomeCrLfUnlessRaw) {
   // A lone CR, a lone LF and CR LF are all line breaks of the editor's text.
   // The appended CR LF ends the last line.

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"EXIT\n", 1, "EXIT outside a loop"},
         MessageCase{"X = 1\nDIM X(5)\n", 2, "Variable used before DIM."},
         MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) {
-      return testing::CaseName(info.index, std::string(info.param.message) + " " + info.param.program);
+    [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
+      return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
     });
 
 TEST(Diagnostics, StatementsNeedingMoreThan127ItemsAreRejected) {

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "FOR I = 1 TO 3\nWHILE A < 5\nEXIT\nWEND\nEXIT\nNEXT\n", 9,
                    {{2, 8}, {3, 6}, {4, 6}, {6, 8}}},
         LayoutCase{"SubEndSub", "GOSUB SHOW\nEND\nSUB SHOW\nPRINT 1\nEND SUB\n", 7, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JumpTargets, ForStepSignsAndStepsAreRecorded) {
   const testing::CheckRun run = testing::Check(

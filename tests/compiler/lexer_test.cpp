@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Invalid bytes form one token per run; national bytes are blanks.
         CodesCase{"PRINT #?@ 1", {143, 456, 448}}, CodesCase{"PRINT \xB0\xA1 1", {143, 448}},
         CodesCase{"\tPRINT\x1A", {143}}),
-    [](const ::testing::TestParamInfo<CodesCase>& info) { return testing::CaseName(info.index, info.param.text); });
+    [](const ::testing::TestParamInfo<CodesCase>& testInfo) { return testing::CaseName(testInfo.index, testInfo.param.text); });
 
 TEST(Lexer, SameNameWithAndWithoutIntegerSuffixIsOneVariable) {
   const std::vector<Token> tokens = testing::Tokenize("Total% TOTAL total TOTAL$ other");

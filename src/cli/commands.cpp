@@ -6,6 +6,9 @@
 
 namespace zepbc::cli {
 
+int RunDownloadCommand(CommandArgs args, CommandIo& io);
+int RunPortsCommand(CommandArgs args, CommandIo& io);
+
 namespace {
 
 int RunHelp(CommandArgs, CommandIo& io);
@@ -13,6 +16,8 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
+    {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
+    {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -42,6 +42,7 @@ struct TerminalScript {
   bool splitReplies = false;  // every byte of a reply written on its own, with a pause between
   std::optional<std::uint32_t> irAnswerRate;  // a transceiver first, echoing probes at this rate
   std::function<void(int frameIndex)> onFrame;  // called (on the simulator's thread) per frame
+  bool recordFrames = true;  // off for long runs that only count
 };
 
 struct LineSnapshot {
@@ -56,6 +57,7 @@ struct TerminalRecord {
   int handshakeRequests = 0;
   int confirmations = 0;
   std::vector<std::vector<std::uint8_t>> frames;  // every frame as received, checksum byte included
+  std::size_t frameCount = 0;                      // frames received, also when not kept
   int endMarks = 0;
   std::vector<std::uint32_t> irProbeRates;  // the line's rate at every probe byte
   std::vector<std::uint8_t> irCommands;     // what followed the rate announcement: digit, "Q"
@@ -277,7 +279,10 @@ class TerminalSimulator {
     const std::size_t size = NextFrameSize() + (script_.checksumMode ? 1 : 0);
     if (input_.size() < size) return false;
     const std::vector<std::uint8_t> frame = Take(size);
-    Change([&](TerminalRecord& record) { record.frames.push_back(frame); });
+    Change([&](TerminalRecord& record) {
+      ++record.frameCount;
+      if (script_.recordFrames) record.frames.push_back(frame);
+    });
     if (script_.onFrame) script_.onFrame(acceptedFrames_);
     if (Refuses(frame)) {
       Reply("NAK\r");

@@ -117,6 +117,40 @@ TEST_P(TransferTest, TerminalReceivesEveryFrameExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Rows, TransferTest, ::testing::ValuesIn(kTransferCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct HeldOutputCase {
+  const char* name;
+  int holdMs;
+  DownloadResult result;
+};
+
+// XOFF before the handshake answer: the PC's output stops until XON. Held for good, the
+// settings block cannot be written within its write time-out and is refused unanswered.
+const HeldOutputCase kHeldOutputCases[] = {
+    {"ResumedByXon", 300, DownloadResult::kSucceeded},
+    {"NeverResumed", kAlways, DownloadResult::kFailed},
+};
+
+class XonXoffTest : public ::testing::TestWithParam<HeldOutputCase> {};
+
+TEST_P(XonXoffTest, OutputWaitsForTheTerminal) {
+  DownloadSetup setup;
+  setup.script.holdOutputMs = GetParam().holdMs;
+  setup.portSettings.flowControlIndex = 2;
+  setup.program = MakeObjectProgram(1, 1);
+  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  const DownloadRun run = RunAgainstTerminal(setup, source);
+  EXPECT_EQ(run.result, GetParam().result);
+  if (GetParam().result == DownloadResult::kSucceeded) {
+    EXPECT_EQ(run.terminal.frames.size(), 7u);
+  } else {
+    EXPECT_TRUE(run.terminal.frames.empty());
+    EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{kFrameRefusedText});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, XonXoffTest, ::testing::ValuesIn(kHeldOutputCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(Progress, MovesAfterEveryBlockByTheShareOfTheFileSent) {
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 13, 62);  // 1034 bytes, the last 62 never sent

@@ -43,6 +43,8 @@ struct TerminalScript {
   std::optional<std::uint32_t> irAnswerRate;  // a transceiver first, echoing probes at this rate
   std::function<void(int frameIndex)> onFrame;  // called (on the simulator's thread) per frame
   bool recordFrames = true;  // off for long runs that only count
+  // Sends XOFF ahead of its handshake answer and XON this long after it (kAlways: never).
+  std::optional<int> holdOutputMs;
 };
 
 struct LineSnapshot {
@@ -220,7 +222,12 @@ class TerminalSimulator {
       Reply("FK\r");
     } else {
       state_ = State::kFrames;
+      if (script_.holdOutputMs) Write("\x13");
       Reply("ACK\r");
+      if (script_.holdOutputMs && *script_.holdOutputMs != kAlways) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(*script_.holdOutputMs));
+        Write("\x11");
+      }
     }
   }
 

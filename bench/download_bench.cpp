@@ -33,7 +33,7 @@ void DownloadLargeProgram(benchmark::State& state, int replyDelayMs, bool checks
   script.recordFrames = false;
   testing::TerminalSimulator terminal(script);
   const std::vector<std::uint8_t> program = testing::MakeObjectProgram(kLineBlocks, kCodeBlocks);
-  BuiltSettingsBlock settingsBlock(testing::MakeSettingsBytes(7, 100));
+  BuiltSettingsBlock settingsBlock(testing::MakeSettingsBlock(7, 100));
   SteadyClock clock;
   testing::CancelSwitch cancel;
   DownloadPortSettings portSettings;

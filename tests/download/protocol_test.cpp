@@ -18,6 +18,7 @@ using testing::DownloadRun;
 using testing::DownloadSetup;
 using testing::kAlways;
 using testing::MakeObjectProgram;
+using testing::MakeSettingsBlock;
 using testing::MakeSettingsBytes;
 using testing::RunAgainstTerminal;
 using testing::TerminalScript;
@@ -93,7 +94,7 @@ TEST_P(TransferTest, TerminalReceivesEveryFrameExactlyOnce) {
   setup.script.replyDelay = std::chrono::milliseconds(row.replyDelayMs);
   setup.program = MakeObjectProgram(row.lineBlocks, row.codeBlocks);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(row.target, row.blockSize);
-  BuiltSettingsBlock source(block);
+  BuiltSettingsBlock source(testing::BlockOf(block));
 
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
@@ -137,7 +138,7 @@ TEST_P(XonXoffTest, OutputWaitsForTheTerminal) {
   setup.script.holdOutputMs = GetParam().holdMs;
   setup.portSettings.flowControlIndex = 2;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, GetParam().result);
   if (GetParam().result == DownloadResult::kSucceeded) {
@@ -155,7 +156,7 @@ TEST(Progress, MovesAfterEveryBlockByTheShareOfTheFileSent) {
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 13, 62);  // 1034 bytes, the last 62 never sent
   ASSERT_EQ(setup.program.size(), 1034u);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   ASSERT_EQ(run.result, DownloadResult::kSucceeded);
   ASSERT_EQ(run.ui.progress.size(), 15u);  // one per 64-byte frame; the small frames do not move it
@@ -246,7 +247,7 @@ TEST_P(RefusedFrameTest, FrameAnsweredNakEndsTheTransfer) {
   setup.script.nakFrame = 3;  // the first block of the line start table
   setup.program = MakeObjectProgram(1, 2);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(block);
+  BuiltSettingsBlock source(testing::BlockOf(block));
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
   EXPECT_EQ(run.result, DownloadResult::kFailed);
@@ -270,7 +271,7 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   setup.program = MakeObjectProgram(1, 1);
   setup.retryAnswers = {true};
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(block);
+  BuiltSettingsBlock source(testing::BlockOf(block));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.handshakeRequests, 2);
@@ -303,7 +304,7 @@ TEST_P(ConfirmationTest, OnlyNakRefusesTheConfirmation) {
   setup.script.confirmationNaks = GetParam().naks;
   setup.script.confirmationReply = GetParam().acceptingReply;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, GetParam().result);
   EXPECT_EQ(run.terminal.confirmations, GetParam().confirmations);
@@ -325,7 +326,7 @@ TEST(Handshake, SilentTerminalIsNotReadyAfterExactlyThreeRequests) {
   DownloadSetup setup;
   setup.script.silentHandshakes = kAlways;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kFailed);
   EXPECT_EQ(run.terminal.handshakeRequests, 3);
@@ -338,7 +339,7 @@ TEST(Handshake, TerminalAnsweringTheSecondRequestIsInTime) {
   DownloadSetup setup;
   setup.script.silentHandshakes = 1;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.handshakeRequests, 2);
@@ -363,7 +364,7 @@ TEST_P(EndMarkTest, DownloadSucceedsWhenTheEndMarkIsAcknowledged) {
   DownloadSetup setup;
   setup.script.endReply = GetParam().reply;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, GetParam().result);
   EXPECT_EQ(run.terminal.endMarks, 1);
@@ -404,7 +405,7 @@ class DamagedProgramTest : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedProgramTest, NothingIsSent) {
   DownloadSetup setup;
   setup.program = GetParam().program;
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kDamagedProgram);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"The object program is damaged."});
@@ -423,7 +424,7 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
   setup.script.onFrame = [&cancel](int frame) {
     if (frame == 4) cancel.cancelled = true;
   };
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   PosixSerialPort port;
   const DownloadRun run = RunAgainstTerminal(setup, source, &port, &cancel);
   EXPECT_EQ(run.result, DownloadResult::kCancelled);
@@ -436,7 +437,7 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
 }
 
 TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const std::vector<std::uint8_t> program = MakeObjectProgram(1, 1);
   for (const auto& [device, reason] : {std::pair<std::string, std::string>{"/dev/zepbc-none", "No such device: /dev/zepbc-none"},
                                        {"0", "No such device: COM port 0"}}) {
@@ -458,7 +459,7 @@ TEST(PortFailures, LineTheDeviceRefusesEndsTheDownloadBeforeTheHandshake) {
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 1);
   setup.portSettings.dataBitsIndex = 0;  // 7 data bits: a pseudo-terminal has only 8
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kFailed);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"Error on setting communication state"});

@@ -2,13 +2,12 @@
 
 #include <ostream>
 
+#include "cli/download_command.h"
+#include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
 namespace zepbc::cli {
-
-int RunDownloadCommand(CommandArgs args, CommandIo& io);
-int RunPortsCommand(CommandArgs args, CommandIo& io);
 
 namespace {
 

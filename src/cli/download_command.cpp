@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/file_io.h"
-#include "cli/command.h"
+#include "cli/download_command.h"
 #include "download/driver.h"
 #include "download/posix_serial_port.h"
 #include "download/settings_block_source.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/command.h"
+#include "cli/ports_command.h"
 #include "download/port_settings.h"
 
 namespace zepbc::cli {

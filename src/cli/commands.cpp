@@ -2,7 +2,10 @@
 
 #include <ostream>
 
+#include "cli/check_command.h"
+#include "cli/compile_command.h"
 #include "cli/download_command.h"
+#include "cli/dump_command.h"
 #include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
@@ -16,6 +19,9 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
+    {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
+    {"compile", "compile [--target M] [--raw] [-o OUT] [--diagnostics=gcc] FILE  compile a program to an object program", RunCompile},
+    {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
     {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
     {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
     {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},

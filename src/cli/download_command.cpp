@@ -1,4 +1,4 @@
-// zepbc download: sends an object program (or a program compiled on the spot) with its
+// zepbc download: sends an object program, or a BASIC program compiled on the spot, with its
 // settings block to a terminal on a serial port.
 
 #include <pthread.h>
@@ -16,9 +16,16 @@
 
 #include "base/file_io.h"
 #include "cli/download_command.h"
+#include "compiler/compile_driver.h"
+#include "compiler/compile_report.h"
+#include "compiler/work_files.h"
 #include "download/driver.h"
 #include "download/posix_serial_port.h"
 #include "download/settings_block_source.h"
+#include "language/target_terminal.h"
+#include "settings/program_files.h"
+#include "settings/project_settings.h"
+#include "settings/settings_block.h"
 
 namespace zepbc::cli {
 
@@ -261,13 +268,54 @@ int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
   return Download(options, program.bytes, settingsBlock, io);
 }
 
-// Seam for downloading a .bas program: compile it to memory and build its settings block.
-// Needs the compiler and the settings block builder, which this build does not have yet.
+// A program's settings as Open would take them: its settings file, else the defaults. Nothing
+// when the settings file cannot be used; the reason has been printed.
+std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenCheck& check, CommandIo& io) {
+  switch (check.outcome) {
+    case settings::OpenCheck::Outcome::kFailed:
+      io.err << "Error: " << check.message << '\n';
+      return std::nullopt;
+    case settings::OpenCheck::Outcome::kNeedsTarget:
+      io.err << "Error: " << check.paths.settingsFile.string()
+             << " names an older terminal model; choose the target terminal in the IDE first\n";
+      return std::nullopt;
+    case settings::OpenCheck::Outcome::kReady:
+      break;
+  }
+  settings::ProjectSettings programSettings;
+  settings::ApplyTargetChoice(programSettings, settings::kBirch);
+  settings::ApplyOpen(check, programSettings);
+  return programSettings;
+}
+
+// The compiler's report of a program that did not build, on stderr; its exit status.
+int ReportCompileFailure(const compiler::CompileResult& result, const compiler::MemoryErrorListing& listing,
+                         CommandIo& io) {
+  if (result.outcome == compiler::CompileOutcome::kLimitsExceeded) {
+    io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';
+    return kExitLimits;
+  }
+  for (const char c : listing.Text()) {
+    if (c != '\r') io.err << c;
+  }
+  return kExitProgramErrors;
+}
+
+// A BASIC program is compiled in memory and goes out with the settings block built from its
+// settings; nothing is sent when it does not compile.
 int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
-  io.err << "zepbc download: " << options.file.string()
-         << ": downloading a BASIC program needs the compiler, which this build does not have; "
-            "download its .zep object program instead\n";
-  return kExitUsage;
+  const settings::OpenCheck check = settings::CheckOpen(options.file);
+  std::optional<settings::ProjectSettings> programSettings = ProgramSettings(check, io);
+  if (!programSettings) return kExitUsage;
+  compiler::CompileSession session(static_cast<language::TargetTerminal>(programSettings->targetTerminal));
+  compiler::MemoryWorkCopy workCopy(compiler::MakeWorkCopy(check.text));
+  compiler::MemoryErrorListing listing;
+  const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);
+  if (result.outcome != compiler::CompileOutcome::kBuilt || !result.objectProgram) {
+    return ReportCompileFailure(result, listing, io);
+  }
+  download::BuiltSettingsBlock settingsBlock(settings::BuildSettingsBlock(*programSettings));
+  return Download(options, *result.objectProgram, settingsBlock, io);
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ class OptionParser {
       options.port.viaIrTransceiver = true;
       return true;
     }
+    const ListOption* listOption = FindListOption(flag);
+    if (listOption == nullptr && flag != "--port" && flag != "--retries") {
+      return Fail("unknown option '" + std::string(flag) + "'");
+    }
     const std::optional<std::string_view> value = Value(flag);
     if (!value) return false;
     if (flag == "--port") {
@@ -103,14 +107,19 @@ class OptionParser {
       return true;
     }
     if (flag == "--retries") return ParseRetries(*value, options.retries);
-    for (const ListOption& option : kListOptions) {
-      if (option.flag != flag) continue;
-      const auto found = std::find(option.values.begin(), option.values.end(), *value);
-      if (found == option.values.end()) return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
-      options.port.*option.index = static_cast<int>(found - option.values.begin());
-      return true;
+    const auto found = std::find(listOption->values.begin(), listOption->values.end(), *value);
+    if (found == listOption->values.end()) {
+      return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
     }
-    return Fail("unknown option '" + std::string(flag) + "'");
+    options.port.*listOption->index = static_cast<int>(found - listOption->values.begin());
+    return true;
+  }
+
+  static const ListOption* FindListOption(std::string_view flag) {
+    for (const ListOption& option : kListOptions) {
+      if (option.flag == flag) return &option;
+    }
+    return nullptr;
   }
 
   std::optional<std::string_view> Value(std::string_view flag) {
@@ -321,6 +330,10 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
 }  // namespace
 
 int RunDownloadCommand(CommandArgs args, CommandIo& io) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    io.out << kUsage;
+    return kExitOk;
+  }
   const std::optional<DownloadOptions> options = OptionParser(args, io.err).Parse();
   if (!options) return kExitUsage;
   return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);

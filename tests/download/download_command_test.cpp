@@ -276,6 +276,7 @@ const UsageCase kUsageCases[] = {
     {"WordRetries", {"download", "--port", "1", "--retries", "two", "A.ZEP"}, "--retries takes a number"},
     {"MissingValue", {"download", "A.ZEP", "--port"}, "--port needs a value"},
     {"UnknownOption", {"download", "--port", "1", "--speed", "1", "A.ZEP"}, "unknown option '--speed'"},
+    {"UnknownSwitchBeforeTheFile", {"download", "--port", "1", "--fast", "A.ZEP"}, "unknown option '--fast'"},
 };
 
 class DownloadUsageTest : public ::testing::TestWithParam<UsageCase> {};
@@ -289,6 +290,12 @@ TEST_P(DownloadUsageTest, BadArgumentsAreExitTwoWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DownloadUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DownloadUsage, HelpPrintsTheUsage) {
+  const RunResult result = RunZepbc({"download", "--help"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_TRUE(result.out.starts_with("Usage: zepbc download --port DEVICE")) << result.out;
+}
 
 TEST(PortsCommand, ListsOnlySerialDevices) {
   const RunResult result = RunZepbc({"ports"});

@@ -94,7 +94,7 @@ TEST_P(TransferTest, TerminalReceivesEveryFrameExactlyOnce) {
   setup.script.replyDelay = std::chrono::milliseconds(row.replyDelayMs);
   setup.program = MakeObjectProgram(row.lineBlocks, row.codeBlocks);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(row.target, row.blockSize);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
 
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
@@ -247,7 +247,7 @@ TEST_P(RefusedFrameTest, FrameAnsweredNakEndsTheTransfer) {
   setup.script.nakFrame = 3;  // the first block of the line start table
   setup.program = MakeObjectProgram(1, 2);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
   EXPECT_EQ(run.result, DownloadResult::kFailed);
@@ -271,7 +271,7 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   setup.program = MakeObjectProgram(1, 1);
   setup.retryAnswers = {true};
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.handshakeRequests, 2);

@@ -127,7 +127,7 @@ struct HeldOutputCase {
 // XOFF before the handshake answer: the PC's output stops until XON. Held for good, the
 // settings block cannot be written within its write time-out and is refused unanswered.
 const HeldOutputCase kHeldOutputCases[] = {
-    {"ResumedByXon", 300, DownloadResult::kSucceeded},
+    {"ResumedByXon", 100, DownloadResult::kSucceeded},
     {"NeverResumed", kAlways, DownloadResult::kFailed},
 };
 

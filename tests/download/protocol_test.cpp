@@ -280,6 +280,25 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   EXPECT_EQ(run.ui.progressOpened, 2);
 }
 
+TEST(Retry, EveryAttemptTakesTheChecksumModeOfItsOwnHandshake) {
+  DownloadSetup setup;
+  setup.script.checksumByAttempt = {true, false};
+  setup.script.nakFrame = 0;
+  setup.script.nakTimes = 6;  // the whole first attempt's sends of the settings block
+  setup.program = MakeObjectProgram(1, 1);
+  setup.retryAnswers = {true};
+  const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
+  BuiltSettingsBlock source(block);
+  const DownloadRun run = RunAgainstTerminal(setup, source);
+  EXPECT_EQ(run.result, DownloadResult::kSucceeded);
+  const Frames checksummed = ExpectedFrames(block, setup.program, 1, 1, true);
+  const Frames plain = ExpectedFrames(block, setup.program, 1, 1, false);
+  EXPECT_EQ(CountOf(run.terminal.frames, checksummed[0]), 6);
+  EXPECT_EQ(run.terminal.frames.size(), 6u + plain.size());
+  EXPECT_EQ(Frames(run.terminal.frames.begin() + 6, run.terminal.frames.end()), plain);
+  EXPECT_EQ(run.terminal.confirmations, 1);
+}
+
 struct ConfirmationCase {
   const char* name;
   int naks;

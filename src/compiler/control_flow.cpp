@@ -116,7 +116,9 @@ void CompileIf(CompileSession& session) {
   session.emitter().IfCondition(session.items(), Jumps(session).Get(line));
   session.CheckEmitterCapacity();
   ++line;
+  session.SetThenPart(true);
   DispatchThenElse(session);
+  session.SetThenPart(false);
   // Recorded without an owner: an item left in front of the ELSE statement's items would
   // make them look nested.
   if (parser.Accept(token::kElse, 0)) CompileSingleLineElse(session);

@@ -66,6 +66,10 @@ TEST(CallForms, FunctionsCompileToTheirArgumentsAndCall) {
       {"X$ = DATE$", {'s', 0, 0, 0x40, 0x83, 0, ':'}},
       {"X$ = TIME", {'s', 0, 0, 0x40, 0x98, 0, ':'}},
       {"X$ = WIFI_SCAN(1, 2)", {'s', 0, 0, 'I', 1, 0, 'I', 2, 0, 0x7F, 0, 2, ':'}},
+      // Calls as arguments of a counted call: each keeps its own ArgByte.
+      {"X$ = MID(A$, INSTR(A$, B$), LEN(B$))",
+       {'s', 0, 0, 's', 1, 0, 'I', 1, 0, 's', 1, 0, 's', 2, 0, 0x40, 0x87, 3, 's', 2, 0, 0x40, 0x8B, 1,
+        0x40, 0x8D, 3, ':'}},
   };
   for (const CodeCase& c : cases) ExpectCode(c);
 }
@@ -73,6 +77,9 @@ TEST(CallForms, FunctionsCompileToTheirArgumentsAndCall) {
 TEST(CallForms, StatementsCompileToTheirArgumentsAndCall) {
   const CodeCase cases[] = {
       {"CLS", {0x40, 0xD5, 0}},
+      {"BEEP(LEN(A$), 1)", {'s', 0, 0, 0x40, 0x8B, 1, 'I', 1, 0, 0x40, 0x9B, 2}},
+      {"SAVE_TRANSACTION(LEFT$(A$, 2) + \"x\")",
+       {'s', 0, 0, 'I', 2, 0, 0x40, 0x8A, 2, 'S', 1, 'x', '+', 0x40, 0xE9, 1}},
       {"CLEAR_SCREEN", {0x40, 0xD5, 0}},
       {"BEEP(100, 10, 200, 10)", {'I', 100, 0, 'I', 10, 0, 'I', 200, 0, 'I', 10, 0, 0x40, 0x9B, 4}},
       {"BEEP(100, 10)", {'I', 100, 0, 'I', 10, 0, 0x40, 0x9B, 2}},
@@ -132,6 +139,8 @@ TEST(CallForms, OnStatementsCompileToTheirCallsAndLabels) {
       {"ON TIMER(1, 50) GOSUB L\r\nL:\r\nRETURN", {'I', 1, 0, 'I', 50, 0, 0x40, 166, 2, 'G', 2, 0, 0x0A}},
       {"ON ERROR GOSUB L\r\nL:\r\nRETURN", {0x40, 158, 0, 'G', 2, 0, 0x0A}},
       {"ON KEY(3) GOSUB L\r\nL:\r\nRETURN", {'I', 3, 0, 0x40, 162, 1, 'G', 2, 0, 0x0A}},
+      {"ON TIMER(1, X% * 2) GOSUB L\r\nL:\r\nRETURN",
+       {'I', 1, 0, 'i', 0, 0, 'I', 2, 0, '*', 0x40, 166, 2, 'G', 2, 0, 0x0A}},
   };
   for (const OnCase& c : cases) {
     const auto program = CompileProgram(c.source);
@@ -169,6 +178,8 @@ TEST(CallForms, MalformedCallsAreRefusedWithTheirMessage) {
       {"X% = INSTR(A$ + \"x\", B$)", "Line    1 : Expects a ','.\r\n"},
       {"X% = INSTR(A$, 5)", "Line    1 : Expects a string.\r\n"},
       {"X% = INSTR(2, B$ + A$, C$)", "Line    1 : Expects a ','.\r\n"},
+      {"DIM A$(3)\r\nX% = INSTR(A$(1), B$)", "Line    2 : Expects a string.\r\n"},
+      {"WAIT(LEN(5))", "Line    1 : Syntax error.\r\n"},
       {"CLOSE_COM(1 2)", "Line    1 : Syntax error.\r\n"},
       {"CLOSE_COM 1", "Line    1 : Expects a '('.\r\n"},
       {"WRITE_COM(1, 2)", "Line    1 : Syntax error.\r\n"},
@@ -190,6 +201,10 @@ TEST(CallForms, MalformedCallsAreRefusedWithTheirMessage) {
       {"ON 1 RETURN", "Line    1 : Syntax error.\r\n"},
       {"ON 1 GOTO A B\r\nA:\r\nB:", "Line    1 : Expects a ','.\r\n"},
       {"ON 1 GOTO A, \"B\"\r\nA:", "Line    1 : Expects a label.\r\n"},
+      // Every name and number of the list is a label reference, resolved in pass 2.
+      {"ON 1 GOTO A, NOWHERE\r\nA:", "Line    1 : Label does not exist.\r\n"},
+      {"ON 1 GOSUB 10, 30\r\n10 RETURN", "Line    1 : Undefined line label.\r\n"},
+      {"ON KEY(1) GOSUB NOWHERE", "Line    1 : Label does not exist.\r\n"},
   };
   for (const RefusalCase& c : cases) {
     const auto program = CompileProgram(c.source, c.target);

@@ -4,7 +4,9 @@
 
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
+#include "cli/download_command.h"
 #include "cli/dump_command.h"
+#include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -21,6 +23,8 @@ constexpr CommandEntry kCommands[] = {
     {"compile", "compile [OPTIONS] FILE    compile a program into an object program (see compile --help)", RunCompile},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
     {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
+    {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
+    {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
 
 #include "ide/app_info.h"
 #include "ide/source_editor.h"
@@ -46,6 +50,28 @@ class AbortDialog : public QDialog {
   }
   // Closing it is a command as well; the dialog stays until printing ends.
   void reject() override { findChild<QPushButton*>("id2")->click(); }
+};
+
+// Disables the frame's own widgets while printing; its dialogs (the abort dialog) stay usable,
+// which disabling the frame itself would not allow.
+class FrameDisabler {
+ public:
+  explicit FrameDisabler(QWidget& frame) {
+    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isWindow() && child->isEnabled()) {
+        child->setEnabled(false);
+        disabled_.push_back(child);
+      }
+    }
+  }
+  ~FrameDisabler() {
+    for (QWidget* child : disabled_) child->setEnabled(true);
+  }
+  FrameDisabler(const FrameDisabler&) = delete;
+  FrameDisabler& operator=(const FrameDisabler&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> disabled_;
 };
 
 int TwipsToPixels(int twips, int dotsPerInch) {
@@ -95,7 +121,7 @@ PrintOutcome PrintController::print(const QString& programPath) {
   bool aborted = false;
   AbortDialog abortDialog(documentName, &frame_, aborted);
   abortDialog.show();
-  frame_.setEnabled(false);
+  std::optional<FrameDisabler> disabled(std::in_place, frame_);
   QApplication::restoreOverrideCursor();
 
   const int passes = collate ? copies : 1;
@@ -108,7 +134,7 @@ PrintOutcome PrintController::print(const QString& programPath) {
   if (aborted) printer_->abort();
   painter.end();
   if (aborted && !printer_->outputFileName().isEmpty()) QFile::remove(printer_->outputFileName());
-  frame_.setEnabled(true);
+  disabled.reset();
   abortDialog.hide();
   printer_->setCopyCount(collate ? 1 : copies);
   outcome.aborted = aborted;

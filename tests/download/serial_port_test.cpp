@@ -17,8 +17,8 @@
 #include "download/port_settings.h"
 #include "download/posix_serial_port.h"
 #include "download/serial_link.h"
-#include "support/download_fixtures.h"
-#include "support/terminal_simulator.h"
+#include "download/support/download_fixtures.h"
+#include "download/support/terminal_simulator.h"
 
 namespace zepbc::download {
 namespace {

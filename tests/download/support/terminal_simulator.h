@@ -267,11 +267,13 @@ class TerminalSimulator {
   }
 
   bool FrameBytes() {
-    if (part_ == Part::kDone) {
-      state_ = State::kEnd;
+    if (input_.empty()) return false;
+    // A terminal waiting for the settings block takes a new request as a restart (a PC that
+    // could not send the block starts again with the handshake).
+    if (part_ == Part::kSettings && input_[0] == 'K') {
+      state_ = State::kHandshake;
       return true;
     }
-    if (input_.empty()) return false;
     const std::size_t size = NextFrameSize() + (script_.checksumMode ? 1 : 0);
     if (input_.size() < size) return false;
     const std::vector<std::uint8_t> frame = Take(size);

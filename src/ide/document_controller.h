@@ -1,9 +1,14 @@
 #pragma once
 
-// The program as a document: its path (empty while untitled), the object program path that
-// follows it, and File Open, Save and Save As on the editor's bytes.
+// The program as a document: its paths (program, object program, settings file), and File
+// Open, Save and Save As on the editor's bytes and the program's settings.
 
 #include <QString>
+
+#include <filesystem>
+
+#include "settings/program_files.h"
+#include "settings/project_settings.h"
 
 class QWidget;
 
@@ -18,35 +23,42 @@ enum class SaveOutcome {
   Failed,         // a message was shown
 };
 
+enum class OpenOutcome {
+  Opened,
+  NotOpened,          // cancelled or failed; nothing changed
+  TargetNotChosen,    // the target re-selection was cancelled: the caller performs File New
+};
+
 class DocumentController {
  public:
   DocumentController(SourceEditor& editor, UserInteraction& user, QWidget& owner,
-                     QString untitledObjectPath);
+                     settings::ProjectSettings& settings, std::filesystem::path dataDirectory);
 
-  QString programPath() const { return programPath_; }
+  QString programPath() const;
   QString objectPath() const;
-  bool isUntitled() const { return programPath_.isEmpty(); }
+  const settings::ProgramPaths& paths() const { return paths_; }
+  bool isUntitled() const { return paths_.Untitled(); }
 
-  // File New's part: untitled, empty editor.
+  // File New's part: untitled, empty editor, SettingsModified cleared; settings stay.
   void makeUntitled();
-  // Asks for a program and loads it; false when cancelled or when it could not be read
-  // (then nothing changed).
-  bool open();
-  // Writes the program to its path, or asks for one first while untitled.
+  // Asks for a program and opens it.
+  OpenOutcome open();
+  // Opens a program by path, as Open does after its dialog.
+  OpenOutcome openPath(const QString& path);
+  // Writes the program and its settings file, or asks for a name first while untitled.
   SaveOutcome save();
   SaveOutcome saveAs();
-  // Loads a program by path, as Open does after its dialog.
-  bool openPath(const QString& path);
 
  private:
-  SaveOutcome writeTo(const QString& path);
+  SaveOutcome writeProgram();
   void showError(const QString& text);
 
   SourceEditor& editor_;
   UserInteraction& user_;
   QWidget& owner_;
-  QString untitledObjectPath_;
-  QString programPath_;
+  settings::ProjectSettings& settings_;
+  std::filesystem::path dataDirectory_;
+  settings::ProgramPaths paths_;
 };
 
 }  // namespace zepbc::ide

@@ -18,12 +18,14 @@
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
+#include "ide/configure_commands.h"
 #include "ide/document_controller.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
+#include "settings/settings_file.h"
 
 namespace zepbc::ide {
 
@@ -76,7 +78,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   setCentralWidget(client);
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
-  document_ = std::make_unique<DocumentController>(*editor_, user_, *this, workFiles_.untitledObjectPath());
+  document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
+                                                   workFiles_.dataDirectory().toStdString());
 
   buildStatusBar();
   buildToolbar();
@@ -100,6 +103,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     const QRect available = screen->availableGeometry();
     setGeometry(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30);
   }
+  settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   editor_->setFocus();
 }
 
@@ -211,10 +215,10 @@ QMenu* MainWindow::menu(MenuId id) const {
   return found == menus_.end() ? nullptr : found->second;
 }
 
-bool MainWindow::isModified() const { return settingsModified_ || editor_->isModified(); }
+bool MainWindow::isModified() const { return settings_.settingsModified || editor_->isModified(); }
 
 void MainWindow::setSettingsModified() {
-  settingsModified_ = true;
+  settings_.settingsModified = true;
   setToolbarButtonEnabled(CommandId::Save, true);
 }
 
@@ -229,7 +233,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
-    case MenuRule::WhenTargetIsCedar: return false;
+    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
   }
   return false;
 }
@@ -291,41 +295,41 @@ void MainWindow::showSourceWindow() {
 }
 
 void MainWindow::newProgram() {
-  if (!mayDiscardChanges()) return;
+  if (mayDiscardChanges()) makeUntitled();
+}
+
+void MainWindow::makeUntitled() {
   document_->makeUntitled();
   showSourceWindow();
   for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
     setToolbarButtonEnabled(id, false);
   }
   setWindowTitle(AppTitle() + " - untitled");
-  settingsModified_ = false;
 }
 
 void MainWindow::openProgram() {
   if (!mayDiscardChanges()) return;
   showSourceWindow();
-  if (document_->open()) programOpened();
+  afterOpen(document_->open());
 }
 
-bool MainWindow::openProgramFile(const QString& path) {
-  if (!document_->openPath(path)) return false;
-  programOpened();
-  return true;
-}
+bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
-void MainWindow::programOpened() {
-  settingsModified_ = false;
-  setToolbarButtonEnabled(CommandId::Save, false);
+bool MainWindow::afterOpen(OpenOutcome outcome) {
+  if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
+  if (outcome != OpenOutcome::Opened) return false;
+  // A target chosen for an older settings file counts as a settings change.
+  setToolbarButtonEnabled(CommandId::Save, settings_.settingsModified);
   setToolbarButtonEnabled(CommandId::Undo, false);
   setToolbarButtonEnabled(CommandId::Find, true);
   setToolbarButtonEnabled(CommandId::Compile, true);
   output_->hide();
   setTitleForPath(document_->programPath());
+  return true;
 }
 
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
-  settingsModified_ = false;
   setToolbarButtonEnabled(CommandId::Save, false);
   setToolbarButtonEnabled(CommandId::Undo, false);
   if (nameChosenHere) setTitleForPath(document_->programPath());
@@ -388,7 +392,12 @@ void MainWindow::findNext() {
 void MainWindow::syntaxCheck() {}
 void MainWindow::compile() {}
 void MainWindow::download() {}
-void MainWindow::configure(CommandId) {}
+void MainWindow::configure(CommandId id) {
+  const ConfigureDialogRow* row = FindConfigureDialog(id);
+  if (row == nullptr) return;
+  ConfigureContext context{*this, user_, settings_};
+  if (row->run(context)) setSettingsModified();
+}
 
 void MainWindow::about() {
   QDialog box(this);
@@ -414,6 +423,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A state file that cannot be written does not keep the IDE open.
+  settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   event->accept();
 }
 

@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow {
   // A settings dialog's OK: the settings now differ from their file.
   void setSettingsModified();
   QString programPath() const;
+  settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
   SourceEditor& sourceEditor() const { return *editor_; }
@@ -97,7 +98,8 @@ class MainWindow : public QMainWindow {
   void setTitleForPath(const QString& path);
   bool mayDiscardChanges();
   void showSourceWindow();
-  void programOpened();
+  bool afterOpen(OpenOutcome outcome);
+  void makeUntitled();
   SaveOutcome saveAndReport(SaveOutcome outcome, bool nameChosenHere);
 
   UserInteraction& user_;
@@ -113,7 +115,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again
-  bool settingsModified_ = false;
+  settings::ProjectSettings settings_;  // the program's settings, for the whole run
 };
 
 }  // namespace zepbc::ide

@@ -70,7 +70,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  setWindowIcon(QIcon(":/zepbc/zepbc-ide.svg"));
+  QIcon icon(":/zepbc/zepbc-ide-64.png");
+  icon.addFile(":/zepbc/zepbc-ide-256.png");
+  setWindowIcon(icon);
 
   auto* client = new ClientArea(this);
   client_ = client;

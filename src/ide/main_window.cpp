@@ -25,6 +25,7 @@
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
+#include "ide/qt_text.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
@@ -40,9 +41,6 @@ constexpr int kStatusLinePart = 1;
 
 QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool ClipboardHasText() {
   const QMimeData* data = QApplication::clipboard()->mimeData();

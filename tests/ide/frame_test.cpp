@@ -133,6 +133,14 @@ struct SaveQuestionCase {
   bool cleared;
 };
 
+// `cleared`: the command went on (New cleared the editor, closing closed the window).
+const SaveQuestionCase kSaveQuestionCases[] = {
+    {"Yes", QMessageBox::Yes, false, true},
+    {"YesThenCancelName", QMessageBox::Yes, true, true},
+    {"No", QMessageBox::No, false, true},
+    {"Cancel", QMessageBox::Cancel, false, false},
+};
+
 class SaveQuestionOnNewTest : public IdeTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
 
 TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
@@ -156,11 +164,7 @@ TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnNewTest,
-    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
-                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
-                      SaveQuestionCase{"No", QMessageBox::No, false, true},
-                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, NewWithoutChangesAsksNothing) {
   window->runCommand(C::New);
@@ -182,11 +186,7 @@ TEST_P(SaveQuestionOnCloseTest, AnswersDecideWhetherTheWindowCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnCloseTest,
-    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
-                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
-                      SaveQuestionCase{"No", QMessageBox::No, false, true},
-                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, ASaveThatFailsStopsClosing) {
   type("PRINT 1");

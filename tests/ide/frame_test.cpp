@@ -2,6 +2,7 @@
 // menu help.
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QLabel>
@@ -84,12 +85,53 @@ TEST_F(FrameTest, EditMenuFollowsTheEditorState) {
   }
 }
 
-TEST_F(FrameTest, MasterCardIdIsGrayedAndRfidNeedsCedar) {
-  window->updateMenu(MenuId::Configure);
+// The Configure menu per target, computed when the menu opens.
+struct TargetMenuCase {
+  settings::TargetTerminal target;
+  bool rfid;
+};
+
+class ConfigureMenuTest : public IdeTest, public ::testing::WithParamInterface<TargetMenuCase> {};
+
+TEST_P(ConfigureMenuTest, MasterCardIdIsAlwaysGrayedAndRfidNeedsCedar) {
+  window->projectSettings().targetTerminal = GetParam().target;
+  emit window->menu(MenuId::Configure)->aboutToShow();
   EXPECT_FALSE(window->menuAction(C::MasterCardId)->isEnabled());
-  EXPECT_FALSE(window->menuAction(C::RfidSettings)->isEnabled());  // the default target is Birch
-  EXPECT_TRUE(window->menuAction(C::TargetMachine)->isEnabled());
-  EXPECT_TRUE(window->menuAction(C::BarcodeSettings)->isEnabled());
+  EXPECT_EQ(window->menuAction(C::RfidSettings)->isEnabled(), GetParam().rfid);
+  for (C id : {C::TargetMachine, C::PrimaryComPort, C::SecondaryComPort, C::TransactionFiles, C::DbfFiles,
+               C::BarcodeSettings}) {
+    EXPECT_TRUE(window->menuAction(id)->isEnabled()) << static_cast<int>(id);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ConfigureMenuTest,
+                         ::testing::Values(TargetMenuCase{settings::kAlder, false},
+                                           TargetMenuCase{settings::kBirch, false},
+                                           TargetMenuCase{settings::kCedar, true}));
+
+TEST_F(FrameTest, CutAndCopyEnablePaste) {
+  QApplication::clipboard()->clear();
+  window->setToolbarButtonEnabled(C::Paste, false);
+  type("PRINT 1");
+  editor().selectAll();
+  window->runCommand(C::Copy);
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Paste));
+  EXPECT_EQ(QApplication::clipboard()->text(), "PRINT 1");
+  window->setToolbarButtonEnabled(C::Paste, false);
+  window->runCommand(C::Cut);
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Paste));
+  EXPECT_EQ(editor().textLength(), 0);
+  window->runCommand(C::Paste);
+  EXPECT_EQ(editor().text(), "PRINT 1");
+}
+
+TEST_F(FrameTest, NewStopsWhenTheSaveItAskedForFails) {
+  type("PRINT 1");
+  user.answers.push_back(QMessageBox::Yes);
+  user.saveNames.push_back(path("missing-dir/a.bas"));
+  window->runCommand(C::New);
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  EXPECT_EQ(window->windowTitle(), kTitle);
 }
 
 TEST_F(FrameTest, MenuHelpShowsTheHighlightedItemsStringAndReadyAfterwards) {

@@ -189,8 +189,13 @@ void MainWindow::buildAccelerators() {
 }
 
 void MainWindow::runCommand(CommandId id) {
+  // While a download or a print pumps events, no other command may start (an accelerator
+  // would still reach the frame).
+  if (isBusy()) return;
   if (const CommandRow* row = FindCommand(id)) row->handler(*this);
 }
+
+bool MainWindow::isBusy() const { return download_->isRunning() || print_->isRunning(); }
 
 void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
   if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
@@ -442,7 +447,7 @@ void MainWindow::about() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A download or a print in progress runs inside this window's command; it ends first.
-  if (download_->isRunning() || print_->isRunning()) {
+  if (isBusy()) {
     event->ignore();
     return;
   }

@@ -1,6 +1,7 @@
 // zepbc-ide: the desktop IDE. Usage: zepbc-ide [PROGRAM.bas]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   zepbc::ide::QtUserInteraction user;
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
   window.show();
-  if (!parser.positionalArguments().isEmpty()) window.openProgramFile(parser.positionalArguments().first());
+  // The title shows a program's full path, as after File Open.
+  if (!parser.positionalArguments().isEmpty()) {
+    window.openProgramFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+  }
   return app.exec();
 }

@@ -3,6 +3,7 @@
 // clean build.
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QFile>
 #include <QStatusBar>
 
@@ -72,6 +73,24 @@ TEST_F(CompileTest, AClosedOutputWindowComesBackWhereTheUserLeftIt) {
   compileText(kWithErrors);
   EXPECT_TRUE(output().isVisible());
   EXPECT_EQ(output().geometry(), QRect(40, 30, 300, 200));
+}
+
+TEST_F(CompileTest, DraggingTheCaptionMovesTheWindowButKeepsItReachable) {
+  compileText(kWithErrors);
+  QWidget* caption = output().findChild<QWidget*>("OutputTitle");
+  ASSERT_NE(caption, nullptr);
+  const QPoint start = output().pos();
+  QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(60, 45), caption->mapToGlobal(QPointF(60, 45)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &move);
+  EXPECT_EQ(output().pos(), start + QPoint(40, 40));
+  QMouseEvent away(QEvent::MouseMove, QPointF(-5000, -5000), caption->mapToGlobal(QPointF(-5000, -5000)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &away);
+  QTest::mouseRelease(caption, Qt::LeftButton);
+  EXPECT_EQ(output().pos().y(), 0);
+  EXPECT_GT(output().geometry().right(), 0);
 }
 
 TEST_F(CompileTest, CleanSyntaxCheckShowsTheStatistics) {

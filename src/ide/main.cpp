@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ide/app_info.h"
+#include "ide/icon_themes.h"
 #include "ide/main_window.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("zepbc");
   QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
   QApplication::setDesktopFileName("zepbc-ide");
+  zepbc::ide::UseSystemIconThemes();
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromLatin1(zepbc::ide::kApplicationTitle));

@@ -3,6 +3,7 @@
 // clean build.
 
 #include <QComboBox>
+#include <QDir>
 #include <QMouseEvent>
 #include <QFile>
 #include <QStatusBar>
@@ -93,6 +94,19 @@ TEST_F(CompileTest, DraggingTheCaptionMovesTheWindowButKeepsItReachable) {
   EXPECT_GT(output().geometry().right(), 0);
 }
 
+TEST_F(CompileTest, BeyondTheLimitsCompileShowsOnlyTheLimitationReport) {
+  QByteArray text = "A = (\r\n";  // an error, which the limits hide
+  for (int line = 0; line < 1000; ++line) text += "A = 1\r\n";
+  setText(text);
+  window->runCommand(C::Compile);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].caption, "Limitation Checking");
+  EXPECT_TRUE(user.messages[0].text.startsWith("This program exceeds limitations.")) << user.messages[0].text.toStdString();
+  EXPECT_TRUE(user.messages[0].text.contains("*Number of Actual Parsing Line"));
+  EXPECT_EQ(window->statusText(0), "Compiling ...");
+  EXPECT_FALSE(output().isVisible());
+}
+
 TEST_F(CompileTest, CleanSyntaxCheckShowsTheStatistics) {
   compileText(kClean, C::SyntaxCheck);
   ASSERT_EQ(user.messages.size(), 1u);
@@ -139,6 +153,17 @@ TEST_F(CompileTest, ANamedProgramsObjectProgramLiesBesideIt) {
   user.answers.push_back(QMessageBox::No);
   window->runCommand(C::Compile);
   EXPECT_TRUE(QFile::exists(path("prog.v1.zep")));
+}
+
+TEST_F(CompileTest, AnObjectProgramThatCannotBeWrittenIsReportedAndNotOffered) {
+  setText(kClean);
+  QDir().mkpath(path("gone"));
+  user.saveNames.push_back(path("gone/prog.bas"));
+  window->runCommand(C::SaveAs);
+  QDir(path("gone")).removeRecursively();
+  window->runCommand(C::Compile);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't create the object program " + path("gone/prog.zep")});
+  EXPECT_EQ(user.messages[0].caption, "Error");
 }
 
 TEST_F(CompileTest, YesDownloadsTheProgramJustBuiltWithTheCurrentSettings) {

@@ -206,7 +206,7 @@ TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnNewTest,
-    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameTest, NewWithoutChangesAsksNothing) {
   window->runCommand(C::New);
@@ -228,7 +228,7 @@ TEST_P(SaveQuestionOnCloseTest, AnswersDecideWhetherTheWindowCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnCloseTest,
-    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameTest, ASaveThatFailsStopsClosing) {
   type("PRINT 1");

@@ -68,7 +68,9 @@ class PrintTest : public IdeTest {
     });
     QFile::remove(pdf);
     const PrintOutcome outcome = window->printController().print(window->programPath());
-    if (outcome.printed) EXPECT_EQ(PdfPageCount(pdf), outcome.pages);
+    if (outcome.printed) {
+      EXPECT_EQ(PdfPageCount(pdf), outcome.pages);
+    }
     return outcome;
   }
 

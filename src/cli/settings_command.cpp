@@ -170,11 +170,13 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   if (target == st::kCedar) ShowRfid(out, settings.rfid);
 }
 
-// How the file was read: the long or short layout, or an older form without a reader type.
+// How the file was read: the long or short layout, or an older form without a reader type
+// (taken as Birch up to 101 bytes; longer ones name their target in the last byte).
 std::string_view FormName(st::TargetTerminal target, std::size_t size) {
   if (target == st::kCedar) return "Cedar layout";
   if (st::CarriesReaderType(size)) return "Alder/Birch layout";
-  return "older form without a reader type, read as Birch";
+  if (size < st::kShortLayoutSize) return "older form without a reader type, read as Birch";
+  return "older form without a reader type";
 }
 
 int RunShow(CommandArgs args, CommandIo& io) {

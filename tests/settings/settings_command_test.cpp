@@ -122,6 +122,15 @@ TEST_F(SettingsCommand, ShowNamesTheFormTheFileWasReadIn) {
   EXPECT_TRUE(Contains(older.out, "(90 bytes, older form without a reader type, read as Birch)")) << older.out;
   EXPECT_TRUE(Contains(older.out, "Target terminal: Birch (7)"));
 
+  // From 110 bytes on an older form names its target in its last byte.
+  Image longer = PatternImage(120);
+  longer.back() = kAlder;
+  Write(dir() / "longer.ini", longer);
+  const RunResult alder = Zepbc({"settings", "show", File("longer.ini")});
+  ASSERT_EQ(alder.status, 0) << alder.err;
+  EXPECT_TRUE(Contains(alder.out, "(120 bytes, older form without a reader type)\n")) << alder.out;
+  EXPECT_TRUE(Contains(alder.out, "Target terminal: Alder (4)")) << alder.out;
+
   ProjectSettings cedar;
   cedar.targetTerminal = kCedar;
   Write(dir() / "c.ini", EncodeSettingsFile(cedar));

@@ -179,6 +179,19 @@ std::string_view FormName(st::TargetTerminal target, std::size_t size) {
   return "older form without a reader type";
 }
 
+// A reader type other than 1, 2 or 3 stops the reading short; the lines that follow then show
+// defaults where the file was not read, so say so.
+void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
+  const bool cedar = target == st::kCedar;
+  const std::size_t at = cedar ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
+  if (image.size() <= at || (!cedar && !st::CarriesReaderType(image.size()))) return;
+  if (bc::IsKnownReaderType(image[at])) return;
+  out << "Reader type " << int(image[at]) << " is not 1, 2 or 3: "
+      << (cedar ? "the reader type, the file-space flag and the barcode bytes are not read"
+                : "nothing after the target is read")
+      << "; defaults are shown\n";
+}
+
 int RunShow(CommandArgs args, CommandIo& io) {
   if (args.size() != 1) return UsageError(io, "show takes one settings file");
   const std::filesystem::path path(args[0]);
@@ -202,6 +215,7 @@ int RunShow(CommandArgs args, CommandIo& io) {
   }
   io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
          << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
+  ShowUnreadParts(io.out, load.bytes, settings.targetTerminal);
   ShowSettings(io.out, settings);
   return kExitOk;
 }

@@ -139,6 +139,33 @@ TEST_F(SettingsCommand, ShowNamesTheFormTheFileWasReadIn) {
   EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("b.ini")}).out, "(102 bytes, Alder/Birch layout)"));
 }
 
+// The lines after such a note show defaults, not what the file holds.
+TEST_F(SettingsCommand, ShowSaysWhatAnUnknownReaderTypeLeftUnread) {
+  Image birch = EncodeSettingsFile(ProjectSettings{});
+  birch[100] = 9;
+  Write(dir() / "b.ini", birch);
+  const RunResult shortLayout = Zepbc({"settings", "show", File("b.ini")});
+  ASSERT_EQ(shortLayout.status, 0) << shortLayout.err;
+  EXPECT_TRUE(Contains(shortLayout.out,
+                       "Reader type 9 is not 1, 2 or 3: nothing after the target is read; defaults are shown\n"))
+      << shortLayout.out;
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  Image cedarImage = EncodeSettingsFile(cedar);
+  cedarImage[1] = 6;
+  Write(dir() / "c.ini", cedarImage);
+  const RunResult longLayout = Zepbc({"settings", "show", File("c.ini")});
+  ASSERT_EQ(longLayout.status, 0) << longLayout.err;
+  EXPECT_TRUE(Contains(longLayout.out,
+                       "Reader type 6 is not 1, 2 or 3: the reader type, the file-space flag and the barcode bytes "
+                       "are not read; defaults are shown\n"))
+      << longLayout.out;
+
+  Write(dir() / "good.ini", EncodeSettingsFile(cedar));
+  EXPECT_FALSE(Contains(Zepbc({"settings", "show", File("good.ini")}).out, "is not 1, 2 or 3"));
+}
+
 TEST_F(SettingsCommand, ShowOfAnOlderModelsFileSaysATargetMustBeChosen) {
   Image image(256, 0);
   image[0] = 3;

@@ -252,6 +252,39 @@ TEST(ReadProgramSettings, ExtendedShortLayoutTakesItsTargetFromByte101) {
   EXPECT_EQ(ToImage(settings.barcode.block1D), Slice(image, 33, 24));
 }
 
+// Where the target comes from at each size boundary: every candidate byte holds a different
+// model, so reading the wrong one shows.
+TEST(ReadProgramSettings, TargetByteBySize) {
+  struct Case {
+    std::size_t size;
+    TargetTerminal expected;
+  };
+  for (const Case c : {Case{83, kBirch}, Case{100, kBirch}, Case{101, kBirch}, Case{102, kAlder}, Case{109, kAlder},
+                       Case{110, kCedar}, Case{255, kCedar}, Case{256, kBirch}, Case{300, kBirch}}) {
+    Image image(c.size, 0);
+    image[0] = c.size >= 256 ? kBirch : 3;
+    image[100] = kAlder;  // also the reader type of a 101-109-byte file: unknown, so nothing more is read
+    if (c.size > 101) image[101] = kAlder;
+    if (c.size > 102) image.back() = kCedar;
+    EXPECT_EQ(TargetCodeOf(image), c.expected) << c.size;
+    ProjectSettings settings;
+    settings.targetTerminal = 0;
+    ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied) << c.size;
+    EXPECT_EQ(settings.targetTerminal, c.expected) << c.size;
+  }
+}
+
+TEST(ReadProgramSettings, OneHundredAndOneBytesCarryTheReaderType) {
+  Image image = PatternImage(101);
+  image[100] = 2;
+  ProjectSettings settings;
+  ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied);
+  EXPECT_EQ(settings.targetTerminal, kBirch);
+  EXPECT_EQ(settings.barcode.readerType, 2);
+  EXPECT_EQ(ToImage(settings.barcode.block2D), Slice(image, 33, 44));
+  EXPECT_EQ(settings.transactionFiles.transactionSdMask, image[99]);
+}
+
 TEST(ReadProgramSettings, OlderFormsBySize) {
   struct Case {
     std::size_t size;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -54,6 +55,29 @@ ProjectSettings DistinctSettings(TargetTerminal target, barcode::ReaderType read
   settings.barcode.readerType = reader;
   settings.rfid = {0x3F, 0x05, 7, 8, 9, {1, 2, 3}};
   return settings;
+}
+
+// The start-up settings byte for byte, as Save writes them for Birch and for Cedar.
+TEST(EncodeSettingsFile, DefaultsByteForByte) {
+  Image birch(102, 0);
+  birch[0] = kBirch;
+  birch[2] = 1;  // primary port: 115200 baud, 8 data bits, no parity, no flow control
+  birch[6] = 1;  // secondary port likewise
+  std::copy(barcode::kDefault1DBlock.begin(), barcode::kDefault1DBlock.end(), birch.begin() + 33);
+  const std::string_view card = "5081726394";
+  std::copy(card.begin(), card.end(), birch.begin() + 57);
+  birch[100] = 1;
+  birch[101] = kBirch;
+  EXPECT_EQ(EncodeSettingsFile(ProjectSettings{}), birch);
+
+  Image cedar(256, 0);
+  cedar[0] = kCedar;
+  cedar[1] = 1;
+  cedar[5] = 1;
+  std::copy(barcode::kDefault1DBlock.begin(), barcode::kDefault1DBlock.end(), cedar.begin() + 128);
+  ProjectSettings settings;
+  ApplyTargetChoice(settings, kCedar);
+  EXPECT_EQ(EncodeSettingsFile(settings), cedar);
 }
 
 TEST(EncodeSettingsFile, BirchWith1DReaderIsTheShortLayout) {

@@ -91,36 +91,48 @@ struct BitField {
   std::span<const std::string_view> meaning;  // kChoice: the text of each value, value 0 first
 };
 
-// Value texts shared by several rows.
+// Value texts, as the lists and radio groups that edit the fields show them ("&&" in a dialog
+// label is one "&"); lists shared by several rows are named once.
 inline constexpr std::string_view kStartStopPatterns[] = {"Industrial 25", "Interleave 25", "Matrix 25"};
 inline constexpr std::string_view kCodabarStartStopSets[] = {"abcd / abcd", "abcd / tn*e", "ABCD / ABCD",
                                                              "ABCD / TN*E"};
 inline constexpr std::string_view kTelepenFormats[] = {"AIM Telepen", "Original Telepen"};
-inline constexpr std::string_view kMsiVerification[] = {"Single Modulo 10", "Double Modulo 10",
-                                                        "Modulo 11 and Modulo 10"};
+inline constexpr std::string_view kMsiVerification1D[] = {"Single Modulo 10", "Double Modulo 10", "Modulo 11 & 10"};
+inline constexpr std::string_view kMsiVerification2D[] = {"Single Modulo 10", "Double Modulo 10",
+                                                          "Modulo 11 and Modulo 10"};
 inline constexpr std::string_view kMsiTransmission1D[] = {"Last digit not transmitted", "Transmitted",
                                                           "Last 2 digits not transmitted"};
-inline constexpr std::string_view kMsiTransmission2D[] = {"Last check digit not transmitted",
-                                                          "Both check digits transmitted",
-                                                          "Both check digits not transmitted"};
+inline constexpr std::string_view kMsiTransmission2D[] = {"Last Check Digit is NOT transmitted",
+                                                          "Both Check Digits are transmitted",
+                                                          "Both Check Digits are NOT transmitted"};
 inline constexpr std::string_view kRedundancies[] = {"No Redundancy", "One Time", "Two Times", "Three Times"};
 inline constexpr std::string_view kScanModes1D[] = {"Auto Off Mode", "Continuous Mode", "Auto Power Off Mode",
                                                     "Alternate Mode", "Momentary Mode",  "Repeat Mode",
                                                     "Laser Mode",     "Test Mode",       "Aiming Mode"};
 inline constexpr std::string_view kFileSpaceChoices[] = {"Share file space", "Do not share file space"};
 inline constexpr std::string_view kUpcCompositeModes[] = {"UPC Never Linked", "UPC Always Linked",
-                                                          "Autodiscriminate UPC Composites"};
-inline constexpr std::string_view kInterleaved25Verification[] = {"Do not verify", "USS", "OPCC"};
+                                                          "Autodiscriminate UPC Composite"};
+inline constexpr std::string_view kInterleaved25Verification[] = {"DO NOT verify Interleaved 25 Check Digit",
+                                                                  "Verify Interleaved 25 USS Check Digit",
+                                                                  "Verify Interleaved 25 OPCC Check Digit"};
 inline constexpr std::string_view kMacroPdfModes[] = {"Passthrough all symbols",
-                                                      "Buffer all symbols, transmit when complete",
-                                                      "Transmit any symbol in set, no particular order"};
+                                                      "Buffer all symbols / Transmit macro PDF when complete",
+                                                      "Transmit any symbol in set / No particular order"};
 inline constexpr std::string_view kFocusModes[] = {"Far Focus", "Near Focus", "Smart Focus"};
 inline constexpr std::string_view kInverse1D[] = {"Decode regular 1D barcode only", "Decode inverse 1D barcode only",
                                                   "Decode both regular and inverse"};
-inline constexpr std::string_view kInverse2D[] = {"Regular only", "Inverse only", "Both"};
-inline constexpr std::string_view kMirrorModes[] = {"Do not decode mirrored", "Mirrored only", "Both"};
-inline constexpr std::string_view kIsbnFormats[] = {"ISBN 10", "ISBN 13"};
-inline constexpr std::string_view kCode11Verification[] = {"Disabled", "One check digit", "Two check digits"};
+inline constexpr std::string_view kDataMatrixInverse[] = {"Decode regular Data Matrix barcode only",
+                                                          "Decode inverse Data Matrix barcode only",
+                                                          "Decode both regular and inverse"};
+inline constexpr std::string_view kDataMatrixMirror[] = {"Do not decode mirrored Data Matrix barcode",
+                                                         "Decode mirrored Data Matrix barcode only",
+                                                         "Decode both mirrored and unmirrored"};
+inline constexpr std::string_view kQrCodeInverse[] = {"Decode regular QR code only", "Decode inverse QR code only",
+                                                      "Decode both regular and inverse"};
+inline constexpr std::string_view kAztecInverse[] = {"Decode regular Aztec code only", "Decode inverse Aztec code only",
+                                                     "Decode both regular and inverse"};
+inline constexpr std::string_view kIsbnFormats[] = {"UPC/EAN-Bookland ISBN 10", "UPC/EAN-Bookland ISBN 13"};
+inline constexpr std::string_view kCode11Verification[] = {"Disable", "One check digit", "Two check digits"};
 
 namespace detail {
 using F = BarcodeField;
@@ -201,7 +213,7 @@ inline constexpr BitField kBitFields[] = {
                    kCodabarStartStopSets),
     detail::Flag1D(BarcodeField::k1DCodabarTransmitStartStop, 7, 3, "Codabar: transmit start/stop characters"),
     detail::Choice(BarcodeField::k1DMsiCheckDigitVerification, Block::k1D, 9, 7, 6, "MSI check digit verification",
-                   kMsiVerification),
+                   kMsiVerification1D),
     detail::Choice(BarcodeField::k1DMsiCheckDigitTransmission, Block::k1D, 9, 5, 4, "MSI check digit transmission",
                    kMsiTransmission1D),
     detail::Flag1D(BarcodeField::k1DPlesseyTransmitCd, 9, 3, "Plessey: transmit check digit"),
@@ -253,7 +265,7 @@ inline constexpr BitField kBitFields[] = {
     detail::Flag2D(BarcodeField::k2DMatrix25VerifyCd, 6, 5, "Matrix 25: verify check digit"),
     detail::Flag2D(BarcodeField::k2DMatrix25TransmitCd, 6, 4, "Matrix 25: transmit check digit"),
     detail::Flag2D(BarcodeField::k2DCodabarTransmitStartStop, 7, 3, "Codabar: transmit start/stop characters"),
-    detail::Choice(BarcodeField::k2DMsiCheckDigits, Block::k2D, 9, 7, 6, "MSI check digits", kMsiVerification),
+    detail::Choice(BarcodeField::k2DMsiCheckDigits, Block::k2D, 9, 7, 6, "MSI check digits", kMsiVerification2D),
     detail::Choice(BarcodeField::k2DMsiDigitTransmission, Block::k2D, 9, 5, 4, "MSI digit transmission",
                    kMsiTransmission2D),
     detail::Flag2D(BarcodeField::k2DUpcEToUpcA, 9, 1, "UPC-E: convert to UPC-A"),
@@ -322,12 +334,12 @@ inline constexpr BitField kBitFields[] = {
     detail::Choice(BarcodeField::k2DInverseDecoding1D, Block::k2D, 41, 2, 1, "1D inverse decoding", kInverse1D),
     detail::Flag2D(BarcodeField::k2DUpuFics, 42, 7, "UPU FICS Postal"),
     detail::Choice(BarcodeField::k2DBooklandIsbnFormat, Block::k2D, 42, 6, 6, "Bookland ISBN format", kIsbnFormats),
-    detail::Choice(BarcodeField::k2DDataMatrixInverse, Block::k2D, 42, 5, 4, "Data Matrix inverse", kInverse2D),
-    detail::Choice(BarcodeField::k2DDataMatrixMirror, Block::k2D, 42, 3, 2, "Data Matrix mirror", kMirrorModes),
-    detail::Choice(BarcodeField::k2DQrCodeInverse, Block::k2D, 42, 1, 0, "QR Code inverse", kInverse2D),
+    detail::Choice(BarcodeField::k2DDataMatrixInverse, Block::k2D, 42, 5, 4, "Data Matrix inverse", kDataMatrixInverse),
+    detail::Choice(BarcodeField::k2DDataMatrixMirror, Block::k2D, 42, 3, 2, "Data Matrix mirror", kDataMatrixMirror),
+    detail::Choice(BarcodeField::k2DQrCodeInverse, Block::k2D, 42, 1, 0, "QR Code inverse", kQrCodeInverse),
     detail::Flag2D(BarcodeField::k2DMicroQr, 43, 7, "MicroQR"),
     detail::Flag2D(BarcodeField::k2DAztec, 43, 6, "Aztec"),
-    detail::Choice(BarcodeField::k2DAztecInverse, Block::k2D, 43, 5, 4, "Aztec inverse", kInverse2D),
+    detail::Choice(BarcodeField::k2DAztecInverse, Block::k2D, 43, 5, 4, "Aztec inverse", kAztecInverse),
     detail::Flag2D(BarcodeField::k2DCouponCode, 43, 3, "Coupon Code"),
     detail::Flag2D(BarcodeField::k2DChinese25, 43, 2, "Chinese 25"),
     detail::Choice(BarcodeField::k2DCode11CheckDigitVerification, Block::k2D, 43, 1, 0,

@@ -170,11 +170,26 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   if (target == st::kCedar) ShowRfid(out, settings.rfid);
 }
 
-// How the file was read: the long or short layout, or an older form without a reader type.
+// How the file was read: the long or short layout, or an older form without a reader type
+// (taken as Birch up to 101 bytes; longer ones name their target in the last byte).
 std::string_view FormName(st::TargetTerminal target, std::size_t size) {
   if (target == st::kCedar) return "Cedar layout";
   if (st::CarriesReaderType(size)) return "Alder/Birch layout";
-  return "older form without a reader type, read as Birch";
+  if (size < st::kShortLayoutSize) return "older form without a reader type, read as Birch";
+  return "older form without a reader type";
+}
+
+// A reader type other than 1, 2 or 3 stops the reading short; the lines that follow then show
+// defaults where the file was not read, so say so.
+void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
+  const bool cedar = target == st::kCedar;
+  const std::size_t at = cedar ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
+  if (image.size() <= at || (!cedar && !st::CarriesReaderType(image.size()))) return;
+  if (bc::IsKnownReaderType(image[at])) return;
+  out << "Reader type " << int(image[at]) << " is not 1, 2 or 3: "
+      << (cedar ? "the reader type, the file-space flag and the barcode bytes are not read"
+                : "nothing after the target is read")
+      << "; defaults are shown\n";
 }
 
 int RunShow(CommandArgs args, CommandIo& io) {
@@ -200,6 +215,7 @@ int RunShow(CommandArgs args, CommandIo& io) {
   }
   io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
          << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
+  ShowUnreadParts(io.out, load.bytes, settings.targetTerminal);
   ShowSettings(io.out, settings);
   return kExitOk;
 }

@@ -160,6 +160,67 @@ TEST(BitFieldTable, ValuesNoListOffersAreShownAsSuch) {
   EXPECT_EQ(FieldValueText(FieldInfo(F::k2DDecodeTimeOut), 200), "200");
 }
 
+// Every list field names its values with the texts of the list that edits it, so the command
+// line's listing reads like the dialogs ("&&" in a dialog label is a single "&").
+TEST(BitFieldTable, ChoiceValuesAreTheListTextsOfTheirDialogs) {
+  using Texts = std::vector<std::string_view>;
+  const std::vector<std::pair<F, Texts>> expected = {
+      {F::k1DTelepenFormat, {"AIM Telepen", "Original Telepen"}},
+      {F::k1DInterleaved25StartStop, {"Industrial 25", "Interleave 25", "Matrix 25"}},
+      {F::k1DIndustrial25StartStop, {"Industrial 25", "Interleave 25", "Matrix 25"}},
+      {F::k1DMatrix25StartStop, {"Industrial 25", "Interleave 25", "Matrix 25"}},
+      {F::k1DCodabarStartStopSet, {"abcd / abcd", "abcd / tn*e", "ABCD / ABCD", "ABCD / TN*E"}},
+      {F::k1DMsiCheckDigitVerification, {"Single Modulo 10", "Double Modulo 10", "Modulo 11 & 10"}},
+      {F::k1DMsiCheckDigitTransmission,
+       {"Last digit not transmitted", "Transmitted", "Last 2 digits not transmitted"}},
+      {F::k1DReadRedundancy, {"No Redundancy", "One Time", "Two Times", "Three Times"}},
+      {F::k1DScanMode,
+       {"Auto Off Mode", "Continuous Mode", "Auto Power Off Mode", "Alternate Mode", "Momentary Mode", "Repeat Mode",
+        "Laser Mode", "Test Mode", "Aiming Mode"}},
+      {F::k1DFileSpace, {"Share file space", "Do not share file space"}},
+      {F::k2DMsiCheckDigits, {"Single Modulo 10", "Double Modulo 10", "Modulo 11 and Modulo 10"}},
+      {F::k2DMsiDigitTransmission,
+       {"Last Check Digit is NOT transmitted", "Both Check Digits are transmitted",
+        "Both Check Digits are NOT transmitted"}},
+      {F::k2DFileSpace, {"Share file space", "Do not share file space"}},
+      {F::k2DUpcCompositeMode, {"UPC Never Linked", "UPC Always Linked", "Autodiscriminate UPC Composite"}},
+      {F::k2DInterleaved25CheckDigitVerification,
+       {"DO NOT verify Interleaved 25 Check Digit", "Verify Interleaved 25 USS Check Digit",
+        "Verify Interleaved 25 OPCC Check Digit"}},
+      {F::k2DMacroPdfMode,
+       {"Passthrough all symbols", "Buffer all symbols / Transmit macro PDF when complete",
+        "Transmit any symbol in set / No particular order"}},
+      {F::k2DFocusMode, {"Far Focus", "Near Focus", "Smart Focus"}},
+      {F::k2DInverseDecoding1D,
+       {"Decode regular 1D barcode only", "Decode inverse 1D barcode only", "Decode both regular and inverse"}},
+      {F::k2DBooklandIsbnFormat, {"UPC/EAN-Bookland ISBN 10", "UPC/EAN-Bookland ISBN 13"}},
+      {F::k2DDataMatrixInverse,
+       {"Decode regular Data Matrix barcode only", "Decode inverse Data Matrix barcode only",
+        "Decode both regular and inverse"}},
+      {F::k2DDataMatrixMirror,
+       {"Do not decode mirrored Data Matrix barcode", "Decode mirrored Data Matrix barcode only",
+        "Decode both mirrored and unmirrored"}},
+      {F::k2DQrCodeInverse,
+       {"Decode regular QR code only", "Decode inverse QR code only", "Decode both regular and inverse"}},
+      {F::k2DAztecInverse,
+       {"Decode regular Aztec code only", "Decode inverse Aztec code only", "Decode both regular and inverse"}},
+      {F::k2DCode11CheckDigitVerification, {"Disable", "One check digit", "Two check digits"}},
+  };
+  std::set<F> listed;
+  for (const auto& [field, texts] : expected) {
+    listed.insert(field);
+    const BitField& row = FieldInfo(field);
+    EXPECT_EQ(row.kind, FieldKind::kChoice) << row.name;
+    EXPECT_EQ(Texts(row.meaning.begin(), row.meaning.end()), texts) << row.name;
+    for (std::size_t value = 0; value < texts.size(); ++value) {
+      EXPECT_EQ(FieldValueText(row, static_cast<std::uint8_t>(value)), texts[value]) << row.name;
+    }
+  }
+  for (const BitField& row : kBitFields) {
+    if (row.kind == FieldKind::kChoice) EXPECT_TRUE(listed.count(row.id)) << row.name << " has no expected texts";
+  }
+}
+
 TEST(Supplementals, WritingEachChoiceSetsTheDocumentedBits) {
   Barcode2DBlock block = kDefault2DBlock;
   WriteSupplementals(block, Supplementals::kDecodeOnlyWith);

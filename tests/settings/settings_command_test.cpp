@@ -122,12 +122,48 @@ TEST_F(SettingsCommand, ShowNamesTheFormTheFileWasReadIn) {
   EXPECT_TRUE(Contains(older.out, "(90 bytes, older form without a reader type, read as Birch)")) << older.out;
   EXPECT_TRUE(Contains(older.out, "Target terminal: Birch (7)"));
 
+  // From 110 bytes on an older form names its target in its last byte.
+  Image longer = PatternImage(120);
+  longer.back() = kAlder;
+  Write(dir() / "longer.ini", longer);
+  const RunResult alder = Zepbc({"settings", "show", File("longer.ini")});
+  ASSERT_EQ(alder.status, 0) << alder.err;
+  EXPECT_TRUE(Contains(alder.out, "(120 bytes, older form without a reader type)\n")) << alder.out;
+  EXPECT_TRUE(Contains(alder.out, "Target terminal: Alder (4)")) << alder.out;
+
   ProjectSettings cedar;
   cedar.targetTerminal = kCedar;
   Write(dir() / "c.ini", EncodeSettingsFile(cedar));
   EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("c.ini")}).out, "(256 bytes, Cedar layout)"));
   Write(dir() / "b.ini", EncodeSettingsFile(ProjectSettings{}));
   EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("b.ini")}).out, "(102 bytes, Alder/Birch layout)"));
+}
+
+// The lines after such a note show defaults, not what the file holds.
+TEST_F(SettingsCommand, ShowSaysWhatAnUnknownReaderTypeLeftUnread) {
+  Image birch = EncodeSettingsFile(ProjectSettings{});
+  birch[100] = 9;
+  Write(dir() / "b.ini", birch);
+  const RunResult shortLayout = Zepbc({"settings", "show", File("b.ini")});
+  ASSERT_EQ(shortLayout.status, 0) << shortLayout.err;
+  EXPECT_TRUE(Contains(shortLayout.out,
+                       "Reader type 9 is not 1, 2 or 3: nothing after the target is read; defaults are shown\n"))
+      << shortLayout.out;
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  Image cedarImage = EncodeSettingsFile(cedar);
+  cedarImage[1] = 6;
+  Write(dir() / "c.ini", cedarImage);
+  const RunResult longLayout = Zepbc({"settings", "show", File("c.ini")});
+  ASSERT_EQ(longLayout.status, 0) << longLayout.err;
+  EXPECT_TRUE(Contains(longLayout.out,
+                       "Reader type 6 is not 1, 2 or 3: the reader type, the file-space flag and the barcode bytes "
+                       "are not read; defaults are shown\n"))
+      << longLayout.out;
+
+  Write(dir() / "good.ini", EncodeSettingsFile(cedar));
+  EXPECT_FALSE(Contains(Zepbc({"settings", "show", File("good.ini")}).out, "is not 1, 2 or 3"));
 }
 
 TEST_F(SettingsCommand, ShowOfAnOlderModelsFileSaysATargetMustBeChosen) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -54,6 +55,29 @@ ProjectSettings DistinctSettings(TargetTerminal target, barcode::ReaderType read
   settings.barcode.readerType = reader;
   settings.rfid = {0x3F, 0x05, 7, 8, 9, {1, 2, 3}};
   return settings;
+}
+
+// The start-up settings byte for byte, as Save writes them for Birch and for Cedar.
+TEST(EncodeSettingsFile, DefaultsByteForByte) {
+  Image birch(102, 0);
+  birch[0] = kBirch;
+  birch[2] = 1;  // primary port: 115200 baud, 8 data bits, no parity, no flow control
+  birch[6] = 1;  // secondary port likewise
+  std::copy(barcode::kDefault1DBlock.begin(), barcode::kDefault1DBlock.end(), birch.begin() + 33);
+  const std::string_view card = "5081726394";
+  std::copy(card.begin(), card.end(), birch.begin() + 57);
+  birch[100] = 1;
+  birch[101] = kBirch;
+  EXPECT_EQ(EncodeSettingsFile(ProjectSettings{}), birch);
+
+  Image cedar(256, 0);
+  cedar[0] = kCedar;
+  cedar[1] = 1;
+  cedar[5] = 1;
+  std::copy(barcode::kDefault1DBlock.begin(), barcode::kDefault1DBlock.end(), cedar.begin() + 128);
+  ProjectSettings settings;
+  ApplyTargetChoice(settings, kCedar);
+  EXPECT_EQ(EncodeSettingsFile(settings), cedar);
 }
 
 TEST(EncodeSettingsFile, BirchWith1DReaderIsTheShortLayout) {
@@ -250,6 +274,39 @@ TEST(ReadProgramSettings, ExtendedShortLayoutTakesItsTargetFromByte101) {
   ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied);
   EXPECT_EQ(settings.targetTerminal, kBirch);
   EXPECT_EQ(ToImage(settings.barcode.block1D), Slice(image, 33, 24));
+}
+
+// Where the target comes from at each size boundary: every candidate byte holds a different
+// model, so reading the wrong one shows.
+TEST(ReadProgramSettings, TargetByteBySize) {
+  struct Case {
+    std::size_t size;
+    TargetTerminal expected;
+  };
+  for (const Case c : {Case{83, kBirch}, Case{100, kBirch}, Case{101, kBirch}, Case{102, kAlder}, Case{109, kAlder},
+                       Case{110, kCedar}, Case{255, kCedar}, Case{256, kBirch}, Case{300, kBirch}}) {
+    Image image(c.size, 0);
+    image[0] = c.size >= 256 ? kBirch : 3;
+    image[100] = kAlder;  // also the reader type of a 101-109-byte file: unknown, so nothing more is read
+    if (c.size > 101) image[101] = kAlder;
+    if (c.size > 102) image.back() = kCedar;
+    EXPECT_EQ(TargetCodeOf(image), c.expected) << c.size;
+    ProjectSettings settings;
+    settings.targetTerminal = 0;
+    ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied) << c.size;
+    EXPECT_EQ(settings.targetTerminal, c.expected) << c.size;
+  }
+}
+
+TEST(ReadProgramSettings, OneHundredAndOneBytesCarryTheReaderType) {
+  Image image = PatternImage(101);
+  image[100] = 2;
+  ProjectSettings settings;
+  ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied);
+  EXPECT_EQ(settings.targetTerminal, kBirch);
+  EXPECT_EQ(settings.barcode.readerType, 2);
+  EXPECT_EQ(ToImage(settings.barcode.block2D), Slice(image, 33, 44));
+  EXPECT_EQ(settings.transactionFiles.transactionSdMask, image[99]);
 }
 
 TEST(ReadProgramSettings, OlderFormsBySize) {

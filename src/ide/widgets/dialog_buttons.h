@@ -1,0 +1,13 @@
+#pragma once
+
+// OK and Cancel of a settings dialog: "OK" (id 1, the default button) accepts, "Cancel"
+// (id 2) rejects, like Escape and the close box.
+
+#include <QDialog>
+#include <QDialogButtonBox>
+
+namespace zepbc::ide {
+
+QDialogButtonBox* CreateOkCancel(QDialog* dialog);
+
+}  // namespace zepbc::ide

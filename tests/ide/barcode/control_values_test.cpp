@@ -7,6 +7,7 @@
 
 #include "barcode/barcode_settings.h"
 #include "barcode/bit_fields.h"
+#include "barcode/dialog_driver.h"
 #include "ide/dialogs/barcode/barcode_slots.h"
 #include "ide/dialogs/barcode/control_values.h"
 #include "ide/dialogs/barcode/field_corrections.h"
@@ -63,18 +64,8 @@ TEST(FieldCorrections, EachRuleTurnsTypedTextIntoAValueTheBlockCanHold) {
   EXPECT_EQ(ApplyMsiLowerBound(10), 10);
 }
 
-// Every table of every dialog reached from the barcode dialog.
-std::vector<const DialogSpec*> AllDialogs() {
-  std::vector<const DialogSpec*> all(std::begin(dialogs1d::kAllDialogs), std::end(dialogs1d::kAllDialogs));
-  all.insert(all.end(), std::begin(dialogs2d::kAllDialogs), std::end(dialogs2d::kAllDialogs));
-  for (const OptionButton& option : kOptionButtons) all.push_back(option.dialog);
-  all.push_back(&readerdialogs::kScanner1DDlg);
-  all.push_back(&readerdialogs::kScanner2DDlg);
-  return all;
-}
-
 TEST(ControlValues, StoringWhatEveryTableLoadsKeepsTheDefaultBlocks) {
-  for (const DialogSpec* spec : AllDialogs()) {
+  for (const DialogSpec* spec : testing::AllParameterDialogs()) {
     SCOPED_TRACE(std::string(spec->objectName));
     BarcodeSettings settings;
     StoreValues(spec->rows, LoadValues(spec->rows, settings), settings);
@@ -92,7 +83,7 @@ TEST(ControlValues, StoringWhatEveryTableLoadsKeepsArbitraryBlocks) {
   for (std::size_t i = 0; i < settings.block1D.size(); ++i) settings.block1D[i] = static_cast<std::uint8_t>(0x5A + 37 * i);
   for (std::size_t i = 0; i < settings.block2D.size(); ++i) settings.block2D[i] = static_cast<std::uint8_t>(0xC3 + 53 * i);
   settings.block2D[20] = 0x7F;  // scan mode code 7 ("Test Mode") keeps its code
-  for (const DialogSpec* spec : AllDialogs()) {
+  for (const DialogSpec* spec : testing::AllParameterDialogs()) {
     SCOPED_TRACE(std::string(spec->objectName));
     BarcodeSettings copy = settings;
     StoreValues(spec->rows, LoadValues(spec->rows, copy), copy);

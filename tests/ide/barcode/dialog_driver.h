@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +60,11 @@ inline void LeaveField(QLineEdit* from, QWidget* to) {
   if (from->hasFocus()) ADD_FAILURE() << "the field kept the focus";
 }
 
-inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+// Clicks near the left edge, where a check box or radio button has its indicator (a wide
+// cell's centre can lie outside a short label).
+inline void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+}
 
 // Picks a list item as the user does (the dialogs react to activation).
 inline void Pick(QComboBox* list, int item) {

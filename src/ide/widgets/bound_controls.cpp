@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "ide/widgets/latin_text.h"
 #include "ide/widgets/number_edit.h"
 
 namespace zepbc::ide {
 namespace {
 
-QCheckBox* NewCheckBox(int id, const char* text, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+QCheckBox* NewCheckBox(int id, std::string_view text, QWidget* parent) {
+  auto* box = new QCheckBox(LatinText(text), parent);
   box->setObjectName(ControlName(id));
   return box;
 }
@@ -17,7 +18,11 @@ QWidget* NewValueWidget(const ControlBinding& binding, QWidget* parent) {
   QWidget* widget = nullptr;
   if (binding.kind == ControlKind::kChoiceList) {
     auto* list = new ChoiceList(parent);
-    list->setChoices(binding.choices);
+    if (binding.indexTexts.empty()) {
+      list->setChoices(binding.choices);
+    } else {
+      list->setIndexTexts(binding.indexTexts);
+    }
     widget = list;
   } else {
     widget = new NumberEdit(binding.typedMaximum, binding.maxDigits, parent);
@@ -27,8 +32,8 @@ QWidget* NewValueWidget(const ControlBinding& binding, QWidget* parent) {
 }
 
 QLabel* NewLabel(const ControlBinding& binding, QWidget* buddy, QWidget* parent) {
-  if (binding.label == nullptr || *binding.label == '\0') return nullptr;
-  auto* label = new QLabel(QString::fromLatin1(binding.label), parent);
+  if (binding.label.empty()) return nullptr;
+  auto* label = new QLabel(LatinText(binding.label), parent);
   label->setBuddy(buddy);
   return label;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/project_settings.h"
+#include "settings/settings_file.h"
 
 namespace zepbc::settings {
 
@@ -37,9 +38,6 @@ inline constexpr std::string_view kTargetNewDialogTitle = "Target Tamsel Termina
 inline constexpr std::string_view kTargetNewDialogText =
     "It's an older version of BAS file. Please reselect the target terminal";
 inline constexpr std::string_view kTargetNewDialogLabel = "&Target terminal :";
-// "Can't create the file <path>", for a program or settings file that cannot be written.
-std::string CantCreateFileMessage(const std::filesystem::path& path);
-
 // Open, step one: reads the program file and its settings file and decides, before anything
 // is replaced. A program file that cannot be read, or a settings file that exists but cannot
 // be read or is shorter than 83 bytes, fails with its message and nothing changes.

@@ -127,5 +127,7 @@ ProgramTarget ReadProgramTarget(const std::filesystem::path& program);
 
 // "Can't open the settings file <path>", the message for an unreadable or too short file.
 std::string CantOpenSettingsFileMessage(const std::filesystem::path& path);
+// "Can't create the file <path>", for a program or settings file that cannot be written.
+std::string CantCreateFileMessage(const std::filesystem::path& path);
 
 }  // namespace zepbc::settings

@@ -1,0 +1,47 @@
+#include "settings/settings_block.h"
+
+#include <algorithm>
+
+#include "base/file_io.h"
+#include "settings/settings_file.h"
+
+namespace zepbc::settings {
+
+namespace {
+
+// The Cedar block carries RfidSettings bytes 0-4 only; 5-7 stay 0.
+constexpr std::size_t kRfidBytesSent = 5;
+
+}  // namespace
+
+std::size_t SettingsBlock::Length() const { return buffer[0] == kCedar ? kLongBlockSize : kShortBlockSize; }
+
+SettingsBlock BuildSettingsBlock(ProjectSettings& settings) {
+  NormalizeDbfKeys(settings);
+  // The block is the settings file's image cut to what the terminal takes.
+  const std::vector<std::uint8_t> image = EncodeSettingsFile(settings);
+  SettingsBlock block;
+  const std::size_t length = settings.targetTerminal == kCedar ? kLongBlockSize : kShortBlockSize;
+  std::copy_n(image.begin(), length, block.buffer.begin());
+  if (settings.targetTerminal == kCedar) {
+    std::fill_n(block.buffer.begin() + long_layout::kRfid + kRfidBytesSent, RfidSettings::kSize - kRfidBytesSent, 0);
+  }
+  return block;
+}
+
+SettingsBlockFromFile BuildSettingsBlock(const std::filesystem::path& objectProgram) {
+  SettingsBlockFromFile result;
+  const SettingsFileLoad load = LoadSettingsFile(base::WithExtension(objectProgram, ".ini"));
+  if (load.state != SettingsFileLoad::State::kLoaded || load.bytes.size() < kMinimumSettingsFileSize) {
+    result.error = std::string(kCantOpenIniFile);
+    return result;
+  }
+  // Sent as stored, cut to the block's length; a shorter file leaves the rest 0.
+  SettingsBlock block;
+  const std::size_t length = load.bytes[0] == kCedar ? kLongBlockSize : kShortBlockSize;
+  std::copy_n(load.bytes.begin(), std::min(length, load.bytes.size()), block.buffer.begin());
+  result.block = block;
+  return result;
+}
+
+}  // namespace zepbc::settings

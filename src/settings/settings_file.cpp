@@ -1,0 +1,240 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "base/byte_io.h"
+#include "base/file_io.h"
+#include "settings/settings_codec.h"
+
+namespace zepbc::settings {
+
+namespace {
+
+using ConstBytes = std::span<const std::uint8_t>;
+
+// Reader type byte stored from 101 bytes on; older files end before it.
+constexpr std::size_t kShortWithReaderMin = 101;
+constexpr std::size_t kShortWithReaderMax = 109;
+// Older forms carry DBF files 4 and 5 and TransactionSdMask from this size on.
+constexpr std::size_t kOlderFormFullSize = 100;
+
+bool HasReaderTypeByte(std::size_t size) { return size >= kShortWithReaderMin && size <= kShortWithReaderMax; }
+
+std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
+  std::vector<std::uint8_t> image(kShortLayoutSize, 0);
+  image[short_layout::kTarget] = settings.targetTerminal;
+  codec::PutComPort(image, short_layout::kPrimaryPort, settings.primaryPort);
+  codec::PutComPort(image, short_layout::kSecondaryPort, settings.secondaryPort);
+  for (std::size_t i = 0; i < 3; ++i) codec::PutDbf8(image, short_layout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  codec::PutShortBarcode(image, settings);
+  const TransactionFiles& files = settings.transactionFiles;
+  std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + short_layout::kTransactionLengths);
+  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
+    codec::PutDbf8(image, short_layout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+  }
+  image[short_layout::kTransactionSdMask] = files.transactionSdMask;
+  image[short_layout::kReaderType] = settings.barcode.readerType;
+  image[short_layout::kTargetAgain] = settings.targetTerminal;
+  return image;
+}
+
+std::vector<std::uint8_t> EncodeLongLayout(const ProjectSettings& settings) {
+  std::vector<std::uint8_t> image(kLongLayoutSize, 0);
+  image[long_layout::kTarget] = settings.targetTerminal;
+  image[long_layout::kReaderType] = settings.barcode.readerType;
+  codec::PutComPort(image, long_layout::kPrimaryPort, settings.primaryPort);
+  codec::PutTransactionPairs(image, long_layout::kTransactionPairs, settings.transactionFiles);
+  for (std::size_t i = 0; i < kDbfFileCount; ++i) {
+    codec::PutDbf17(image, long_layout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
+  }
+  codec::PutLongBarcode(image, settings);
+  codec::PutRfid(image, long_layout::kRfid, settings.rfid, RfidSettings::kSize);
+  return image;
+}
+
+// Bytes 1-82 of the ShortLayout and, with `withTail`, bytes 83-99; the barcode bytes at 33
+// as the reader type `reader` lays them out.
+void ReadShortBody(ConstBytes image, barcode::ReaderType reader, bool withTail, ProjectSettings& settings) {
+  codec::GetComPort(image, short_layout::kPrimaryPort, settings.primaryPort);
+  codec::GetComPort(image, short_layout::kSecondaryPort, settings.secondaryPort);
+  for (std::size_t i = 0; i < 3; ++i) codec::GetDbf8(image, short_layout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  codec::GetShortBarcode(image, reader, settings);
+  TransactionFiles& files = settings.transactionFiles;
+  if (base::FitsIn(image.size(), short_layout::kTransactionLengths, kTransactionFileCount)) {
+    std::copy_n(image.begin() + short_layout::kTransactionLengths, kTransactionFileCount, files.fixedLengths.begin());
+  }
+  if (!withTail) return;
+  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
+    codec::GetDbf8(image, short_layout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+  }
+  if (image.size() > short_layout::kTransactionSdMask) files.transactionSdMask = image[short_layout::kTransactionSdMask];
+}
+
+// Every field of a LongLayout after the target. A reader type other than 1, 2 or 3 leaves the
+// reader type, the file-space flag and the barcode bytes alone.
+void ReadLongBody(ConstBytes image, ProjectSettings& settings) {
+  if (image.size() > long_layout::kReaderType) {
+    const barcode::ReaderType reader = image[long_layout::kReaderType];
+    if (barcode::IsKnownReaderType(reader)) {
+      settings.barcode.readerType = reader;
+      codec::GetLongBarcode(image, reader, settings);
+    }
+  }
+  codec::GetComPort(image, long_layout::kPrimaryPort, settings.primaryPort);
+  codec::GetTransactionPairs(image, long_layout::kTransactionPairs, settings.transactionFiles);
+  for (std::size_t i = 0; i < kDbfFileCount; ++i) {
+    codec::GetDbf17(image, long_layout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
+  }
+  codec::GetRfid(image, long_layout::kRfid, settings.rfid);
+}
+
+// A ShortLayout with its reader type byte: reads bytes 1-99 for reader types 1 to 3, nothing
+// for any other. Returns whether it read.
+bool ReadShortWithReaderType(ConstBytes image, ProjectSettings& settings) {
+  const barcode::ReaderType reader = image[short_layout::kReaderType];
+  if (!barcode::IsKnownReaderType(reader)) return false;
+  ReadShortBody(image, reader, true, settings);
+  settings.barcode.readerType = reader;
+  return true;
+}
+
+// Older forms hold a 1D block and no reader type byte.
+void ReadOlderForm(ConstBytes image, ProjectSettings& settings) {
+  ReadShortBody(image, barcode::kReader1DLaser, image.size() >= kOlderFormFullSize, settings);
+  settings.barcode.readerType = barcode::kReader1DLaser;
+}
+
+void ReadBodyForTarget(ConstBytes image, ProjectSettings& settings) {
+  if (settings.targetTerminal == kCedar) {
+    ReadLongBody(image, settings);
+  } else if (HasReaderTypeByte(image.size())) {
+    ReadShortWithReaderType(image, settings);
+  } else {
+    ReadOlderForm(image, settings);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
+  // The file holds the DBF records as a download would send them.
+  ProjectSettings normalized = settings;
+  NormalizeDbfKeys(normalized);
+  return normalized.targetTerminal == kCedar ? EncodeLongLayout(normalized) : EncodeShortLayout(normalized);
+}
+
+TargetTerminal TargetCodeOf(ConstBytes image) {
+  if (image.size() >= kLongLayoutSize) return image[0];
+  if (image.size() >= kShortLayoutSize) return image.back();
+  return kBirch;
+}
+
+ProgramSettingsStatus ReadProgramSettings(ConstBytes image, ProjectSettings& settings) {
+  if (image.size() < kMinimumSettingsFileSize) return ProgramSettingsStatus::kTooShort;
+  const TargetTerminal code = TargetCodeOf(image);
+  if (!IsSelectableTarget(code)) return ProgramSettingsStatus::kNeedsTarget;
+  settings.targetTerminal = code;
+  ReadBodyForTarget(image, settings);
+  return ProgramSettingsStatus::kApplied;
+}
+
+void ReadWithChosenTarget(ConstBytes image, ProjectSettings& settings) { ReadBodyForTarget(image, settings); }
+
+SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path) {
+  SettingsFileLoad load;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !ec) return load;
+  base::ReadResult read = base::ReadFileBytes(path);
+  if (!read.ok()) {
+    load.state = SettingsFileLoad::State::kUnreadable;
+    load.reason = read.error->reason;
+    return load;
+  }
+  load.state = SettingsFileLoad::State::kLoaded;
+  load.bytes = std::move(read.bytes);
+  return load;
+}
+
+std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings) {
+  if (base::WriteFileAtomically(path, EncodeSettingsFile(settings))) return CantCreateFileMessage(path);
+  settings.settingsModified = false;
+  return std::nullopt;
+}
+
+std::filesystem::path IdeStatePath(const std::filesystem::path& directory) { return directory / kIdeStateFileName; }
+
+void ApplyMissingIdeState(ProjectSettings& settings) {
+  NormalizeTarget(settings);
+  barcode::ResetBarcodeSettings(settings.barcode);
+  settings.dbf8.fill(DbfLayout8{});
+}
+
+void LoadIdeStateImage(ConstBytes image, ProjectSettings& settings) {
+  NormalizeTarget(settings);
+  barcode::ResetBarcodeSettings(settings.barcode);
+  if (image.empty()) {
+    NormalizeTarget(settings);
+    return;
+  }
+  settings.targetTerminal = image[0];
+  if (settings.targetTerminal == kCedar) {
+    ReadLongBody(image, settings);  // kept as stored: no normalisation on this path
+    return;
+  }
+  if (HasReaderTypeByte(image.size())) {
+    // Only the block the file carries is restored; the other one starts from its defaults.
+    if (ReadShortWithReaderType(image, settings)) {
+      if (settings.barcode.readerType == barcode::kReader1DLaser) {
+        barcode::ResetBarcode2DDefaults(settings.barcode);
+      } else {
+        barcode::ResetBarcode1DDefaults(settings.barcode);
+      }
+    }
+  } else if (image.size() >= kMinimumSettingsFileSize) {
+    ReadOlderForm(image, settings);
+  }
+  NormalizeTarget(settings);
+}
+
+void LoadIdeState(const std::filesystem::path& directory, ProjectSettings& settings) {
+  const SettingsFileLoad load = LoadSettingsFile(IdeStatePath(directory));
+  if (load.state != SettingsFileLoad::State::kLoaded) {
+    ApplyMissingIdeState(settings);
+    return;
+  }
+  LoadIdeStateImage(load.bytes, settings);
+}
+
+std::optional<std::string> SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings) {
+  const std::filesystem::path path = IdeStatePath(directory);
+  if (base::WriteFileAtomically(path, EncodeSettingsFile(settings))) return CantCreateFileMessage(path);
+  return std::nullopt;
+}
+
+ProgramTarget ReadProgramTarget(const std::filesystem::path& program) {
+  const std::filesystem::path path = base::WithExtension(program, ".ini");
+  const SettingsFileLoad load = LoadSettingsFile(path);
+  ProgramTarget result;
+  if (load.state == SettingsFileLoad::State::kMissing) return result;
+  if (load.state == SettingsFileLoad::State::kUnreadable || load.bytes.size() < kMinimumSettingsFileSize) {
+    result.error = CantOpenSettingsFileMessage(path);
+    return result;
+  }
+  const TargetTerminal code = TargetCodeOf(load.bytes);
+  if (!IsSelectableTarget(code)) {
+    result.error = "The settings file " + path.string() +
+                   " names no target terminal of this version; reselect the target terminal in the IDE";
+    return result;
+  }
+  result.target = code;
+  return result;
+}
+
+std::string CantOpenSettingsFileMessage(const std::filesystem::path& path) {
+  return "Can't open the settings file " + path.string();
+}
+
+std::string CantCreateFileMessage(const std::filesystem::path& path) { return "Can't create the file " + path.string(); }
+
+}  // namespace zepbc::settings

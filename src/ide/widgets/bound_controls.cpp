@@ -8,12 +8,6 @@
 namespace zepbc::ide {
 namespace {
 
-QCheckBox* NewCheckBox(int id, std::string_view text, QWidget* parent) {
-  auto* box = new QCheckBox(LatinText(text), parent);
-  box->setObjectName(ControlName(id));
-  return box;
-}
-
 QWidget* NewValueWidget(const ControlBinding& binding, QWidget* parent) {
   QWidget* widget = nullptr;
   if (binding.kind == ControlKind::kChoiceList) {
@@ -40,6 +34,12 @@ QLabel* NewLabel(const ControlBinding& binding, QWidget* buddy, QWidget* parent)
 
 }  // namespace
 
+QCheckBox* CreateCheckBox(int id, std::string_view text, QWidget* parent) {
+  auto* box = new QCheckBox(LatinText(text), parent);
+  box->setObjectName(ControlName(id));
+  return box;
+}
+
 BoundControls::BoundControls(std::span<const ControlBinding> table, QWidget* parent) {
   entries_.reserve(table.size());
   for (const ControlBinding& binding : table) {
@@ -47,10 +47,10 @@ BoundControls::BoundControls(std::span<const ControlBinding> table, QWidget* par
     switch (binding.kind) {
       case ControlKind::kCheckBox:
       case ControlKind::kClearedCheckBox:
-        entry.widget = NewCheckBox(binding.id, binding.label, parent);
+        entry.widget = CreateCheckBox(binding.id, binding.label, parent);
         break;
       case ControlKind::kCheckedNumber: {
-        entry.box = NewCheckBox(binding.boxId, binding.label, parent);
+        entry.box = CreateCheckBox(binding.boxId, binding.label, parent);
         entry.widget = NewValueWidget(binding, parent);
         QWidget* edit = entry.widget;
         QObject::connect(entry.box, &QCheckBox::toggled, edit, &QWidget::setEnabled);

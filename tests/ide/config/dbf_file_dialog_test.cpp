@@ -57,6 +57,30 @@ TEST(DbfFileDialog, ShowsFileOneWithTheTargetsLabels) {
   EXPECT_EQ(LabelOf(cedar, kIndexCount), "Create Index file(s) (0..5) :");
 }
 
+TEST(DbfFileDialog, StoredCountsEnableNoMoreRowsThanTheFormHolds) {
+  struct Case {
+    std::uint8_t recordLength;
+    std::uint8_t count;
+    bool countEnabled;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {10, 4, true, "11100"},   // Birch holds three keys
+      {10, 7, true, "00000"},   // a count above 5 comes only from foreign data
+      {0, 3, false, "00000"},   // an unused file offers no keys
+  };
+  for (const Case& c : cases) {
+    ProjectSettings settings;  // Birch
+    settings.dbf8[0] = {c.recordLength, c.count, {}};
+    DbfFileDialog dialog(settings);
+    EXPECT_EQ(TextOf(dialog, kIndexCount), QString::number(c.count));
+    EXPECT_EQ(IsEnabled(dialog, kIndexCount), c.countEnabled) << int{c.count};
+    EXPECT_EQ(EnabledKeyRows(dialog), c.rows) << int{c.count};
+    dialog.reject();
+    EXPECT_EQ(settings.dbf8[0].countAndSd, c.count);  // looking changed nothing
+  }
+}
+
 TEST(DbfFileDialog, RecordLengthIsCheckedWhileTyped) {
   ProjectSettings settings;
   DbfFileDialog dialog(settings);

@@ -80,6 +80,7 @@ DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* paren
     : QDialog(parent),
       settings_(settings),
       cedar_(settings.targetTerminal == settings::kCedar),
+      hasSdCard_(settings.targetTerminal != settings::kAlder),
       maxKeys_(static_cast<unsigned>(settings::MaxIndexFiles(settings.targetTerminal))),
       fields_(cedar_ ? std::span<const ControlBinding>(kDbf17Fields) : std::span<const ControlBinding>(kDbf8Fields)),
       savedDbf8_(settings.dbf8),
@@ -116,7 +117,7 @@ DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* paren
   connect(fileList_, &QComboBox::currentIndexChanged, this, &DbfFileDialog::showFile);
   connect(sdBox_, &QCheckBox::clicked, this, [this] { dbfSdMask_ ^= static_cast<std::uint8_t>(1u << file_); });
 
-  sdBox_->setEnabled(settings_.targetTerminal != settings::kAlder);
+  sdBox_->setEnabled(hasSdCard_);
   dbfSdMask_ = settings::PackDbfSdMask(settings_);  // Alder/Birch: also clears the SD bits in the records
   shareBox_->setChecked(settings_.barcode.FileSpaceFlag() == 0);
   showFile(0);
@@ -151,6 +152,7 @@ void DbfFileDialog::layOut() {
 NumberEdit* DbfFileDialog::keyEdit(std::size_t row, std::size_t part) const { return keyEdits_[2 * row + part]; }
 
 void DbfFileDialog::showFile(int file) {
+  if (file < 0) return;  // the list never loses its selection; nothing to show
   file_ = file;
   const auto image = RecordImage(settings_, cedar_, file_);
   recordControls_.load(image);  // shows the stored values as they are, storing nothing
@@ -158,7 +160,7 @@ void DbfFileDialog::showFile(int file) {
   const unsigned count = ReadField(image, fields_[1]);
   recordControls_.control(kIndexCount)->setEnabled(used);
   enableKeyRows(used && count <= kMaxShownCount ? count : 0);
-  if (sdBox_->isEnabled()) sdBox_->setChecked((dbfSdMask_ >> file_) & 1u);
+  if (hasSdCard_) sdBox_->setChecked((dbfSdMask_ >> file_) & 1u);
 }
 
 void DbfFileDialog::storeField(const ControlBinding& field, unsigned value) {

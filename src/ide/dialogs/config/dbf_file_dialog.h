@@ -43,6 +43,7 @@ class DbfFileDialog : public QDialog {
 
   settings::ProjectSettings& settings_;
   const bool cedar_;
+  const bool hasSdCard_;    // Birch and Cedar
   const unsigned maxKeys_;  // N: the most index files a record of the form holds
   const std::span<const ControlBinding> fields_;
   // What Cancel puts back.

@@ -24,6 +24,7 @@ TEST(TargetDialog, ShowsTheStoredTargetAmongTheModels) {
   TargetDialog dialog(settings);
   EXPECT_EQ(dialog.objectName(), "TargetDlg");
   EXPECT_EQ(dialog.windowTitle(), "Target Tamsel Terminal");
+  EXPECT_EQ(LabelOf(dialog, 301), "&Target terminal :");
   auto* list = Control<ChoiceList>(dialog, 301);
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->itemText(0), "Alder");
@@ -74,6 +75,7 @@ TEST(MasterCardDialog, CutsTheTwentyFirstCharacterAndKeepsTwenty) {
   MasterCardDialog dialog(settings);
   EXPECT_EQ(dialog.objectName(), "MasterDlg");
   EXPECT_EQ(dialog.windowTitle(), "Master Card ID (fixed terminal only)");
+  EXPECT_EQ(LabelOf(dialog, 601), "Master Card ID :");
   EXPECT_EQ(TextOf(dialog, 601), "5081726394");
   TypeOver(dialog, 601, "12345678901234567890X");
   EXPECT_EQ(TextOf(dialog, 601), "12345678901234567890");

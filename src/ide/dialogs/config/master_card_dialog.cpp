@@ -1,9 +1,5 @@
 #include "ide/dialogs/config/master_card_dialog.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "ide/widgets/control_binding.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/latin_text.h"
@@ -23,13 +19,7 @@ MasterCardDialog::MasterCardDialog(settings::ProjectSettings& settings, QWidget*
   edit_->setText(LatinText(settings_.masterCardId.Text()));
   connect(edit_, &QLineEdit::textChanged, this, &MasterCardDialog::cutToFieldSize);
 
-  auto* form = new QFormLayout;
-  auto* label = new QLabel(QStringLiteral("Master Card ID :"), this);
-  label->setBuddy(edit_);
-  form->addRow(label, edit_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(CreateOkCancel(this));
+  LayOutSingleField(this, QStringLiteral("Master Card ID :"), edit_);
 }
 
 void MasterCardDialog::cutToFieldSize(const QString& text) {

@@ -1,9 +1,5 @@
 #include "ide/dialogs/config/target_dialog.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "ide/widgets/control_binding.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/latin_text.h"
@@ -18,13 +14,7 @@ TargetDialog::TargetDialog(settings::ProjectSettings& settings, QWidget* parent)
   for (const settings::TargetChoice& choice : settings::kTargetChoices) list_->addItem(LatinText(choice.name), choice.code);
   list_->showValue(settings_.targetTerminal);
 
-  auto* form = new QFormLayout;
-  auto* label = new QLabel(QStringLiteral("&Target terminal :"), this);
-  label->setBuddy(list_);
-  form->addRow(label, list_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(CreateOkCancel(this));
+  LayOutSingleField(this, QStringLiteral("&Target terminal :"), list_);
 }
 
 void TargetDialog::accept() {

@@ -12,7 +12,7 @@ namespace zepbc::ide {
 namespace {
 
 using settings::ProjectSettings;
-using namespace testing;
+using namespace dialog_testing;
 
 constexpr int kFileList = 301;
 constexpr int kSdBox = 101;

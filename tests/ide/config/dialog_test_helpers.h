@@ -13,7 +13,7 @@
 
 #include "ide/widgets/control_binding.h"
 
-namespace zepbc::ide::testing {
+namespace zepbc::ide::dialog_testing {
 
 template <class Widget>
 Widget* Control(const QWidget& dialog, int id) {
@@ -46,4 +46,4 @@ inline void Click(const QWidget& dialog, int id) { Control<QAbstractButton>(dial
 inline void ClickOk(const QWidget& dialog) { Click(dialog, 1); }
 inline void ClickCancel(const QWidget& dialog) { Click(dialog, 2); }
 
-}  // namespace zepbc::ide::testing
+}  // namespace zepbc::ide::dialog_testing

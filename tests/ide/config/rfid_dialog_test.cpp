@@ -12,7 +12,7 @@ namespace zepbc::ide {
 namespace {
 
 using settings::ProjectSettings;
-using namespace testing;
+using namespace dialog_testing;
 
 constexpr int kReadBox1 = 101;
 constexpr int kWriteBox1 = 107;

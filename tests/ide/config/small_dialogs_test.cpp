@@ -11,12 +11,12 @@ namespace zepbc::ide {
 namespace {
 
 using settings::ProjectSettings;
-using testing::ClickCancel;
-using testing::ClickOk;
-using testing::Control;
-using testing::LabelOf;
-using testing::TextOf;
-using testing::TypeOver;
+using dialog_testing::ClickCancel;
+using dialog_testing::ClickOk;
+using dialog_testing::Control;
+using dialog_testing::LabelOf;
+using dialog_testing::TextOf;
+using dialog_testing::TypeOver;
 
 TEST(TargetDialog, ShowsTheStoredTargetAmongTheModels) {
   ProjectSettings settings;

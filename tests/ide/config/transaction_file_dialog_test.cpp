@@ -9,7 +9,7 @@ namespace zepbc::ide {
 namespace {
 
 using settings::ProjectSettings;
-using namespace testing;
+using namespace dialog_testing;
 
 constexpr int kLengthBox1 = 101;
 constexpr int kLengthEdit1 = 401;

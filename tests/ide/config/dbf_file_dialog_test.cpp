@@ -181,6 +181,23 @@ TEST(DbfFileDialog, OkPutsTheSdChoicesBackIntoTheCountBytes) {
   EXPECT_EQ(settings.barcode.FileSpaceFlag(), 1);
 }
 
+TEST(DbfFileDialog, CedarKeepsTheSdChoiceInItsOwnByte) {
+  ProjectSettings settings;
+  settings.targetTerminal = settings::kCedar;
+  settings.dbf17[1] = {1, 10, 0, {}, {}};
+  DbfFileDialog dialog(settings);
+  EXPECT_FALSE(IsTicked(dialog, kSdBox));
+  Control<ChoiceList>(dialog, kFileList)->setCurrentIndex(1);
+  EXPECT_TRUE(IsTicked(dialog, kSdBox));
+  Click(dialog, kSdBox);
+  Control<ChoiceList>(dialog, kFileList)->setCurrentIndex(4);
+  Click(dialog, kSdBox);
+  ClickOk(dialog);
+  EXPECT_EQ(settings.dbf17[1].onSdCard, 0);
+  EXPECT_EQ(settings.dbf17[4].onSdCard, 1);
+  EXPECT_EQ(settings.dbf17[1].recordLength, 10);
+}
+
 TEST(DbfFileDialog, CancelPutsTheRecordsBackWithTheirSdBits) {
   ProjectSettings settings;  // Birch
   settings.dbf8[0] = {40, 0x82, {{{1, 5}, {6, 5}, {}}}};

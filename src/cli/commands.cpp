@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/settings_command.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -13,6 +14,7 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
+    {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
 };
 
 void PrintUsage(std::ostream& out) {

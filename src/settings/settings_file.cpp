@@ -126,6 +126,8 @@ std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
 
 TargetTerminal TargetCodeOf(ConstBytes image) {
   if (image.size() >= kLongLayoutSize) return image[0];
+  // A ShortLayout with a few bytes appended still names its target at 101.
+  if (image.size() >= kShortLayoutSize && image.size() <= kShortWithReaderMax) return image[short_layout::kTargetAgain];
   if (image.size() >= kShortLayoutSize) return image.back();
   return kBirch;
 }
@@ -144,7 +146,7 @@ void ReadWithChosenTarget(ConstBytes image, ProjectSettings& settings) { ReadBod
 SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path) {
   SettingsFileLoad load;
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !ec) return load;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return load;
   base::ReadResult read = base::ReadFileBytes(path);
   if (!read.ok()) {
     load.state = SettingsFileLoad::State::kUnreadable;

@@ -77,8 +77,8 @@ enum class ProgramSettingsStatus {
   kNeedsTarget,  // it names no selectable target: nothing changed; ask for one, then ReadWithChosenTarget
 };
 
-// The target code an image names: byte 0 from 256 bytes on, the last byte from 102 to 255,
-// Birch for 83 to 101 bytes.
+// The target code an image names: byte 0 from 256 bytes on, byte 101 from 102 to 109 bytes,
+// the last byte from 110 to 255, Birch for 83 to 101 bytes.
 TargetTerminal TargetCodeOf(std::span<const std::uint8_t> image);
 
 // Reads a program settings file image by the Open rules: target first, then the layout or

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
+#include "ide/widgets/latin_text.h"
 #include "ide/widgets/number_edit.h"
 
 namespace zepbc::ide {
 namespace {
 
-QCheckBox* NewCheckBox(int id, const char* text, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
-  box->setObjectName(ControlName(id));
-  return box;
-}
-
 QWidget* NewValueWidget(const ControlBinding& binding, QWidget* parent) {
   QWidget* widget = nullptr;
   if (binding.kind == ControlKind::kChoiceList) {
     auto* list = new ChoiceList(parent);
-    list->setChoices(binding.choices);
+    if (binding.indexTexts.empty()) {
+      list->setChoices(binding.choices);
+    } else {
+      list->setIndexTexts(binding.indexTexts);
+    }
     widget = list;
   } else {
     widget = new NumberEdit(binding.typedMaximum, binding.maxDigits, parent);
@@ -27,13 +26,19 @@ QWidget* NewValueWidget(const ControlBinding& binding, QWidget* parent) {
 }
 
 QLabel* NewLabel(const ControlBinding& binding, QWidget* buddy, QWidget* parent) {
-  if (binding.label == nullptr || *binding.label == '\0') return nullptr;
-  auto* label = new QLabel(QString::fromLatin1(binding.label), parent);
+  if (binding.label.empty()) return nullptr;
+  auto* label = new QLabel(LatinText(binding.label), parent);
   label->setBuddy(buddy);
   return label;
 }
 
 }  // namespace
+
+QCheckBox* CreateCheckBox(int id, std::string_view text, QWidget* parent) {
+  auto* box = new QCheckBox(LatinText(text), parent);
+  box->setObjectName(ControlName(id));
+  return box;
+}
 
 BoundControls::BoundControls(std::span<const ControlBinding> table, QWidget* parent) {
   entries_.reserve(table.size());
@@ -42,10 +47,10 @@ BoundControls::BoundControls(std::span<const ControlBinding> table, QWidget* par
     switch (binding.kind) {
       case ControlKind::kCheckBox:
       case ControlKind::kClearedCheckBox:
-        entry.widget = NewCheckBox(binding.id, binding.label, parent);
+        entry.widget = CreateCheckBox(binding.id, binding.label, parent);
         break;
       case ControlKind::kCheckedNumber: {
-        entry.box = NewCheckBox(binding.boxId, binding.label, parent);
+        entry.box = CreateCheckBox(binding.boxId, binding.label, parent);
         entry.widget = NewValueWidget(binding, parent);
         QWidget* edit = entry.widget;
         QObject::connect(entry.box, &QCheckBox::toggled, edit, &QWidget::setEnabled);

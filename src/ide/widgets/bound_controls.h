@@ -14,6 +14,9 @@
 
 namespace zepbc::ide {
 
+// A check box named by ControlName, for the boxes a dialog keeps outside its table.
+QCheckBox* CreateCheckBox(int id, std::string_view text, QWidget* parent);
+
 class BoundControls {
  public:
   // Creates every row's widget (and the label in front of lists and edits) as children of

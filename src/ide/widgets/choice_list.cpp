@@ -1,19 +1,21 @@
 #include "ide/widgets/choice_list.h"
 
+#include "ide/widgets/latin_text.h"
+
 namespace zepbc::ide {
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent) {}
 
 void ChoiceList::setChoices(std::span<const Choice> choices) {
   clear();
-  for (const Choice& choice : choices) addItem(QString::fromLatin1(choice.text), choice.value);
+  for (const Choice& choice : choices) addItem(LatinText(choice.text), choice.value);
   showValue(shownValue_);
 }
 
-void ChoiceList::setIndexTexts(std::span<const char* const> texts) {
+void ChoiceList::setIndexTexts(std::span<const std::string_view> texts) {
   clear();
   unsigned index = 0;
-  for (const char* text : texts) addItem(QString::fromLatin1(text), index++);
+  for (std::string_view text : texts) addItem(LatinText(text), index++);
   showValue(shownValue_);
 }
 

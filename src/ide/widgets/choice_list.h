@@ -7,11 +7,12 @@
 
 #include <QComboBox>
 #include <span>
+#include <string_view>
 
 namespace zepbc::ide {
 
 struct Choice {
-  const char* text;
+  std::string_view text;  // Latin-1
   unsigned value;
 };
 
@@ -23,7 +24,7 @@ class ChoiceList : public QComboBox {
 
   void setChoices(std::span<const Choice> choices);
   // Items whose value is their position, for lists that store an index.
-  void setIndexTexts(std::span<const char* const> texts);
+  void setIndexTexts(std::span<const std::string_view> texts);
 
   // Selects the item carrying `stored`, or nothing when no item carries it.
   void showValue(unsigned stored);

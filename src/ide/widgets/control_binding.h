@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "base/byte_io.h"
 #include "ide/widgets/choice_list.h"
@@ -25,39 +26,48 @@ enum class ControlKind : std::uint8_t {
 
 struct ControlBinding {
   ControlKind kind;
-  int id;             // the widget's objectName is id<id>
-  const char* label;  // a check box's own text, or the text of the label in front of it
-  std::uint8_t byte;  // the field: bits firstBit .. firstBit+bitCount-1 of this byte
+  int id;                  // the widget's objectName is id<id>
+  std::string_view label;  // a check box's own text, or the text of the label in front of it
+  std::uint8_t byte;       // the field: bits firstBit .. firstBit+bitCount-1 of this byte
   std::uint8_t firstBit;
   std::uint8_t bitCount;
   unsigned typedMaximum;  // number edits: the largest value the edit lets stand
   int maxDigits;          // number edits: how many characters can be typed
-  std::span<const Choice> choices;  // lists: items in list order
-  int boxId;                        // checked numbers: the check box's id (the edit has `id`)
+  std::span<const Choice> choices;               // lists carrying values: items in list order
+  std::span<const std::string_view> indexTexts;  // lists storing an index: items in index order
+  int boxId;                                     // checked numbers: the check box's id (the edit has `id`)
 };
 
-constexpr ControlBinding CheckBoxField(int id, const char* label, std::uint8_t byte, std::uint8_t bit) {
-  return {ControlKind::kCheckBox, id, label, byte, bit, 1, 0, 0, {}, 0};
+constexpr ControlBinding CheckBoxField(int id, std::string_view label, std::uint8_t byte, std::uint8_t firstBit,
+                                       std::uint8_t bitCount = 1) {
+  return {ControlKind::kCheckBox, id, label, byte, firstBit, bitCount, 0, 0, {}, {}, 0};
 }
 
-constexpr ControlBinding ClearedCheckBoxField(int id, const char* label, std::uint8_t byte,
-                                              std::uint8_t bit) {
-  return {ControlKind::kClearedCheckBox, id, label, byte, bit, 1, 0, 0, {}, 0};
+constexpr ControlBinding ClearedCheckBoxField(int id, std::string_view label, std::uint8_t byte,
+                                              std::uint8_t firstBit, std::uint8_t bitCount = 1) {
+  return {ControlKind::kClearedCheckBox, id, label, byte, firstBit, bitCount, 0, 0, {}, {}, 0};
 }
 
-constexpr ControlBinding ListField(int id, const char* label, std::uint8_t byte, std::span<const Choice> choices,
-                                   std::uint8_t firstBit = 0, std::uint8_t bitCount = 8) {
-  return {ControlKind::kChoiceList, id, label, byte, firstBit, bitCount, 0, 0, choices, 0};
+constexpr ControlBinding ListField(int id, std::string_view label, std::uint8_t byte,
+                                   std::span<const Choice> choices, std::uint8_t firstBit = 0,
+                                   std::uint8_t bitCount = 8) {
+  return {ControlKind::kChoiceList, id, label, byte, firstBit, bitCount, 0, 0, choices, {}, 0};
 }
 
-constexpr ControlBinding NumberField(int id, const char* label, std::uint8_t byte, unsigned typedMaximum,
-                                     int maxDigits) {
-  return {ControlKind::kNumberEdit, id, label, byte, 0, 8, typedMaximum, maxDigits, {}, 0};
+constexpr ControlBinding IndexListField(int id, std::string_view label, std::uint8_t byte,
+                                        std::span<const std::string_view> texts, std::uint8_t firstBit = 0,
+                                        std::uint8_t bitCount = 8) {
+  return {ControlKind::kChoiceList, id, label, byte, firstBit, bitCount, 0, 0, {}, texts, 0};
 }
 
-constexpr ControlBinding CheckedNumberField(int boxId, int editId, const char* boxLabel, std::uint8_t byte,
+constexpr ControlBinding NumberField(int id, std::string_view label, std::uint8_t byte, unsigned typedMaximum,
+                                     int maxDigits, std::uint8_t firstBit = 0, std::uint8_t bitCount = 8) {
+  return {ControlKind::kNumberEdit, id, label, byte, firstBit, bitCount, typedMaximum, maxDigits, {}, {}, 0};
+}
+
+constexpr ControlBinding CheckedNumberField(int boxId, int editId, std::string_view boxLabel, std::uint8_t byte,
                                             unsigned typedMaximum, int maxDigits) {
-  return {ControlKind::kCheckedNumber, editId, boxLabel, byte, 0, 8, typedMaximum, maxDigits, {}, boxId};
+  return {ControlKind::kCheckedNumber, editId, boxLabel, byte, 0, 8, typedMaximum, maxDigits, {}, {}, boxId};
 }
 
 // The largest value the field can hold.
@@ -79,7 +89,7 @@ constexpr void WriteField(base::Bytes image, const ControlBinding& binding, unsi
 // tables against their image layout with a static_assert.
 constexpr bool FieldsFit(std::span<const ControlBinding> table, std::size_t size) {
   for (const ControlBinding& binding : table) {
-    if (binding.byte >= size || binding.firstBit + binding.bitCount > 8) return false;
+    if (binding.byte >= size || binding.bitCount == 0 || binding.firstBit + binding.bitCount > 8) return false;
   }
   return true;
 }

@@ -1,6 +1,9 @@
 #include "ide/widgets/dialog_buttons.h"
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "ide/widgets/control_binding.h"
 
@@ -16,6 +19,16 @@ QDialogButtonBox* CreateOkCancel(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
+}
+
+void LayOutSingleField(QDialog* dialog, const QString& label, QWidget* field) {
+  auto* form = new QFormLayout;
+  auto* fieldLabel = new QLabel(label, dialog);
+  fieldLabel->setBuddy(field);
+  form->addRow(fieldLabel, field);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(form);
+  layout->addWidget(CreateOkCancel(dialog));
 }
 
 }  // namespace zepbc::ide

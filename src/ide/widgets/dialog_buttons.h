@@ -10,4 +10,7 @@ namespace zepbc::ide {
 
 QDialogButtonBox* CreateOkCancel(QDialog* dialog);
 
+// The whole layout of a dialog with one labelled field: "label  field", then OK and Cancel.
+void LayOutSingleField(QDialog* dialog, const QString& label, QWidget* field);
+
 }  // namespace zepbc::ide

@@ -20,6 +20,8 @@ std::optional<unsigned> ParseUnsigned(const QString& text) {
 NumberEdit::NumberEdit(unsigned maximum, int maxDigits, QWidget* parent)
     : QLineEdit(parent), maximum_(maximum) {
   setMaxLength(maxDigits);
+  // Room for the digits and the frame, not the stretch of a text field.
+  setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxDigits + 3));
   connect(this, &QLineEdit::textChanged, this, &NumberEdit::correct);
 }
 

@@ -59,7 +59,7 @@ TEST(NumberEdit, ShowsStoredValuesAsTheyAre) {
 }
 
 TEST(ChoiceList, KeepsAValueItDoesNotDefine) {
-  constexpr std::array<const char*, 3> kTexts{"None", "Odd", "Even"};
+  constexpr std::array<std::string_view, 3> kTexts{"None", "Odd", "Even"};
   ChoiceList list;
   list.setIndexTexts(kTexts);
   list.showValue(7);
@@ -90,11 +90,11 @@ TEST(ControlBinding, FieldsTouchOnlyTheirBits) {
 }
 
 // One row of every kind over a three-byte image.
-constexpr std::array<Choice, 3> kParity{{{"None", 0}, {"Odd", 1}, {"Even", 2}}};
+constexpr std::array<std::string_view, 3> kParity{"None", "Odd", "Even"};
 constexpr std::array kMixed{
     CheckBoxField(101, "SD", 0, 0),
     ClearedCheckBoxField(102, "Share", 0, 1),
-    ListField(301, "&Parity :", 0, kParity, 4, 4),
+    IndexListField(301, "&Parity :", 0, kParity, 4, 4),
     NumberField(601, "Start Byte :", 1, 255, 3),
     CheckedNumberField(103, 401, "Fix data length (1..255)", 2, 999, 3),
 };

@@ -1,0 +1,101 @@
+#include "ide/command_table.h"
+
+#include <algorithm>
+
+#include "ide/main_window.h"
+
+namespace zepbc::ide {
+
+namespace {
+
+using M = MenuId;
+using R = MenuRule;
+using C = CommandId;
+
+constexpr CommandRow kCommands[] = {
+    {C::New, M::File, false, "&New...\tCtrl+N", "Ctrl+N", "Creates a new document", R::Always,
+     [](MainWindow& w) { w.newProgram(); }},
+    {C::Open, M::File, false, "&Open...\tCtrl+O", "Ctrl+O", "Opens an existing document", R::Always,
+     [](MainWindow& w) { w.openProgram(); }},
+    {C::Save, M::File, false, "&Save\tCtrl+S", "Ctrl+S", "Saves the active document", R::WhenModified,
+     [](MainWindow& w) { w.saveProgram(); }},
+    {C::SaveAs, M::File, false, "Save &As...", "", "Saves the active document with a new name",
+     R::Always, [](MainWindow& w) { w.saveProgramAs(); }},
+    {C::Print, M::File, true, "&Print...\tCtrl+P", "Ctrl+P", "Prints the active document", R::Always,
+     [](MainWindow& w) { w.printProgram(); }},
+    {C::Exit, M::File, true, "&Exit\tAlt+F4", "", "Quites the application", R::Always,
+     [](MainWindow& w) { w.close(); }},
+
+    {C::Undo, M::Edit, false, "Undo\tCtrl+Z", "", "Undoes the preceding change", R::WhenEditorModified,
+     [](MainWindow& w) { w.undo(); }},
+    {C::Cut, M::Edit, true, "&Cut\tCtrl+X", "", "Cuts the selected text and puts it on the clipboard",
+     R::WhenSelection, [](MainWindow& w) { w.cut(); }},
+    {C::Copy, M::Edit, false, "C&opy\tCtrl+C", "",
+     "Copies the selected text and puts it on the clipboard", R::WhenSelection,
+     [](MainWindow& w) { w.copy(); }},
+    {C::Paste, M::Edit, false, "&Paste\tCtrl+V", "", "Inserts clipboard contents to the document",
+     R::WhenClipboardHasText, [](MainWindow& w) { w.paste(); }},
+    {C::Delete, M::Edit, false, "&Delete\tDel", "", "Deletes the selected text", R::WhenSelection,
+     [](MainWindow& w) { w.deleteSelection(); }},
+    {C::SelectAll, M::Edit, false, "Select &All\tCtrl+A", "", "Selects the entire document",
+     R::WhenEditorHasText, [](MainWindow& w) { w.selectAll(); }},
+    {C::Find, M::Edit, true, "&Find...\tCtrl+F", "Ctrl+F", "Finds the specified text", R::LikeFindButton,
+     [](MainWindow& w) { w.openFind(); }},
+
+    {C::TargetMachine, M::Configure, false, "&Target Machine...", "", "Select the target machine",
+     R::Always, [](MainWindow& w) { w.configure(C::TargetMachine); }},
+    {C::MasterCardId, M::Configure, false, "&Master Card ID...", "", "Sets the Master Card ID",
+     R::Grayed, [](MainWindow& w) { w.configure(C::MasterCardId); }},
+    {C::PrimaryComPort, M::Configure, false, "&Primary COM Port Settings...", "",
+     "Sets the properties for primary COM port", R::Always,
+     [](MainWindow& w) { w.configure(C::PrimaryComPort); }},
+    {C::SecondaryComPort, M::Configure, false, "&Secondary COM Port Settings...", "",
+     "Sets the properties for secondary COM port", R::Always,
+     [](MainWindow& w) { w.configure(C::SecondaryComPort); }},
+    {C::TransactionFiles, M::Configure, false, "&Configure Transaction Files...", "", "", R::Always,
+     [](MainWindow& w) { w.configure(C::TransactionFiles); }},
+    {C::DbfFiles, M::Configure, false, "Create &DBF Files...", "", "Creates Database Files for your program",
+     R::Always, [](MainWindow& w) { w.configure(C::DbfFiles); }},
+    {C::BarcodeSettings, M::Configure, false, "&Barcode Settings...", "", "Sets the barcode properties",
+     R::Always, [](MainWindow& w) { w.configure(C::BarcodeSettings); }},
+    {C::RfidSettings, M::Configure, false, "&RFID Settings...", "", "", R::WhenTargetIsCedar,
+     [](MainWindow& w) { w.configure(C::RfidSettings); }},
+
+    {C::SyntaxCheck, M::Compile, false, "&Syntax Checking", "",
+     "Performs the syntax checking for the BASIC program", R::LikeCompileButton,
+     [](MainWindow& w) { w.syntaxCheck(); }},
+    {C::Compile, M::Compile, false, "&Compile", "", "Compile and build the program", R::LikeCompileButton,
+     [](MainWindow& w) { w.compile(); }},
+    {C::Download, M::Compile, false, "&Download...", "", "Downloads object code to the target machine",
+     R::Always, [](MainWindow& w) { w.download(); }},
+
+    {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
+     [](MainWindow& w) { w.about(); }},
+};
+
+constexpr ToolbarRow kToolbar[] = {
+    {true, {C::New, "New", "document-new", QStyle::SP_FileIcon}},
+    {false, {C::Open, "Open", "document-open", QStyle::SP_DialogOpenButton}},
+    {false, {C::Save, "Save", "document-save", QStyle::SP_DialogSaveButton}},
+    {true, {C::Print, "Print", "document-print", QStyle::SP_FileDialogDetailedView}},
+    {false, {C::Find, "Find", "edit-find", QStyle::SP_FileDialogContentsView}},
+    {true, {C::Cut, "Cut", "edit-cut", QStyle::SP_DialogDiscardButton}},
+    {false, {C::Copy, "Copy", "edit-copy", QStyle::SP_FileDialogNewFolder}},
+    {false, {C::Paste, "Paste", "edit-paste", QStyle::SP_DialogApplyButton}},
+    {false, {C::Undo, "Undo", "edit-undo", QStyle::SP_ArrowBack}},
+    {true, {C::Compile, "Compile", "document-properties", QStyle::SP_FileDialogInfoView}},
+};
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kCommands; }
+
+const CommandRow* FindCommand(CommandId id) {
+  const auto* row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [id](const CommandRow& command) { return command.id == id; });
+  return row == std::end(kCommands) ? nullptr : row;
+}
+
+std::span<const ToolbarRow> ToolbarTable() { return kToolbar; }
+
+}  // namespace zepbc::ide

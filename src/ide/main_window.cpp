@@ -1,0 +1,431 @@
+#include "ide/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ide/app_info.h"
+#include "ide/basic_lexer.h"
+#include "ide/configure_commands.h"
+#include "ide/document_controller.h"
+#include "ide/find_dialog.h"
+#include "ide/output_window.h"
+#include "ide/print_controller.h"
+#include "ide/source_editor.h"
+#include "ide/user_interaction.h"
+#include "settings/settings_file.h"
+
+namespace zepbc::ide {
+
+namespace {
+
+constexpr int kStatusLinePartWidth = 140;
+constexpr int kStatusHelpPart = 0;
+constexpr int kStatusLinePart = 1;
+
+QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool ClipboardHasText() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
+// The client window: the source editor fills it; the output window floats above it.
+class ClientArea : public QWidget {
+ public:
+  explicit ClientArea(QWidget* parent) : QWidget(parent) { setObjectName("Client"); }
+  void setSourceWindow(QWidget* source) { source_ = source; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (source_ != nullptr) source_->setGeometry(rect());
+  }
+
+ private:
+  QWidget* source_ = nullptr;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent)
+    : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
+  setObjectName("ZEPBC");
+  setWindowTitle(AppTitle());
+  setWindowIcon(QIcon(":/zepbc/zepbc-ide.svg"));
+
+  auto* client = new ClientArea(this);
+  client_ = client;
+  editor_ = new SourceEditor(client);
+  editor_->setObjectName("Src");
+  client->setSourceWindow(editor_);
+  output_ = new OutputWindow(client);
+  setCentralWidget(client);
+
+  print_ = std::make_unique<PrintController>(*editor_, user_, *this);
+  document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
+                                                   workFiles_.dataDirectory().toStdString());
+
+  buildStatusBar();
+  buildToolbar();
+  buildMenus();
+  buildAccelerators();
+
+  for (CommandId id : {CommandId::Save, CommandId::Cut, CommandId::Copy, CommandId::Undo,
+                       CommandId::Find, CommandId::Compile}) {
+    setToolbarButtonEnabled(id, false);
+  }
+  setToolbarButtonEnabled(CommandId::Paste, ClipboardHasText());
+
+  connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
+  connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
+    setToolbarButtonEnabled(CommandId::Save, true);
+    setToolbarButtonEnabled(CommandId::Undo, true);
+  });
+  connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    setGeometry(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30);
+  }
+  settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  editor_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("id101");
+  bar->setSizeGripEnabled(true);
+  statusParts_[kStatusHelpPart] = new QLabel("Ready", bar);
+  statusParts_[kStatusLinePart] = new QLabel(bar);
+  statusParts_[kStatusHelpPart]->setObjectName("statusPart0");
+  statusParts_[kStatusLinePart]->setObjectName("statusPart1");
+  statusParts_[kStatusLinePart]->setFixedWidth(kStatusLinePartWidth);
+  bar->addWidget(statusParts_[kStatusHelpPart], 1);
+  bar->addPermanentWidget(statusParts_[kStatusLinePart]);
+}
+
+void MainWindow::buildToolbar() {
+  QToolBar* toolbar = addToolBar("Toolbar");
+  toolbar->setObjectName("id102");
+  toolbar->setMovable(false);
+  toolbar->setIconSize(QSize(16, 16));
+  for (const ToolbarRow& row : ToolbarTable()) {
+    if (row.separatorBefore) toolbar->addSeparator();
+    const ToolbarButton& button = row.button;
+    QIcon icon = QIcon::fromTheme(Latin1(button.themeIcon), style()->standardIcon(button.fallbackIcon));
+    QAction* action = toolbar->addAction(icon, Latin1(button.name));
+    action->setObjectName(QString("tool%1").arg(static_cast<int>(button.id)));
+    action->setToolTip(Latin1(button.name));
+    const CommandId id = button.id;
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    toolbarActions_[id] = action;
+  }
+}
+
+void MainWindow::buildMenus() {
+  for (int index = 0; index < static_cast<int>(std::size(kMenuTitles)); ++index) {
+    QMenu* popup = menuBar()->addMenu(Latin1(kMenuTitles[index]));
+    const auto id = static_cast<MenuId>(index);
+    menus_[id] = popup;
+    connect(popup, &QMenu::aboutToShow, this, [this, id] { updateMenu(id); });
+    // Menu help: the highlighted item's help string in status part 0, "Ready" again after.
+    connect(popup, &QMenu::hovered, this, [this](QAction* action) {
+      if (const CommandRow* row = FindCommand(static_cast<CommandId>(action->data().toInt()))) {
+        setStatusText(kStatusHelpPart, Latin1(row->help));
+      }
+    });
+    connect(popup, &QMenu::aboutToHide, this, [this] { setStatusText(kStatusHelpPart, "Ready"); });
+  }
+  for (const CommandRow& row : CommandTable()) {
+    QMenu* popup = menus_[row.menu];
+    if (row.separatorBefore) popup->addSeparator();
+    QAction* action = popup->addAction(Latin1(row.text));
+    action->setObjectName(QString("id%1").arg(static_cast<int>(row.id)));
+    action->setData(static_cast<int>(row.id));
+    const CommandId id = row.id;
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    menuActions_[id] = action;
+  }
+}
+
+void MainWindow::buildAccelerators() {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.accelerator.empty()) continue;
+    auto* accelerator = new QAction(this);
+    accelerator->setObjectName(QString("accel%1").arg(static_cast<int>(row.id)));
+    accelerator->setShortcut(QKeySequence(Latin1(row.accelerator)));
+    accelerator->setShortcutContext(Qt::WindowShortcut);
+    const CommandId id = row.id;
+    connect(accelerator, &QAction::triggered, this, [this, id] { runCommand(id); });
+    addAction(accelerator);
+  }
+}
+
+void MainWindow::runCommand(CommandId id) {
+  if (const CommandRow* row = FindCommand(id)) row->handler(*this);
+}
+
+void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
+  if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
+}
+
+bool MainWindow::isToolbarButtonEnabled(CommandId id) const {
+  auto found = toolbarActions_.find(id);
+  return found != toolbarActions_.end() && found->second->isEnabled();
+}
+
+void MainWindow::setStatusText(int part, const QString& text) {
+  if (part >= 0 && part < 2) statusParts_[part]->setText(text);
+}
+
+QString MainWindow::statusText(int part) const {
+  return part >= 0 && part < 2 ? statusParts_[part]->text() : QString();
+}
+
+QAction* MainWindow::menuAction(CommandId id) const {
+  auto found = menuActions_.find(id);
+  return found == menuActions_.end() ? nullptr : found->second;
+}
+
+QAction* MainWindow::toolbarAction(CommandId id) const {
+  auto found = toolbarActions_.find(id);
+  return found == toolbarActions_.end() ? nullptr : found->second;
+}
+
+QMenu* MainWindow::menu(MenuId id) const {
+  auto found = menus_.find(id);
+  return found == menus_.end() ? nullptr : found->second;
+}
+
+bool MainWindow::isModified() const { return settings_.settingsModified || editor_->isModified(); }
+
+void MainWindow::setSettingsModified() {
+  settings_.settingsModified = true;
+  setToolbarButtonEnabled(CommandId::Save, true);
+}
+
+bool MainWindow::menuRuleHolds(MenuRule rule) const {
+  switch (rule) {
+    case MenuRule::Always: return true;
+    case MenuRule::WhenModified: return isModified();
+    case MenuRule::WhenEditorModified: return editor_->isModified();
+    case MenuRule::WhenClipboardHasText: return ClipboardHasText();
+    case MenuRule::WhenSelection: return editor_->hasSelectedText();
+    case MenuRule::WhenEditorHasText: return editor_->textLength() > 0;
+    case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
+    case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
+    case MenuRule::Grayed: return false;
+    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+  }
+  return false;
+}
+
+void MainWindow::updateMenu(MenuId id) {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.menu == id) menuActions_[row.id]->setEnabled(menuRuleHolds(row.rule));
+  }
+}
+
+// After every selection change: the status line, then the toolbar rule.
+void MainWindow::onSelectionMoved() {
+  updateStatusLine();
+  if (editor_->isModified()) {
+    for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
+      setToolbarButtonEnabled(id, true);
+    }
+  }
+  const bool selection = editor_->hasSelectedText();
+  setToolbarButtonEnabled(CommandId::Cut, selection);
+  setToolbarButtonEnabled(CommandId::Copy, selection);
+}
+
+void MainWindow::updateStatusLine() {
+  const CaretPlace place = editor_->caretPlace();
+  setStatusText(kStatusHelpPart, "Ready");
+  setStatusText(kStatusLinePart, QString("Line: %1,  Col: %2").arg(place.line).arg(place.column));
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event) {
+  QMainWindow::focusInEvent(event);
+  editor_->setFocus();
+  setStatusText(kStatusHelpPart, "Ready");
+}
+
+void MainWindow::setTitleForPath(const QString& path) {
+  setWindowTitle(AppTitle() + " - " + path);
+}
+
+QMessageBox::StandardButton MainWindow::askToSaveChanges() {
+  return user_.showMessage({this, QMessageBox::Warning, AppTitle(), "Save changes to current file ?",
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+}
+
+// The save question before New, Open and closing; false when the command must stop.
+bool MainWindow::mayDiscardChanges() {
+  if (!isModified()) return true;
+  switch (askToSaveChanges()) {
+    case QMessageBox::Cancel: return false;
+    // Cancelling the name dialog goes on; a save that failed (and said so) stops.
+    case QMessageBox::Yes: return saveAndReport(document_->save(), false) != SaveOutcome::Failed;
+    default: return true;
+  }
+}
+
+void MainWindow::showSourceWindow() {
+  editor_->show();
+  editor_->raise();
+}
+
+void MainWindow::newProgram() {
+  if (mayDiscardChanges()) makeUntitled();
+}
+
+void MainWindow::makeUntitled() {
+  document_->makeUntitled();
+  showSourceWindow();
+  for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
+    setToolbarButtonEnabled(id, false);
+  }
+  setWindowTitle(AppTitle() + " - untitled");
+}
+
+void MainWindow::openProgram() {
+  if (!mayDiscardChanges()) return;
+  showSourceWindow();
+  afterOpen(document_->open());
+}
+
+bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
+
+bool MainWindow::afterOpen(OpenOutcome outcome) {
+  if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
+  if (outcome != OpenOutcome::Opened) return false;
+  // A target chosen for an older settings file counts as a settings change.
+  setToolbarButtonEnabled(CommandId::Save, settings_.settingsModified);
+  setToolbarButtonEnabled(CommandId::Undo, false);
+  setToolbarButtonEnabled(CommandId::Find, true);
+  setToolbarButtonEnabled(CommandId::Compile, true);
+  output_->hide();
+  setTitleForPath(document_->programPath());
+  return true;
+}
+
+SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
+  if (outcome != SaveOutcome::Saved) return outcome;
+  setToolbarButtonEnabled(CommandId::Save, false);
+  setToolbarButtonEnabled(CommandId::Undo, false);
+  if (nameChosenHere) setTitleForPath(document_->programPath());
+  return outcome;
+}
+
+void MainWindow::saveProgram() {
+  const bool untitled = document_->isUntitled();
+  saveAndReport(document_->save(), untitled);
+}
+
+void MainWindow::saveProgramAs() { saveAndReport(document_->saveAs(), true); }
+
+QString MainWindow::programPath() const { return document_->programPath(); }
+
+void MainWindow::printProgram() { print_->print(document_->programPath()); }
+
+void MainWindow::undo() { editor_->undo(); }
+
+void MainWindow::cut() {
+  editor_->cut();
+  setToolbarButtonEnabled(CommandId::Paste, true);
+}
+
+void MainWindow::copy() {
+  editor_->copy();
+  setToolbarButtonEnabled(CommandId::Paste, true);
+}
+
+void MainWindow::paste() {
+  if (ClipboardHasText()) editor_->paste();
+  editor_->setFocus();
+}
+
+void MainWindow::deleteSelection() { editor_->removeSelectedText(); }
+
+void MainWindow::selectAll() { editor_->selectAll(); }
+
+void MainWindow::openFind() {
+  if (findDialog_ != nullptr) {
+    findDialog_->activateWindow();
+    findDialog_->raise();
+    return;
+  }
+  findDialog_ = new FindDialog(findText_, this);
+  connect(findDialog_, &FindDialog::findNextRequested, this, &MainWindow::findNext);
+  connect(findDialog_, &QObject::destroyed, this, [this] { findDialog_ = nullptr; });
+  findDialog_->show();
+}
+
+void MainWindow::findNext() {
+  findText_ = findDialog_->findText();
+  if (editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
+    editor_->setFocus();
+    return;
+  }
+  user_.showMessage({findDialog_, QMessageBox::Information, "Find", "Text not found.", QMessageBox::Ok});
+}
+
+void MainWindow::syntaxCheck() {}
+void MainWindow::compile() {}
+void MainWindow::download() {}
+void MainWindow::configure(CommandId id) {
+  const ConfigureDialogRow* row = FindConfigureDialog(id);
+  if (row == nullptr) return;
+  ConfigureContext context{*this, user_, settings_};
+  if (row->run(context)) setSettingsModified();
+}
+
+void MainWindow::about() {
+  QDialog box(this);
+  box.setObjectName("ABOUTBOX");
+  box.setWindowTitle(QString::fromLatin1(kAboutTitle));
+  auto* icon = new QLabel(&box);
+  icon->setPixmap(windowIcon().pixmap(32, 32));
+  auto* text = new QLabel(QString::fromLatin1(kAboutText), &box);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  auto* row = new QHBoxLayout;
+  row->addWidget(icon);
+  row->addWidget(text, 1);
+  auto* layout = new QVBoxLayout(&box);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  user_.execDialog(box);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!mayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
+  // A state file that cannot be written does not keep the IDE open.
+  settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  event->accept();
+}
+
+}  // namespace zepbc::ide

@@ -1,0 +1,121 @@
+#pragma once
+
+// The frame: menu, toolbar, status bar and the client area with the source and output
+// windows. It routes the commands of the command table and keeps the enabling rules; the
+// work itself is done by the controllers it owns (document, compile, download, print, find).
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+#include "ide/command_table.h"
+#include "ide/document_controller.h"
+#include "ide/user_interaction.h"
+#include "ide/work_files.h"
+
+class QLabel;
+
+namespace zepbc::ide {
+
+class DocumentController;
+class FindDialog;
+class OutputWindow;
+class PrintController;
+class SourceEditor;
+class UserInteraction;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Runs a command as the menu, an accelerator or the toolbar would.
+  void runCommand(CommandId id);
+
+  // Services other parts use: toolbar buttons, status text, the title.
+  void setToolbarButtonEnabled(CommandId id, bool enabled);
+  bool isToolbarButtonEnabled(CommandId id) const;
+  void setStatusText(int part, const QString& text);
+  QString statusText(int part) const;
+
+  // Recomputes the enabling of one menu as when it opens.
+  void updateMenu(MenuId menu);
+  QAction* menuAction(CommandId id) const;
+  QAction* toolbarAction(CommandId id) const;
+  QMenu* menu(MenuId menu) const;
+
+  bool isModified() const;
+  // A settings dialog's OK: the settings now differ from their file.
+  void setSettingsModified();
+  QString programPath() const;
+  settings::ProjectSettings& projectSettings() { return settings_; }
+  // Opens a program given by path (the command line's), as Open does after its dialog.
+  bool openProgramFile(const QString& path);
+  SourceEditor& sourceEditor() const { return *editor_; }
+  OutputWindow& outputWindow() const { return *output_; }
+  PrintController& printController() const { return *print_; }
+  const WorkFiles& workFiles() const { return workFiles_; }
+  UserInteraction& user() const { return user_; }
+  FindDialog* findDialog() const { return findDialog_; }
+  QWidget& clientArea() const { return *client_; }
+
+  // The command handlers the command table calls.
+  void newProgram();
+  void openProgram();
+  void saveProgram();
+  void saveProgramAs();
+  void printProgram();
+  void undo();
+  void cut();
+  void copy();
+  void paste();
+  void deleteSelection();
+  void selectAll();
+  void openFind();
+  void syntaxCheck();
+  void compile();
+  void download();
+  void configure(CommandId id);
+  void about();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusBar();
+  void buildAccelerators();
+  bool menuRuleHolds(MenuRule rule) const;
+  void onSelectionMoved();
+  void updateStatusLine();
+  void findNext();
+  QMessageBox::StandardButton askToSaveChanges();
+  void setTitleForPath(const QString& path);
+  bool mayDiscardChanges();
+  void showSourceWindow();
+  bool afterOpen(OpenOutcome outcome);
+  void makeUntitled();
+  SaveOutcome saveAndReport(SaveOutcome outcome, bool nameChosenHere);
+
+  UserInteraction& user_;
+  WorkFiles workFiles_;
+  QWidget* client_ = nullptr;
+  SourceEditor* editor_ = nullptr;
+  OutputWindow* output_ = nullptr;
+  QLabel* statusParts_[2] = {nullptr, nullptr};
+  std::map<CommandId, QAction*> menuActions_;
+  std::map<CommandId, QAction*> toolbarActions_;
+  std::map<MenuId, QMenu*> menus_;
+  std::unique_ptr<PrintController> print_;
+  std::unique_ptr<DocumentController> document_;
+  FindDialog* findDialog_ = nullptr;  // null while closed
+  QString findText_;                  // the last searched text, offered again
+  settings::ProjectSettings settings_;  // the program's settings, for the whole run
+};
+
+}  // namespace zepbc::ide

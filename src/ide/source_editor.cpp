@@ -1,0 +1,144 @@
+#include "ide/source_editor.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+namespace zepbc::ide {
+
+namespace {
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kErrorMarkMargin = 1;
+constexpr int kErrorMarker = 1;
+
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+  setUtf8(false);  // one byte, one character
+  setEolMode(EolWindows);
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setMarginsFont(font());
+  setMarginType(kLineNumberMargin, NumberMargin);
+  setMarginLineNumbers(kLineNumberMargin, true);
+  setMarginType(kErrorMarkMargin, SymbolMargin);
+  setMarginWidth(kErrorMarkMargin, 14);
+  setMarginMarkerMask(kErrorMarkMargin, 1 << kErrorMarker);
+  markerDefine(QsciScintilla::Circle, kErrorMarker);
+  setMarkerBackgroundColor(QColor(0xd0, 0x20, 0x20), kErrorMarker);
+  setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), kErrorMarker);
+  SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+  updateLineNumberMargin();
+
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int, int modificationType, const char*, int length, int linesAdded, int, int, int,
+                 int, int) {
+            refuseOversizedInsert(modificationType, length);
+            if (linesAdded != 0) updateLineNumberMargin();
+          });
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit selectionMoved();
+  });
+}
+
+void SourceEditor::refuseOversizedInsert(int modificationType, int length) {
+  if ((modificationType & SC_MOD_INSERTCHECK) == 0) return;
+  if (textLength() + length > kEditorTextLimit) SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
+}
+
+void SourceEditor::updateLineNumberMargin() {
+  const QString widest = QString::number(std::max(lines(), 1000)) + QLatin1Char(' ');
+  setMarginWidth(kLineNumberMargin, widest);
+}
+
+bool SourceEditor::setProgramBytes(std::span<const std::uint8_t> bytes) {
+  if (static_cast<long>(bytes.size()) > kEditorTextLimit) return false;
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
+                reinterpret_cast<const char*>(bytes.data()));
+  SendScintilla(SCI_GOTOPOS, 0L);
+  clearErrorMarks();
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  markUnmodified();
+  return true;
+}
+
+std::vector<std::uint8_t> SourceEditor::programBytes() const {
+  const long length = textLength();
+  const auto* text = static_cast<const std::uint8_t*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+  if (text == nullptr || length <= 0) return {};
+  return {text, text + length};
+}
+
+void SourceEditor::clearProgram() {
+  SendScintilla(SCI_CLEARALL);
+  clearErrorMarks();
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  markUnmodified();
+}
+
+void SourceEditor::markUnmodified() { SendScintilla(SCI_SETSAVEPOINT); }
+
+long SourceEditor::textLength() const { return SendScintilla(SCI_GETLENGTH); }
+long SourceEditor::selectionStartPosition() const { return SendScintilla(SCI_GETSELECTIONSTART); }
+long SourceEditor::selectionEndPosition() const { return SendScintilla(SCI_GETSELECTIONEND); }
+bool SourceEditor::hasSelectedText() const {
+  return selectionEndPosition() > selectionStartPosition();
+}
+
+CaretPlace SourceEditor::caretPlace() const {
+  const long start = selectionStartPosition();
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+  const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  return {static_cast<int>(line + 1), static_cast<int>(start - lineStart + 1)};
+}
+
+bool SourceEditor::findNext(const QByteArray& text, FindOptions options) {
+  if (text.isEmpty()) return false;
+  const long from = selectionStartPosition() + 1;
+  const long to = textLength();
+  if (from > to) return false;
+  int flags = 0;
+  if (options.matchCase) flags |= SCFIND_MATCHCASE;
+  if (options.wholeWord) flags |= SCFIND_WHOLEWORD;
+  SendScintilla(SCI_SETSEARCHFLAGS, flags);
+  SendScintilla(SCI_SETTARGETSTART, from);
+  SendScintilla(SCI_SETTARGETEND, to);
+  const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(text.size()),
+                                   text.constData());
+  if (found < 0) return false;
+  const long end = SendScintilla(SCI_GETTARGETEND);
+  SendScintilla(SCI_SETSEL, static_cast<unsigned long>(found), end);
+  return true;
+}
+
+void SourceEditor::markErrorLines(std::span<const int> sourceLines) {
+  clearErrorMarks();
+  for (int line : sourceLines) {
+    if (line >= 1 && line <= lines()) markerAdd(line - 1, kErrorMarker);
+  }
+}
+
+void SourceEditor::clearErrorMarks() { markerDeleteAll(kErrorMarker); }
+
+std::vector<int> SourceEditor::markedErrorLines() const {
+  std::vector<int> marked;
+  for (int line = markerFindNext(0, 1 << kErrorMarker); line >= 0;
+       line = markerFindNext(line + 1, 1 << kErrorMarker)) {
+    marked.push_back(line + 1);
+  }
+  return marked;
+}
+
+void SourceEditor::goToSourceLine(int line) {
+  const int index = std::clamp(line, 1, std::max(lines(), 1)) - 1;
+  setCursorPosition(index, 0);
+  ensureLineVisible(index);
+  setFocus();
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) emit deleteKeyPressed();
+  QsciScintilla::keyPressEvent(event);
+}
+
+}  // namespace zepbc::ide

@@ -1,0 +1,74 @@
+#pragma once
+
+// The program editor. Its text is bytes: every byte of a program file is one character
+// (8-bit, Latin-1 mapping) and comes back unchanged, so the IDE compiles and saves exactly
+// what the user opened. Lines typed here end in CR LF like the program files.
+
+#include <Qsci/qsciscintilla.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zepbc::ide {
+
+// The most characters the editor holds; an edit that would exceed it is refused whole.
+inline constexpr long kEditorTextLimit = 0xFFFFF;
+
+struct CaretPlace {
+  int line = 1;    // 1-based line of the selection's start
+  int column = 1;  // characters from the line's start to the selection's start, plus 1
+};
+
+struct FindOptions {
+  bool matchCase = false;
+  bool wholeWord = false;
+};
+
+class SourceEditor : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  explicit SourceEditor(QWidget* parent = nullptr);
+
+  // Replaces the whole text; false (and nothing changed) when it exceeds the limit.
+  bool setProgramBytes(std::span<const std::uint8_t> bytes);
+  std::vector<std::uint8_t> programBytes() const;
+  // Empties the editor and forgets its undo history and modified state.
+  void clearProgram();
+  // Marks the text as unmodified; the undo history stays.
+  void markUnmodified();
+
+  long textLength() const;
+  long selectionStartPosition() const;
+  long selectionEndPosition() const;
+  bool hasSelectedText() const;
+  CaretPlace caretPlace() const;
+
+  // Searches forward from one character after the selection's start to the end of the text;
+  // selects the match and returns true, or leaves the selection and returns false.
+  bool findNext(const QByteArray& text, FindOptions options);
+
+  // Error marks in the margin, by 1-based source line.
+  void markErrorLines(std::span<const int> lines);
+  void clearErrorMarks();
+  std::vector<int> markedErrorLines() const;
+  // Moves the caret to the start of a 1-based line and shows it.
+  void goToSourceLine(int line);
+
+ signals:
+  // The selection or the caret moved, or the text changed under it.
+  void selectionMoved();
+  // The Delete key went down in the editor (before the editor handles it).
+  void deleteKeyPressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void refuseOversizedInsert(int modificationType, int length);
+  void updateLineNumberMargin();
+};
+
+}  // namespace zepbc::ide

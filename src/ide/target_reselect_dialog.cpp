@@ -1,0 +1,50 @@
+#include "ide/target_reselect_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/program_files.h"
+
+namespace zepbc::ide {
+
+namespace {
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
+  setObjectName(Latin1(settings::kTargetNewDialogName));
+  setWindowTitle(Latin1(settings::kTargetNewDialogTitle));
+  auto* text = new QLabel(Latin1(settings::kTargetNewDialogText), this);
+  text->setWordWrap(true);
+  targets_ = new QComboBox(this);
+  targets_->setObjectName("targetList");
+  for (const settings::TargetChoice& choice : settings::kTargetChoices) {
+    targets_->addItem(Latin1(choice.name), int{choice.code});
+  }
+  targets_->setCurrentIndex(0);
+  auto* form = new QFormLayout;
+  form->addRow(Latin1(settings::kTargetNewDialogLabel), targets_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("id2");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+settings::TargetTerminal TargetReselectDialog::chosenTarget() const {
+  return static_cast<settings::TargetTerminal>(targets_->currentData().toInt());
+}
+
+}  // namespace zepbc::ide

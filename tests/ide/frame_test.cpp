@@ -1,0 +1,235 @@
+// The frame: enabling of toolbar buttons and menu items, the save question, titles and the
+// menu help.
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <set>
+
+#include "ide/app_info.h"
+#include "ide/find_dialog.h"
+#include "support/ide_fixture.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+using C = CommandId;
+
+const QString kTitle = QString::fromLatin1(kApplicationTitle);
+
+TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
+  std::set<int> ids;
+  for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
+  EXPECT_EQ(ids.size(), 25u);
+  for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
+  EXPECT_EQ(ToolbarTable().size(), 10u);
+}
+
+using FrameTest = IdeTest;
+
+TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
+  EXPECT_EQ(window->windowTitle(), kTitle);
+  EXPECT_EQ(window->objectName(), "ZEPBC");
+  for (C id : {C::Save, C::Cut, C::Copy, C::Undo, C::Find, C::Compile}) {
+    EXPECT_FALSE(window->isToolbarButtonEnabled(id)) << static_cast<int>(id);
+  }
+  for (C id : {C::New, C::Open, C::Print}) EXPECT_TRUE(window->isToolbarButtonEnabled(id));
+  EXPECT_EQ(window->statusText(0), "Ready");
+  EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(FrameTest, TypingEnablesSaveUndoFindAndCompileButNotCutAndCopy) {
+  type("P");
+  for (C id : {C::Save, C::Undo, C::Find, C::Compile}) {
+    EXPECT_TRUE(window->isToolbarButtonEnabled(id)) << static_cast<int>(id);
+  }
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Cut));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Copy));
+  EXPECT_TRUE(window->isModified());
+
+  editor().selectAll();
+  settle();
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Cut));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Copy));
+}
+
+TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
+  QTest::keyClick(&editor(), Qt::Key_Delete);  // empty editor: nothing to delete
+  settle();
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Find));
+}
+
+TEST_F(FrameTest, EditMenuFollowsTheEditorState) {
+  window->updateMenu(MenuId::Edit);
+  EXPECT_FALSE(window->menuAction(C::Undo)->isEnabled());
+  EXPECT_FALSE(window->menuAction(C::Cut)->isEnabled());
+  EXPECT_FALSE(window->menuAction(C::SelectAll)->isEnabled());
+  EXPECT_FALSE(window->menuAction(C::Find)->isEnabled());
+
+  type("PRINT 1");
+  editor().setSelection(0, 0, 0, 5);
+  settle();
+  window->updateMenu(MenuId::Edit);
+  window->updateMenu(MenuId::File);
+  window->updateMenu(MenuId::Compile);
+  for (C id : {C::Undo, C::Cut, C::Copy, C::Delete, C::SelectAll, C::Find, C::Save, C::SyntaxCheck,
+               C::Compile, C::Download}) {
+    EXPECT_TRUE(window->menuAction(id)->isEnabled()) << static_cast<int>(id);
+  }
+}
+
+TEST_F(FrameTest, MasterCardIdIsGrayedAndRfidNeedsCedar) {
+  window->updateMenu(MenuId::Configure);
+  EXPECT_FALSE(window->menuAction(C::MasterCardId)->isEnabled());
+  EXPECT_FALSE(window->menuAction(C::RfidSettings)->isEnabled());  // the default target is Birch
+  EXPECT_TRUE(window->menuAction(C::TargetMachine)->isEnabled());
+  EXPECT_TRUE(window->menuAction(C::BarcodeSettings)->isEnabled());
+}
+
+TEST_F(FrameTest, MenuHelpShowsTheHighlightedItemsStringAndReadyAfterwards) {
+  QMenu* file = window->menu(MenuId::File);
+  emit file->hovered(window->menuAction(C::SaveAs));
+  EXPECT_EQ(window->statusText(0), "Saves the active document with a new name");
+  emit file->hovered(window->menuAction(C::Exit));
+  EXPECT_EQ(window->statusText(0), "Quites the application");
+  QMenu* configure = window->menu(MenuId::Configure);
+  emit configure->hovered(window->menuAction(C::TransactionFiles));
+  EXPECT_EQ(window->statusText(0), "");
+  emit configure->aboutToHide();
+  EXPECT_EQ(window->statusText(0), "Ready");
+}
+
+TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
+  EXPECT_EQ(window->menuAction(C::New)->text(), "&New...\tCtrl+N");
+  EXPECT_EQ(window->menuAction(C::RfidSettings)->objectName(), "id40001");
+  EXPECT_EQ(window->toolbarAction(C::Compile)->toolTip(), "Compile");
+  QStringList titles;
+  for (MenuId id : {MenuId::File, MenuId::Edit, MenuId::Configure, MenuId::Compile, MenuId::Help}) {
+    titles << window->menu(id)->title();
+  }
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&Help"}));
+}
+
+TEST_F(FrameTest, AcceleratorCtrlFOpensTheFindDialog) {
+  type("ab");
+  QTest::keyClick(&editor(), Qt::Key_F, Qt::ControlModifier);
+  settle();
+  ASSERT_NE(window->findDialog(), nullptr);
+  EXPECT_TRUE(window->findDialog()->isVisible());
+}
+
+// The save question on New: Yes saves (and goes on even when the name dialog is cancelled),
+// No goes on without saving, Cancel changes nothing.
+struct SaveQuestionCase {
+  const char* name;
+  QMessageBox::StandardButton answer;
+  bool cancelNameDialog;
+  bool cleared;
+};
+
+class SaveQuestionOnNewTest : public IdeTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
+
+TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
+  const SaveQuestionCase& c = GetParam();
+  type("PRINT 1");
+  user.answers.push_back(c.answer);
+  if (c.answer == QMessageBox::Yes) user.saveNames.push_back(c.cancelNameDialog ? QString() : path("a.bas"));
+  window->runCommand(C::New);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "Save changes to current file ?");
+  EXPECT_EQ(user.messages[0].caption, kTitle);
+  EXPECT_EQ(user.messages[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(editor().textLength() == 0, c.cleared);
+  EXPECT_EQ(window->windowTitle() == kTitle + " - untitled", c.cleared);
+  const bool saved = c.answer == QMessageBox::Yes && !c.cancelNameDialog;
+  EXPECT_EQ(QFile::exists(path("a.bas")), saved);
+  if (c.cleared) {
+    for (C id : {C::Save, C::Undo, C::Find, C::Compile}) EXPECT_FALSE(window->isToolbarButtonEnabled(id));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveQuestionOnNewTest,
+    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
+                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
+                      SaveQuestionCase{"No", QMessageBox::No, false, true},
+                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, NewWithoutChangesAsksNothing) {
+  window->runCommand(C::New);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(window->windowTitle(), kTitle + " - untitled");
+}
+
+class SaveQuestionOnCloseTest : public IdeTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
+
+TEST_P(SaveQuestionOnCloseTest, AnswersDecideWhetherTheWindowCloses) {
+  const SaveQuestionCase& c = GetParam();
+  type("PRINT 1");
+  user.answers.push_back(c.answer);
+  if (c.answer == QMessageBox::Yes) user.saveNames.push_back(c.cancelNameDialog ? QString() : path("a.bas"));
+  EXPECT_EQ(window->close(), c.cleared);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Save changes to current file ?"});
+  EXPECT_EQ(QFile::exists(path("a.bas")), c.answer == QMessageBox::Yes && !c.cancelNameDialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveQuestionOnCloseTest,
+    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
+                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
+                      SaveQuestionCase{"No", QMessageBox::No, false, true},
+                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, ASaveThatFailsStopsClosing) {
+  type("PRINT 1");
+  user.answers.push_back(QMessageBox::Yes);
+  user.saveNames.push_back(path("missing-dir/a.bas"));
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(user.messageTexts(),
+            (std::vector<QString>{"Save changes to current file ?",
+                                  "Can't create the file " + path("missing-dir/a.bas")}));
+}
+
+TEST_F(FrameTest, SettingsChangeAloneEnablesSaveAndAsksOnClose) {
+  window->setSettingsModified();
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
+  window->updateMenu(MenuId::File);
+  EXPECT_TRUE(window->menuAction(C::Save)->isEnabled());
+  user.answers.push_back(QMessageBox::No);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Save changes to current file ?"});
+}
+
+TEST_F(FrameTest, CtrlSOnAnUntitledProgramAsksForANameAndShowsIt) {
+  type("PRINT 1");
+  user.saveNames.push_back(path("named.bas"));
+  QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("named.bas"));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Save));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(FrameTest, AboutBoxShowsTheVersion) {
+  user.dialogs.push_back([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "About Tamsel BASIC Compiler");
+    EXPECT_NE(dialog.findChild<QLabel*>(), nullptr);
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Tamsel BASIC Compiler (Ver 6.00a)"));
+    return int(QDialog::Accepted);
+  });
+  window->runCommand(C::About);
+  EXPECT_EQ(user.dialogNames, std::vector<QString>{"ABOUTBOX"});
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

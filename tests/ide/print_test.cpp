@@ -1,0 +1,146 @@
+// Printing to a PDF file: page range, copies with and without collate, abort.
+
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "ide/print_controller.h"
+#include "support/ide_fixture.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+// Pages of a PDF file written by Qt.
+int PdfPageCount(const QString& file) {
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = pdf.readAll();
+  return static_cast<int>(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+class PrintTest : public IdeTest {
+ protected:
+  void SetUp() override {
+    IdeTest::SetUp();
+    // Five pages on A4 with the margins: one numbered line per page line.
+    QByteArray text;
+    for (int line = 1; line <= linesForPages(5); ++line) text += "PRINT " + QByteArray::number(line) + "\r\n";
+    setText(text);
+    ASSERT_EQ(printAll(), 5);
+  }
+
+  int linesForPages(int pages) {
+    if (linesPerPage_ == 0) {
+      // Find out how many lines one page holds with this font.
+      QByteArray probe;
+      for (int line = 1; line <= 400; ++line) probe += "L\r\n";
+      setText(probe);
+      const int pagesFor400 = printAll();
+      linesPerPage_ = pagesFor400 > 1 ? 400 / pagesFor400 : 400;
+      while (linesPerPage_ > 1 && pageCountFor(linesPerPage_ * pages) > pages) --linesPerPage_;
+    }
+    return linesPerPage_ * pages;
+  }
+
+  int pageCountFor(int lines) {
+    QByteArray text;
+    for (int line = 1; line <= lines; ++line) text += "L\r\n";
+    setText(text);
+    return printAll();
+  }
+
+  int printAll() { return print([](QPrinter&) {}).pages; }
+
+  PrintOutcome print(std::function<void(QPrinter&)> choose) {
+    const QString pdf = path("out.pdf");
+    user.printOptions.push_back([pdf, choose](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      printer.setPrintRange(QPrinter::AllPages);
+      printer.setCopyCount(1);
+      printer.setCollateCopies(false);
+      choose(printer);
+      return true;
+    });
+    QFile::remove(pdf);
+    const PrintOutcome outcome = window->printController().print(window->programPath());
+    if (outcome.printed) EXPECT_EQ(PdfPageCount(pdf), outcome.pages);
+    return outcome;
+  }
+
+  int linesPerPage_ = 0;
+};
+
+TEST_F(PrintTest, PageRangeTwoToThreeOfFivePagesPrintsTwoPages) {
+  const PrintOutcome outcome = print([](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+  });
+  EXPECT_TRUE(outcome.printed);
+  EXPECT_EQ(outcome.pages, 2);
+  EXPECT_EQ(PdfPageCount(path("out.pdf")), 2);
+}
+
+TEST_F(PrintTest, CopiesArePassesWhenCollatedAndRepeatedPagesOtherwise) {
+  const PrintOutcome collated = print([](QPrinter& printer) {
+    printer.setCopyCount(2);
+    printer.setCollateCopies(true);
+  });
+  EXPECT_EQ(collated.pages, 10);
+  EXPECT_EQ(window->printController().printer().copyCount(), 1);  // 1 after a collated print
+
+  const PrintOutcome repeated = print([](QPrinter& printer) {
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(4, 5);
+  });
+  EXPECT_EQ(repeated.pages, 4);
+  EXPECT_EQ(window->printController().printer().copyCount(), 2);
+}
+
+TEST_F(PrintTest, SelectionPrintsOnlyTheSelectedText) {
+  editor().setSelection(0, 0, 1, 0);
+  settle();
+  const PrintOutcome outcome = print([](QPrinter& printer) { printer.setPrintRange(QPrinter::Selection); });
+  EXPECT_EQ(outcome.pages, 1);
+}
+
+TEST_F(PrintTest, CancelInTheAbortDialogStopsAndLeavesNoFile) {
+  QTimer::singleShot(0, window.get(), [this] {
+    auto* cancel = window->findChild<QPushButton*>("id2");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->parentWidget()->objectName(), "AbortDlg");
+    EXPECT_FALSE(window->centralWidget()->isEnabled());
+    EXPECT_FALSE(window->menuBar()->isEnabled());
+    cancel->click();
+  });
+  const PrintOutcome outcome = print([](QPrinter&) {});
+  EXPECT_TRUE(outcome.aborted);
+  EXPECT_EQ(outcome.pages, 1);  // the click arrives after the first page
+  EXPECT_FALSE(QFile::exists(path("out.pdf")));
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+  EXPECT_TRUE(window->menuBar()->isEnabled());
+}
+
+TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {
+  user.printOptions.push_back([](QPrinter&) { return false; });
+  EXPECT_EQ(window->printController().print(QString()).pages, 0);
+}
+
+TEST(PrintMarginsTest, MarginsOnlyOnPagesLargeEnough) {
+  const PrintMargins a4 = MarginsForPage(11906, 16838);
+  EXPECT_EQ(a4.left, 1080);
+  EXPECT_EQ(a4.right, 1080);
+  EXPECT_EQ(a4.top, 1440);
+  EXPECT_EQ(a4.bottom, 1440);
+  const PrintMargins tiny = MarginsForPage(3600, 4320);  // exactly 2.5 by 3 inches: none
+  EXPECT_EQ(tiny.left + tiny.right + tiny.top + tiny.bottom, 0);
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

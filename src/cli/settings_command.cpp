@@ -36,7 +36,8 @@ std::string ListText(std::span<const std::string_view> texts, std::uint8_t index
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
-void ShowComPort(std::ostream& out, std::string_view label, const st::ComPortSettings& port, st::TargetTerminal target) {
+void ShowComPort(std::ostream& out, std::string_view label, const st::ComPortSettings& port,
+                 st::TargetTerminal target) {
   out << label << ": " << ListText(st::BaudTexts(target), port.baudIndex) << " baud, "
       << ListText(st::kDataBitsTexts, port.dataBitsIndex) << " data bits, parity "
       << ListText(st::kParityTexts, port.parityIndex) << ", flow control "
@@ -60,13 +61,10 @@ std::string FixedLength(std::uint8_t length) {
 
 void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings) {
   out << "Transaction files:\n";
-  const st::TransactionFiles& files = settings.transactionFiles;
-  const bool cedar = settings.targetTerminal == st::kCedar;
   for (std::size_t i = 0; i < st::kTransactionFileCount; ++i) {
-    const std::uint8_t length = cedar ? files.cedarPairs[i].fixedLength : files.fixedLengths[i];
-    const bool onSd = cedar ? (files.cedarPairs[i].onSdCard & 1) : ((files.transactionSdMask >> i) & 1);
-    out << "  " << i + 1 << ": " << FixedLength(length);
-    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(onSd);
+    const st::TransactionFileSettings file = st::GetTransactionFile(settings, i);
+    out << "  " << i + 1 << ": " << FixedLength(file.fixedLength);
+    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(file.onSdCard);
     out << '\n';
   }
 }
@@ -105,18 +103,22 @@ void ShowLengthPairs(std::ostream& out, std::span<const std::uint8_t> block, bc:
   for (const bc::LengthPairField& field : bc::kLengthPairFields) {
     if (field.block != which) continue;
     const bc::LengthPair pair = bc::ReadLengthPair(block, field.firstByte, form);
-    out << "    " << field.symbology << " length: " << bc::LengthOptionLabel(pair.option) << ", "
-        << int(pair.length1) << " / " << int(pair.length2) << '\n';
+    out << "    " << field.symbology << " length: " << bc::LengthOptionLabel(pair.option) << ", " << int(pair.length1)
+        << " / " << int(pair.length2) << '\n';
   }
 }
 
 void Show2DSettings(std::ostream& out, const bc::Barcode2DBlock& block) {
   out << "    Scan mode: " << bc::kScanMode2DLabels[static_cast<int>(bc::ReadScanMode2D(block))] << '\n';
-  out << "    Decode supplementals: " << bc::kSupplementalsLabels[static_cast<int>(bc::ReadSupplementals(block))] << '\n';
+  out << "    Decode supplementals: " << bc::kSupplementalsLabels[static_cast<int>(bc::ReadSupplementals(block))]
+      << '\n';
   constexpr std::pair<bc::PreambleSymbology, std::string_view> kPreambles[] = {
-      {bc::PreambleSymbology::kUpcA, "UPC-A"}, {bc::PreambleSymbology::kUpcE, "UPC-E"}, {bc::PreambleSymbology::kUpcE1, "UPC-E1"}};
+      {bc::PreambleSymbology::kUpcA, "UPC-A"},
+      {bc::PreambleSymbology::kUpcE, "UPC-E"},
+      {bc::PreambleSymbology::kUpcE1, "UPC-E1"}};
   for (const auto& [symbology, name] : kPreambles) {
-    out << "    " << name << " preamble: " << bc::kPreambleLabels[static_cast<int>(bc::ReadPreamble(block, symbology))] << '\n';
+    out << "    " << name << " preamble: " << bc::kPreambleLabels[static_cast<int>(bc::ReadPreamble(block, symbology))]
+        << '\n';
   }
 }
 
@@ -128,7 +130,8 @@ void ShowBarcode(std::ostream& out, const bc::BarcodeSettings& barcode) {
   }
   const bool twoD = bc::Uses2DBlock(reader);
   out << "Barcode reader: " << bc::kReaderTypeLabels[twoD ? 1 : 0];
-  if (reader == bc::kReader2DBasic) out << " (type 3: no postal, composite, 2D, Macro PDF, Matrix 25 or Chinese 25 options)";
+  if (reader == bc::kReader2DBasic)
+    out << " (type 3: no postal, composite, 2D, Macro PDF, Matrix 25 or Chinese 25 options)";
   out << '\n';
   const bc::Block which = twoD ? bc::Block::k2D : bc::Block::k1D;
   const std::span<const std::uint8_t> block = barcode.ActiveBlock();
@@ -172,7 +175,8 @@ int RunShow(CommandArgs args, CommandIo& io) {
   const std::filesystem::path path(args[0]);
   const st::SettingsFileLoad load = st::LoadSettingsFile(path);
   if (load.state != st::SettingsFileLoad::State::kLoaded) {
-    const std::string reason = load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
+    const std::string reason =
+        load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
     return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + reason + ")");
   }
   st::ProjectSettings settings;
@@ -234,7 +238,8 @@ std::optional<std::string> ParseInit(CommandArgs args, InitOptions& options) {
     }
   }
   if (!haveFile) return "init needs a settings file";
-  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser) return "an Alder terminal has a 1D reader only";
+  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser)
+    return "an Alder terminal has a 1D reader only";
   return std::nullopt;
 }
 

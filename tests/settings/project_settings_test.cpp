@@ -73,9 +73,9 @@ TEST(NormalizeTarget, TargetsAndReaderTypes) {
     barcode::ReaderType expectedReader;
   };
   const Case cases[] = {
-      {kCedar, 3, kCedar, 1}, {kCedar, 2, kCedar, 2}, {kBirch, 2, kBirch, 2}, {kBirch, 3, kBirch, 1},
-      {kAlder, 2, kAlder, 1}, {5, 2, kBirch, 2},       {0, 1, kBirch, 1},      {kBirch, 0, kBirch, 1},
-      {kBirch, 200, kBirch, 1},
+      {kCedar, 3, kCedar, 1}, {kCedar, 2, kCedar, 2}, {kBirch, 2, kBirch, 2},
+      {kBirch, 3, kBirch, 1}, {kAlder, 2, kAlder, 1}, {5, 2, kBirch, 2},
+      {0, 1, kBirch, 1},      {kBirch, 0, kBirch, 1}, {kBirch, 200, kBirch, 1},
   };
   for (const Case& c : cases) {
     ProjectSettings settings;
@@ -148,8 +148,32 @@ TEST(SdMasks, TransactionFilesByTarget) {
   EXPECT_EQ(PackTransactionSdMask(cedar), 0x24);
   UnpackTransactionSdMask(cedar, 0x2A);
   const std::uint8_t expected[] = {0, 1, 0, 1, 0, 1};
-  for (std::size_t i = 0; i < kTransactionFileCount; ++i) EXPECT_EQ(cedar.transactionFiles.cedarPairs[i].onSdCard, expected[i]);
+  for (std::size_t i = 0; i < kTransactionFileCount; ++i)
+    EXPECT_EQ(cedar.transactionFiles.cedarPairs[i].onSdCard, expected[i]);
   EXPECT_EQ(cedar.transactionFiles.transactionSdMask, 0x2A);
+}
+
+TEST(TransactionFile, ReadsAndWritesTheFormInUseOnly) {
+  ProjectSettings birch;
+  SetTransactionFile(birch, 4, {200, true});
+  SetTransactionFile(birch, 1, {7, false});
+  EXPECT_EQ(birch.transactionFiles.fixedLengths[4], 200);
+  EXPECT_EQ(birch.transactionFiles.transactionSdMask, 0x10);
+  EXPECT_EQ(GetTransactionFile(birch, 4).fixedLength, 200);
+  EXPECT_TRUE(GetTransactionFile(birch, 4).onSdCard);
+  EXPECT_FALSE(GetTransactionFile(birch, 1).onSdCard);
+  EXPECT_EQ(birch.transactionFiles.cedarPairs[4].fixedLength, 0);
+  SetTransactionFile(birch, 4, {200, false});
+  EXPECT_EQ(birch.transactionFiles.transactionSdMask, 0);
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  SetTransactionFile(cedar, 0, {9, true});
+  EXPECT_EQ(cedar.transactionFiles.cedarPairs[0].onSdCard, 1);
+  EXPECT_EQ(cedar.transactionFiles.cedarPairs[0].fixedLength, 9);
+  EXPECT_EQ(cedar.transactionFiles.fixedLengths[0], 0);
+  EXPECT_EQ(cedar.transactionFiles.transactionSdMask, 0);
+  EXPECT_EQ(GetTransactionFile(cedar, 0).fixedLength, 9);
 }
 
 TEST(MasterCardId, DefaultTextAndReplacement) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ide/dialogs/barcode/barcode_dialog.h"
 #include "ide/dialogs/config/config_dialog_runners.h"
 
 namespace zepbc::ide {
@@ -17,6 +18,7 @@ constexpr ConfigureDialogRow kConfigureDialogs[] = {
     {CommandId::TransactionFiles, &RunTransactionFileDialog},
     {CommandId::DbfFiles, &RunDbfFileDialog},
     {CommandId::RfidSettings, &RunRfidDialog},
+    {CommandId::BarcodeSettings, &RunBarcodeSettingsDialog},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ide/dialogs/barcode/barcode_dialog.h"
 #include "ide/dialogs/barcode/coupon_dialogs.h"
 #include "ide/dialogs/barcode/widget_names.h"
+#include "ide/user_interaction.h"
 
 namespace zepbc::ide {
 namespace {
@@ -23,7 +24,9 @@ using barcode::BarcodeField;
 using settings::ProjectSettings;
 
 struct OpenBarcodeDialog {
-  explicit OpenBarcodeDialog(ProjectSettings start = {}) : settings(start), dialog(settings, nullptr) { dialog.show(); }
+  explicit OpenBarcodeDialog(ProjectSettings start = {}) : settings(start), dialog(settings, user, nullptr) {
+    dialog.show();
+  }
   template <class Widget>
   Widget* Get(int id) {
     return Control<Widget>(&dialog, id);
@@ -33,6 +36,7 @@ struct OpenBarcodeDialog {
   bool Is(BarcodeField field) const { return barcode::GetField(settings.barcode, field) != 0; }
 
   ProjectSettings settings;
+  QtUserInteraction user;
   BarcodeDialog dialog;
 };
 
@@ -261,7 +265,8 @@ ProjectSettings WithCountryCodePreamble() {
 TEST(CouponDialogs, DefaultBlockOpensWithBothCouponTypesOn) {
   barcode::BarcodeSettings settings;
   CouponFlags flags{true, true, true, false, true, false};
-  CouponParametersDialog dialog(flags, settings, nullptr);
+  QtUserInteraction user;
+  CouponParametersDialog dialog(flags, settings, user, nullptr);
   EXPECT_EQ(dialog.objectName(), "dlg110");
   EXPECT_TRUE(Control<QCheckBox>(&dialog, 1008)->isChecked());
   EXPECT_TRUE(Control<QCheckBox>(&dialog, 1009)->isChecked());
@@ -327,7 +332,8 @@ TEST(CouponDialogs, UpcACouponWithCountryCodePreambleWarnsAndChangesThePreamble)
 TEST(CouponDialogs, CancelledWarningTurnsTheUpcACouponOffAgain) {
   barcode::BarcodeSettings settings = WithCountryCodePreamble().barcode;
   CouponFlags flags{true, true, true, false, false, true};
-  CouponParametersDialog dialog(flags, settings, nullptr);
+  QtUserInteraction user;
+  CouponParametersDialog dialog(flags, settings, user, nullptr);
   dialog.show();
   WhenModal({}, [](QWidget* box) { Answer(box, QMessageBox::Cancel); });
   Click(Control<QCheckBox>(&dialog, 1008));

@@ -11,6 +11,7 @@
 
 #include "ide/dialogs/barcode/coupon_dialogs.h"
 #include "ide/dialogs/barcode/parameter_dialog.h"
+#include "ide/user_interaction.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/dialogs/barcode/widget_names.h"
 
@@ -34,8 +35,8 @@ int ItemOfReaderType(barcode::ReaderType type) {
 
 }  // namespace
 
-BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, QWidget* parent)
-    : QDialog(parent), settings_(settings) {
+BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, UserInteraction& user, QWidget* parent)
+    : QDialog(parent), settings_(settings), user_(user) {
   setObjectName(QStringLiteral("BARCODEDLG"));
   setWindowTitle(QStringLiteral("Barcode Settings"));
   auto* column = new QVBoxLayout(this);
@@ -150,9 +151,9 @@ void BarcodeDialog::ConfigClicked(int slot) {
     return;
   }
   if (slot == slot::kCoupon) {
-    CouponParametersDialog coupon(grid_.Coupon(), settings_.barcode, this);
+    CouponParametersDialog coupon(grid_.Coupon(), settings_.barcode, user_, this);
     // Only the content dialog's OK writes to the block (the UPC-A preamble).
-    if (coupon.exec() == QDialog::Accepted) MarkModified();
+    if (user_.execDialog(coupon) == QDialog::Accepted) MarkModified();
     grid_.ApplyCouponFlags();
     ShowGrid();
     return;
@@ -167,7 +168,7 @@ void BarcodeDialog::ScannerClicked() {
 
 bool BarcodeDialog::RunParameterDialog(const DialogSpec& spec) {
   ParameterDialog dialog(spec, settings_.barcode, &grid_.Coupon(), this);
-  return dialog.exec() == QDialog::Accepted;
+  return user_.execDialog(dialog) == QDialog::Accepted;
 }
 
 void BarcodeDialog::accept() {
@@ -176,9 +177,12 @@ void BarcodeDialog::accept() {
   QDialog::accept();
 }
 
-bool RunBarcodeDialog(settings::ProjectSettings& settings, QWidget* parent) {
-  BarcodeDialog dialog(settings, parent);
-  return dialog.exec() == QDialog::Accepted;
+bool RunBarcodeSettingsDialog(ConfigureContext& context) {
+  BarcodeDialog dialog(context.settings, context.user, &context.owner);
+  bool changed = false;
+  QObject::connect(&dialog, &BarcodeDialog::settingsModified, &dialog, [&changed] { changed = true; });
+  context.user.execDialog(dialog);
+  return changed;
 }
 
 }  // namespace zepbc::ide

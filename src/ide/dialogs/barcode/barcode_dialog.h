@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <array>
 
+#include "ide/configure_commands.h"
 #include "ide/dialogs/barcode/barcode_grid.h"
 #include "settings/project_settings.h"
 
@@ -17,11 +18,14 @@ class QPushButton;
 
 namespace zepbc::ide {
 
+class UserInteraction;
+
 class BarcodeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  BarcodeDialog(settings::ProjectSettings& settings, QWidget* parent);
+  // The dialogs opened from here run through `user`, like the frame's own.
+  BarcodeDialog(settings::ProjectSettings& settings, UserInteraction& user, QWidget* parent);
 
   void accept() override;
 
@@ -45,6 +49,7 @@ class BarcodeDialog : public QDialog {
   bool RunParameterDialog(const DialogSpec& spec);
 
   settings::ProjectSettings& settings_;
+  UserInteraction& user_;
   BarcodeGrid grid_;
   QComboBox* readerTypes_ = nullptr;
   QPushButton* scanner_ = nullptr;
@@ -53,7 +58,8 @@ class BarcodeDialog : public QDialog {
   std::array<QPushButton*, std::size(kOptionButtons)> options_{};
 };
 
-// Opens BARCODEDLG modally over `parent`; returns true after OK.
-bool RunBarcodeDialog(settings::ProjectSettings& settings, QWidget* parent);
+// The Configure menu's "&Barcode Settings..." (command 4130): runs BARCODEDLG over the frame;
+// true when anything took effect, also when the dialog was then cancelled.
+bool RunBarcodeSettingsDialog(ConfigureContext& context);
 
 }  // namespace zepbc::ide

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "barcode/bit_fields.h"
+#include "ide/user_interaction.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/dialogs/barcode/widget_names.h"
 
@@ -41,8 +42,8 @@ void AddContentRow(QGridLayout* grid, int row, QLabel* text, int tickId, bool ti
 }  // namespace
 
 CouponParametersDialog::CouponParametersDialog(CouponFlags& flags, barcode::BarcodeSettings& settings,
-                                               QWidget* parent)
-    : QDialog(parent), flags_(flags), saved_(flags), settings_(settings) {
+                                               UserInteraction& user, QWidget* parent)
+    : QDialog(parent), flags_(flags), saved_(flags), settings_(settings), user_(user) {
   setObjectName(QStringLiteral("dlg110"));
   setWindowTitle(QStringLiteral("Coupon Code Parameters"));
   auto* column = new QVBoxLayout(this);
@@ -59,8 +60,8 @@ CouponParametersDialog::CouponParametersDialog(CouponFlags& flags, barcode::Barc
 // UPC-A coupons cannot carry the country code preamble: turning them on asks first.
 void CouponParametersDialog::UpcAClicked(bool on) {
   if (!on || !NeedsPreambleWarning(flags_)) return;
-  const auto answer = QMessageBox::warning(this, QStringLiteral("Warning"), ToQString(kPreambleWarning),
-                                           QMessageBox::Ok | QMessageBox::Cancel);
+  const auto answer = user_.showMessage({this, QMessageBox::Warning, QStringLiteral("Warning"),
+                                         ToQString(kPreambleWarning), QMessageBox::Ok | QMessageBox::Cancel});
   if (answer == QMessageBox::Ok) {
     AcceptPreambleChange(flags_);
   } else {
@@ -71,7 +72,7 @@ void CouponParametersDialog::UpcAClicked(bool on) {
 void CouponParametersDialog::accept() {
   const CouponMode mode = ModeOf({upcA_->isChecked(), ean13_->isChecked()});
   CouponContentDialog content(mode, flags_, saved_, settings_, this);
-  if (content.exec() == QDialog::Accepted) {
+  if (user_.execDialog(content) == QDialog::Accepted) {
     QDialog::accept();
     return;
   }

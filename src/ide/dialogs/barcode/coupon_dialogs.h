@@ -13,6 +13,8 @@ class QCheckBox;
 
 namespace zepbc::ide {
 
+class UserInteraction;
+
 inline constexpr std::string_view kPreambleWarning =
     "The transmit preamble parameter of UPC-A will be changed from \"System Character & Country Code\" to "
     "\"System Character\"";
@@ -21,7 +23,9 @@ inline constexpr std::string_view kPreambleWarning =
 // give them back as they were on opening.
 class CouponParametersDialog : public QDialog {
  public:
-  CouponParametersDialog(CouponFlags& flags, barcode::BarcodeSettings& settings, QWidget* parent);
+  // The warning and the content dialog run through `user`.
+  CouponParametersDialog(CouponFlags& flags, barcode::BarcodeSettings& settings, UserInteraction& user,
+                         QWidget* parent);
 
   void accept() override;
   void reject() override;
@@ -32,6 +36,7 @@ class CouponParametersDialog : public QDialog {
   CouponFlags& flags_;
   const CouponFlags saved_;
   barcode::BarcodeSettings& settings_;
+  UserInteraction& user_;
   QCheckBox* upcA_;
   QCheckBox* ean13_;
 };

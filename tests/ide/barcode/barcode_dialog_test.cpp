@@ -1,6 +1,8 @@
 // BARCODEDLG driven through its widgets (offscreen): reader type switching, Reset, the grid
 // rules, the Config buttons, the coupon flow and what OK and Cancel leave behind.
 
+#include "ide/dialogs/barcode/barcode_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,6 @@
 
 #include "barcode/bit_fields.h"
 #include "barcode/dialog_driver.h"
-#include "ide/dialogs/barcode/barcode_dialog.h"
 #include "ide/dialogs/barcode/coupon_dialogs.h"
 #include "ide/dialogs/barcode/widget_names.h"
 #include "ide/user_interaction.h"

@@ -1,12 +1,13 @@
 // The rules of the barcode dialog's grid and of the coupon flow, on the blocks alone.
 
+#include "ide/dialogs/barcode/barcode_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "barcode/barcode_settings.h"
 #include "barcode/bit_fields.h"
-#include "ide/dialogs/barcode/barcode_grid.h"
 #include "ide/dialogs/barcode/coupon_flow.h"
 
 namespace zepbc::ide {

@@ -44,7 +44,8 @@ TEST_F(BarcodeMenuTest, CancelWithNothingChangedLeavesSaveOff) {
 TEST_F(BarcodeMenuTest, ReaderTypeChangeThenCancelStillEnablesSave) {
   window->projectSettings().settingsModified = false;
   window->setToolbarButtonEnabled(C::Save, false);
-  user.dialogs.push_back(Then([](QDialog& dialog) { zepbc::ide::testing::Pick(Control<QComboBox>(&dialog, 301), 1); }, 2));
+  user.dialogs.push_back(
+      Then([](QDialog& dialog) { zepbc::ide::testing::Pick(Control<QComboBox>(&dialog, 301), 1); }, 2));
   window->runCommand(C::BarcodeSettings);
   EXPECT_EQ(window->projectSettings().barcode.readerType, barcode::kReader2D);
   EXPECT_TRUE(window->isModified());
@@ -54,8 +55,10 @@ TEST_F(BarcodeMenuTest, ReaderTypeChangeThenCancelStillEnablesSave) {
 TEST_F(BarcodeMenuTest, ParameterDialogsRunThroughTheFrame) {
   window->setToolbarButtonEnabled(C::Save, false);
   // BARCODEDLG opens the GS1-128 dialog, which is answered by the next script.
-  user.dialogs.push_back(Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 235)); }, 2));
-  user.dialogs.push_back(Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 101)); }, 1));
+  user.dialogs.push_back(
+      Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 235)); }, 2));
+  user.dialogs.push_back(
+      Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 101)); }, 1));
   window->runCommand(C::BarcodeSettings);
   EXPECT_EQ(user.dialogNames, (std::vector<QString>{"BARCODEDLG", "EAN128DLG"}));
   EXPECT_TRUE(barcode::GetField(window->projectSettings().barcode, BarcodeField::k1DGs1128CodeIdSuppressed));
@@ -74,7 +77,8 @@ TEST_F(BarcodeMenuTest, CouponWarningIsAskedThroughTheFrame) {
         zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 232));  // its Config..
       },
       1));
-  user.dialogs.push_back(Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 1008)); }, 1));
+  user.dialogs.push_back(
+      Then([](QDialog& dialog) { zepbc::ide::testing::Click(Control<QAbstractButton>(&dialog, 1008)); }, 1));
   user.dialogs.push_back(Then(Nothing, 1));  // Coupon Code Content
   window->runCommand(C::BarcodeSettings);
   EXPECT_EQ(user.dialogNames, (std::vector<QString>{"BARCODEDLG", "dlg110", "dlg111"}));

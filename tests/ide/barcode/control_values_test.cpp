@@ -1,6 +1,8 @@
 // The dialog families against the block bytes alone: field corrections, the generic load
 // and store of every dialog table, the length orders and the multi-bit codings.
 
+#include "ide/dialogs/barcode/control_values.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "barcode/bit_fields.h"
 #include "barcode/dialog_driver.h"
 #include "ide/dialogs/barcode/barcode_slots.h"
-#include "ide/dialogs/barcode/control_values.h"
 #include "ide/dialogs/barcode/field_corrections.h"
 
 namespace zepbc::ide {
@@ -80,8 +81,10 @@ TEST(ControlValues, StoringWhatEveryTableLoadsKeepsTheDefaultBlocks) {
 TEST(ControlValues, StoringWhatEveryTableLoadsKeepsArbitraryBlocks) {
   // Reserved bits, undefined list values and the Port 2 views all survive load and store.
   BarcodeSettings settings;
-  for (std::size_t i = 0; i < settings.block1D.size(); ++i) settings.block1D[i] = static_cast<std::uint8_t>(0x5A + 37 * i);
-  for (std::size_t i = 0; i < settings.block2D.size(); ++i) settings.block2D[i] = static_cast<std::uint8_t>(0xC3 + 53 * i);
+  for (std::size_t i = 0; i < settings.block1D.size(); ++i)
+    settings.block1D[i] = static_cast<std::uint8_t>(0x5A + 37 * i);
+  for (std::size_t i = 0; i < settings.block2D.size(); ++i)
+    settings.block2D[i] = static_cast<std::uint8_t>(0xC3 + 53 * i);
   settings.block2D[20] = 0x7F;  // scan mode code 7 ("Test Mode") keeps its code
   for (const DialogSpec* spec : testing::AllParameterDialogs()) {
     SCOPED_TRACE(std::string(spec->objectName));
@@ -177,8 +180,8 @@ TEST(ControlValues, TelepenRadiosStoreOriginalAsTheSetBit) {
 
 TEST(ControlValues, UndefinedListValuesShowNoSelectionAndAreWrittenBack) {
   BarcodeSettings settings;
-  settings.block1D[20] = 0xC5;                // 1D scan mode 12: no such item
-  settings.block2D[42] = 0x03;                // QR Code inverse 3: no such item
+  settings.block1D[20] = 0xC5;  // 1D scan mode 12: no such item
+  settings.block2D[42] = 0x03;  // QR Code inverse 3: no such item
   const ControlRow& scanMode = readerdialogs::kScanner1DRows[0];
   const ControlRow& qrInverse = readerdialogs::kSymbologies2DRows[8];
   EXPECT_EQ(std::get<std::optional<int>>(LoadRow(scanMode, settings)), std::nullopt);
@@ -207,7 +210,7 @@ TEST(ControlValues, ScanMode2DListMapsCodes) {
   BarcodeSettings settings;
   const ControlRow& scanMode = readerdialogs::kScanner2DRows[2];
   EXPECT_EQ(std::get<std::optional<int>>(LoadRow(scanMode, settings)), 1);  // code 6: "Laser Mode"
-  StoreRow(scanMode, std::optional<int>(2), settings);                     // "Test Mode"
+  StoreRow(scanMode, std::optional<int>(2), settings);                      // "Test Mode"
   EXPECT_EQ(settings.block2D[20], 0x70);
   StoreRow(scanMode, std::optional<int>(1), settings);
   EXPECT_EQ(settings.block2D[20], 0xF0);
@@ -217,8 +220,8 @@ TEST(ControlValues, SupplementalsAreOneSettingAcrossTheUpcEanDialogs) {
   BarcodeSettings settings;
   const ControlRow& ean8 = dialogs2d::kEan8Rows[0];
   StoreRow(ean8, std::optional<int>(1), settings);  // "Decode Only With Supplementals"
-  for (const DialogSpec* spec : {&dialogs2d::kUpcADlg, &dialogs2d::kUpcEDlg, &dialogs2d::kUpcE1Dlg,
-                                 &dialogs2d::kEan13Dlg}) {
+  for (const DialogSpec* spec :
+       {&dialogs2d::kUpcADlg, &dialogs2d::kUpcEDlg, &dialogs2d::kUpcE1Dlg, &dialogs2d::kEan13Dlg}) {
     const auto& rows = spec->rows;
     const auto it = std::find_if(rows.begin(), rows.end(), [](const ControlRow& row) {
       const auto* coded = std::get_if<CodedChoiceRow>(&row);

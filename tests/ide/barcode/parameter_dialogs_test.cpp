@@ -19,7 +19,8 @@ using barcode::BarcodeSettings;
 
 // One open dialog over its own settings.
 struct OpenDialog {
-  explicit OpenDialog(const DialogSpec& spec, BarcodeSettings start = {}) : settings(start), dialog(spec, settings, &flags, nullptr) {
+  explicit OpenDialog(const DialogSpec& spec, BarcodeSettings start = {})
+      : settings(start), dialog(spec, settings, &flags, nullptr) {
     dialog.show();
   }
   template <class Widget>

@@ -11,9 +11,9 @@
 
 #include "ide/dialogs/barcode/coupon_dialogs.h"
 #include "ide/dialogs/barcode/parameter_dialog.h"
+#include "ide/dialogs/barcode/widget_names.h"
 #include "ide/user_interaction.h"
 #include "ide/widgets/dialog_buttons.h"
-#include "ide/dialogs/barcode/widget_names.h"
 
 namespace zepbc::ide {
 namespace {

@@ -51,8 +51,8 @@ struct ChoiceRow {
   ItemList items;
   BitField field;
   std::span<const int> codes = {};
-  int labelId = 0;         // id of the list's label, where it has one
-  bool disabled = false;   // shown and written back, never editable
+  int labelId = 0;        // id of the list's label, where it has one
+  bool disabled = false;  // shown and written back, never editable
   const GroupSpec* group = nullptr;
 };
 
@@ -63,7 +63,7 @@ enum class Coding {
   kPreambleUpcA,      // two preamble bits each
   kPreambleUpcE,
   kPreambleUpcE1,
-  kSupplementals,     // the shared "Decode Supplementals" setting
+  kSupplementals,  // the shared "Decode Supplementals" setting
 };
 
 struct CodedChoiceRow {

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "barcode/bit_fields.h"
+#include "ide/dialogs/barcode/widget_names.h"
 #include "ide/user_interaction.h"
 #include "ide/widgets/dialog_buttons.h"
-#include "ide/dialogs/barcode/widget_names.h"
 
 namespace zepbc::ide {
 namespace {

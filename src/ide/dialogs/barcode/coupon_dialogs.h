@@ -44,8 +44,8 @@ class CouponParametersDialog : public QDialog {
 // Template 111, for one coupon mode.
 class CouponContentDialog : public QDialog {
  public:
-  CouponContentDialog(CouponMode mode, CouponFlags& flags, const CouponFlags& saved,
-                      barcode::BarcodeSettings& settings, QWidget* parent);
+  CouponContentDialog(CouponMode mode, CouponFlags& flags, const CouponFlags& saved, barcode::BarcodeSettings& settings,
+                      QWidget* parent);
 
   void accept() override;
   void reject() override;

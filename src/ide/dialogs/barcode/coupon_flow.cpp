@@ -3,9 +3,7 @@
 namespace zepbc::ide {
 namespace {
 
-bool Has(CouponMode mode, CouponMode part) {
-  return (static_cast<int>(mode) & static_cast<int>(part)) != 0;
-}
+bool Has(CouponMode mode, CouponMode part) { return (static_cast<int>(mode) & static_cast<int>(part)) != 0; }
 
 }  // namespace
 

@@ -11,12 +11,12 @@
 namespace zepbc::ide {
 
 struct CouponFlags {
-  bool upcA = false;                  // F0: UPC-A enabled
-  bool ean13 = false;                 // F1: EAN-13 enabled
-  bool gs1128 = false;                // F2: GS1-128 enabled
-  bool coupon = false;                // F3: Coupon Code enabled
-  bool preambleSystem = false;        // F4: UPC-A preamble "System Character"
-  bool preambleCountry = false;       // F5: UPC-A preamble "System Character & Country Code"
+  bool upcA = false;             // F0: UPC-A enabled
+  bool ean13 = false;            // F1: EAN-13 enabled
+  bool gs1128 = false;           // F2: GS1-128 enabled
+  bool coupon = false;           // F3: Coupon Code enabled
+  bool preambleSystem = false;   // F4: UPC-A preamble "System Character"
+  bool preambleCountry = false;  // F5: UPC-A preamble "System Character & Country Code"
 
   friend bool operator==(const CouponFlags&, const CouponFlags&) = default;
 };

@@ -10,21 +10,21 @@ namespace {
 constexpr int kParseCeiling = 1'000'000;
 
 struct RuleLimits {
-  int low;             // smallest value the field may show
-  int high;            // largest value the field may show
-  int notNumber;       // what text that is not a number stands for
-  bool fixesEmpty;     // an empty field is rewritten too (not only non-empty letters)
-  bool dropsZeros;     // "07" is rewritten as "7"
+  int low;          // smallest value the field may show
+  int high;         // largest value the field may show
+  int notNumber;    // what text that is not a number stands for
+  bool fixesEmpty;  // an empty field is rewritten too (not only non-empty letters)
+  bool dropsZeros;  // "07" is rewritten as "7"
 };
 
 // One row per rule; indexed by CorrectionRule.
 constexpr RuleLimits kRules[] = {
-    {0, kMaxLength, kMaxLength, false, false},     // kLength1DFirst
-    {0, kMaxLength, 1, false, false},              // kLength1DSecond
-    {0, kMaxLength, 0, true, true},                // kLength2D
-    {0, kMsiMaxLength, 0, true, true},             // kLength2DMsi
-    {1, kMaxLength, 0, true, true},                // kLength2DAtLeastOne
-    {0, kMaxByteValue, 0, true, true},             // kByte
+    {0, kMaxLength, kMaxLength, false, false},  // kLength1DFirst
+    {0, kMaxLength, 1, false, false},           // kLength1DSecond
+    {0, kMaxLength, 0, true, true},             // kLength2D
+    {0, kMsiMaxLength, 0, true, true},          // kLength2DMsi
+    {1, kMaxLength, 0, true, true},             // kLength2DAtLeastOne
+    {0, kMaxByteValue, 0, true, true},          // kByte
 };
 static_assert(std::size(kRules) == static_cast<std::size_t>(CorrectionRule::kByte) + 1);
 

@@ -18,12 +18,12 @@ struct FieldCorrection {
 
 // The rules, one per kind of field.
 enum class CorrectionRule {
-  kLength1DFirst,     // 1D length fields: 0-127; letters become 127 ...
-  kLength1DSecond,    // ... or 1 in the second field
-  kLength2D,          // 2D length fields: 0-127, letters become 0, "07" becomes "7"
-  kLength2DMsi,       // as kLength2D but at most 31 (the lower bound 3 is applied on leaving)
+  kLength1DFirst,       // 1D length fields: 0-127; letters become 127 ...
+  kLength1DSecond,      // ... or 1 in the second field
+  kLength2D,            // 2D length fields: 0-127, letters become 0, "07" becomes "7"
+  kLength2DMsi,         // as kLength2D but at most 31 (the lower bound 3 is applied on leaving)
   kLength2DAtLeastOne,  // as kLength2D but never 0 (Matrix 25 while "Range" is selected)
-  kByte,              // time-outs: 0-255, letters become 0, "007" becomes "7"
+  kByte,                // time-outs: 0-255, letters become 0, "007" becomes "7"
 };
 
 // Largest value of a 7-bit length and of a byte field.

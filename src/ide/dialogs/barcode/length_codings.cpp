@@ -16,8 +16,7 @@ void Write(std::span<std::uint8_t> block, std::size_t pairOffset, LengthOption o
 
 }  // namespace
 
-LengthValues ReadLengthValues(std::span<const std::uint8_t> block, std::size_t pairOffset,
-                              barcode::LengthForm form) {
+LengthValues ReadLengthValues(std::span<const std::uint8_t> block, std::size_t pairOffset, barcode::LengthForm form) {
   const barcode::LengthPair pair = barcode::ReadLengthPair(block, pairOffset, form);
   return {pair.option, pair.length1, pair.length2};
 }
@@ -38,11 +37,14 @@ void StoreLengthOption(std::span<std::uint8_t> block, std::size_t pairOffset, co
 LengthLabels LengthFieldLabels(LengthOption option) {
   switch (option) {
     case LengthOption::kMaxMin:
-    case LengthOption::kRange: return {"Max Length :", "Min Length :"};
-    case LengthOption::kFixed: return {"Fixed Length 1:", "Fixed Length 2:"};
+    case LengthOption::kRange:
+      return {"Max Length :", "Min Length :"};
+    case LengthOption::kFixed:
+      return {"Fixed Length 1:", "Fixed Length 2:"};
     case LengthOption::kAnyLength:
     case LengthOption::kOneLength:
-    case LengthOption::kTwoLengths: break;
+    case LengthOption::kTwoLengths:
+      break;
   }
   return {"Length 1:", "Length 2:"};
 }
@@ -54,9 +56,12 @@ int LengthOptionItem(LengthOption option) {
 
 LengthValues FieldsForOption(LengthOption option) {
   switch (option) {
-    case LengthOption::kAnyLength: return {option, 0, 0};
-    case LengthOption::kOneLength: return {option, 1, 0};
-    default: break;
+    case LengthOption::kAnyLength:
+      return {option, 0, 0};
+    case LengthOption::kOneLength:
+      return {option, 1, 0};
+    default:
+      break;
   }
   return {option, 1, 1};
 }

@@ -6,8 +6,8 @@
 
 #include "ide/dialogs/barcode/control_values.h"
 #include "ide/dialogs/barcode/row_binders.h"
-#include "ide/widgets/dialog_buttons.h"
 #include "ide/dialogs/barcode/widget_names.h"
+#include "ide/widgets/dialog_buttons.h"
 
 namespace zepbc::ide {
 namespace {
@@ -21,8 +21,8 @@ const GroupSpec* GroupOf(const ControlRow& row) {
 
 }  // namespace
 
-ParameterDialog::ParameterDialog(const DialogSpec& spec, barcode::BarcodeSettings& settings,
-                                 CouponFlags* couponFlags, QWidget* parent)
+ParameterDialog::ParameterDialog(const DialogSpec& spec, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
+                                 QWidget* parent)
     : QDialog(parent), spec_(spec), settings_(settings), couponFlags_(couponFlags) {
   setObjectName(ToQString(spec.objectName));
   setWindowTitle(ToQString(spec.title));

@@ -18,8 +18,14 @@ using barcode::Block;
 // triple check, byte 22 with the Code 128 flags) and write them back unchanged. These are
 // views over those bytes, not settings of their own, so they have no row in the model.
 constexpr BitField Port2View(int byte, int highBit, int lowBit, std::string_view name) {
-  return {BarcodeField::kCount, Block::k1D, static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(highBit),
-          static_cast<std::uint8_t>(lowBit), barcode::FieldKind::kNumber, name, {}};
+  return {BarcodeField::kCount,
+          Block::k1D,
+          static_cast<std::uint8_t>(byte),
+          static_cast<std::uint8_t>(highBit),
+          static_cast<std::uint8_t>(lowBit),
+          barcode::FieldKind::kNumber,
+          name,
+          {}};
 }
 inline constexpr BitField kPort2ScanMode = Port2View(20, 3, 0, "Port 2 scan mode");
 inline constexpr BitField kPort2Redundancy = Port2View(11, 1, 0, "Port 2 read redundancy");
@@ -30,14 +36,20 @@ inline constexpr GroupSpec kPort2{201, "Port 2", true};
 
 inline constexpr ControlRow kScanner1DRows[] = {
     ChoiceRow{Style::kList, 701, "Scan Mode :", barcode::kScanModes1D, Field(F::k1DScanMode), {}, 0, false, &kPort1},
-    ChoiceRow{Style::kList, 702, "Read Redundancy :", barcode::kRedundancies, Field(F::k1DReadRedundancy), {}, 0,
-              false, &kPort1},
+    ChoiceRow{Style::kList,
+              702,
+              "Read Redundancy :",
+              barcode::kRedundancies,
+              Field(F::k1DReadRedundancy),
+              {},
+              0,
+              false,
+              &kPort1},
     NumberRow{.id = 601, .label = "Time Out :", .field = Field(F::k1DTimeOut), .group = &kPort1},
     ChoiceRow{Style::kList, 703, "Scan Mode :", barcode::kScanModes1D, kPort2ScanMode, {}, 202, true, &kPort2},
-    ChoiceRow{Style::kList, 704, "Read Redundancy :", barcode::kRedundancies, kPort2Redundancy, {}, 203, true,
-              &kPort2},
-    NumberRow{.id = 602, .label = "Time Out :", .field = kPort2TimeOut, .labelId = 204, .disabled = true,
-              .group = &kPort2},
+    ChoiceRow{Style::kList, 704, "Read Redundancy :", barcode::kRedundancies, kPort2Redundancy, {}, 203, true, &kPort2},
+    NumberRow{
+        .id = 602, .label = "Time Out :", .field = kPort2TimeOut, .labelId = 204, .disabled = true, .group = &kPort2},
     CheckRow{101, "Read Negative Barcode", Field(F::k1DReadNegative)},
 };
 
@@ -48,19 +60,45 @@ inline constexpr int kTestModeItem = static_cast<int>(barcode::ScanMode2D::kTest
 inline constexpr GroupSpec kReaderSettings{0, "Reader Settings"};
 
 inline constexpr ControlRow kScanner2DRows[] = {
-    ChoiceRow{Style::kList, 303, "Decoding Illumination :", kOffOn, Field(F::k2DDecodingIllumination), {}, 0, false,
+    ChoiceRow{Style::kList,
+              303,
+              "Decoding Illumination :",
+              kOffOn,
+              Field(F::k2DDecodingIllumination),
+              {},
+              0,
+              false,
               &kReaderSettings},
-    ChoiceRow{Style::kList, 304, "Aiming Pattern :", kOffOn, Field(F::k2DAimingPattern), {}, 0, false,
-              &kReaderSettings},
+    ChoiceRow{
+        Style::kList, 304, "Aiming Pattern :", kOffOn, Field(F::k2DAimingPattern), {}, 0, false, &kReaderSettings},
     CodedChoiceRow{Coding::kScanMode2D, Style::kList, 302, "Scan Mode (Port 1) :", &kReaderSettings},
-    ChoiceRow{Style::kList, 306, "1D Inverse Decoder :", barcode::kInverse1D, Field(F::k2DInverseDecoding1D), {}, 0,
-              false, &kReaderSettings},
+    ChoiceRow{Style::kList,
+              306,
+              "1D Inverse Decoder :",
+              barcode::kInverse1D,
+              Field(F::k2DInverseDecoding1D),
+              {},
+              0,
+              false,
+              &kReaderSettings},
     CheckRow{101, "Picklist Mode", Field(F::k2DPicklist), false, &kReaderSettings},
     // No time-out in Test Mode: the reader decodes until it is switched off.
-    NumberRow{.id = 601, .label = "Decode Time out :", .field = Field(F::k2DDecodeTimeOut), .suffix = "sec",
-              .disablingListId = 302, .disablingItem = kTestModeItem, .group = &kReaderSettings},
+    NumberRow{.id = 601,
+              .label = "Decode Time out :",
+              .field = Field(F::k2DDecodeTimeOut),
+              .suffix = "sec",
+              .disablingListId = 302,
+              .disablingItem = kTestModeItem,
+              .group = &kReaderSettings},
     // The readers fitted have a fixed focus: shown, written back, never edited.
-    ChoiceRow{Style::kList, 305, "Focus Mode :", barcode::kFocusModes, Field(F::k2DFocusMode), {}, 210, true,
+    ChoiceRow{Style::kList,
+              305,
+              "Focus Mode :",
+              barcode::kFocusModes,
+              Field(F::k2DFocusMode),
+              {},
+              210,
+              true,
               &kReaderSettings},
 };
 
@@ -101,24 +139,44 @@ inline constexpr std::string_view kDataMatrixMirrorItems[] = {"Do not decode mir
                                                               "Decode both mirrored and unmirrored"};
 inline constexpr std::string_view kQrInverseItems[] = {"Decode regular QR code only", "Decode inverse QR code only",
                                                        "Decode both regular and inverse"};
-inline constexpr std::string_view kAztecInverseItems[] = {"Decode regular Aztec code only",
-                                                          "Decode inverse Aztec code only",
-                                                          "Decode both regular and inverse"};
+inline constexpr std::string_view kAztecInverseItems[] = {
+    "Decode regular Aztec code only", "Decode inverse Aztec code only", "Decode both regular and inverse"};
 inline constexpr ControlRow kSymbologies2DRows[] = {
     CheckRow{101, "PDF417", Field(F::k2DPdf417), false, &kPdfGroup},
     CheckRow{102, "MicroPDF417", Field(F::k2DMicroPdf417), false, &kPdfGroup},
     CheckRow{1006, "MicroQR", Field(F::k2DMicroQr), false, &kPdfGroup},
     CheckRow{107, "Maxicode", Field(F::k2DMaxicode), false, &kPdfGroup},
     CheckRow{104, "Data Matrix", Field(F::k2DDataMatrix), false, &kDataMatrixGroup},
-    ChoiceRow{Style::kList, 1007, "Data Matrix Inverse :", kDataMatrixInverseItems, Field(F::k2DDataMatrixInverse),
-              {}, 0, false, &kDataMatrixGroup},
-    ChoiceRow{Style::kList, 1010, "Decode Mirror Image Data Matrix Barcode :", kDataMatrixMirrorItems,
-              Field(F::k2DDataMatrixMirror), {}, 0, false, &kDataMatrixGroup},
+    ChoiceRow{Style::kList,
+              1007,
+              "Data Matrix Inverse :",
+              kDataMatrixInverseItems,
+              Field(F::k2DDataMatrixInverse),
+              {},
+              0,
+              false,
+              &kDataMatrixGroup},
+    ChoiceRow{Style::kList,
+              1010,
+              "Decode Mirror Image Data Matrix Barcode :",
+              kDataMatrixMirrorItems,
+              Field(F::k2DDataMatrixMirror),
+              {},
+              0,
+              false,
+              &kDataMatrixGroup},
     CheckRow{106, "QR Code", Field(F::k2DQrCode), false, &kQrGroup},
-    ChoiceRow{Style::kList, 1008, "QR Code Inverse :", kQrInverseItems, Field(F::k2DQrCodeInverse), {}, 0, false,
-              &kQrGroup},
+    ChoiceRow{
+        Style::kList, 1008, "QR Code Inverse :", kQrInverseItems, Field(F::k2DQrCodeInverse), {}, 0, false, &kQrGroup},
     CheckRow{1925, "Aztec", Field(F::k2DAztec), false, &kAztecGroup},
-    ChoiceRow{Style::kList, 1009, "Aztec Inverse :", kAztecInverseItems, Field(F::k2DAztecInverse), {}, 0, false,
+    ChoiceRow{Style::kList,
+              1009,
+              "Aztec Inverse :",
+              kAztecInverseItems,
+              Field(F::k2DAztecInverse),
+              {},
+              0,
+              false,
               &kAztecGroup},
 };
 

@@ -88,8 +88,7 @@ class CheckBinder final : public RowBinder {
 
 class RadioBinder final : public RowBinder {
  public:
-  RadioBinder(std::string_view title, int firstId, ItemList items, bool disabled, QFormLayout* layout,
-              QWidget* parent)
+  RadioBinder(std::string_view title, int firstId, ItemList items, bool disabled, QFormLayout* layout, QWidget* parent)
       : radios_(title, firstId, items, layout, parent) {
     radios_.box()->setEnabled(!disabled);
   }
@@ -126,8 +125,7 @@ class ListBinder final : public RowBinder {
 class NumberBinder final : public RowBinder {
  public:
   NumberBinder(const NumberRow& row, QFormLayout* layout, QWidget* parent)
-      : caption_(MakeLabel(row.label, row.labelId, parent)),
-        field_(MakeNumberEdit(row.id, parent), row.rule) {
+      : caption_(MakeLabel(row.label, row.labelId, parent)), field_(MakeNumberEdit(row.id, parent), row.rule) {
     auto* line = new QHBoxLayout;
     line->addWidget(field_.edit());
     if (!row.suffix.empty()) {
@@ -175,7 +173,8 @@ class Length1DBinder final : public RowBinder {
         second_(MakeNumberEdit(kSecondLength1DFieldId, parent), CorrectionRule::kLength1DSecond) {
     layout->addRow(firstLabel_, first_.edit());
     layout->addRow(secondLabel_, second_.edit());
-    QObject::connect(modes_.group(), &QButtonGroup::idClicked, firstLabel_, [this](int item) { Relabel(ModeAt(item)); });
+    QObject::connect(modes_.group(), &QButtonGroup::idClicked, firstLabel_,
+                     [this](int item) { Relabel(ModeAt(item)); });
     // The 1D fields correct every change, the dialog's own writes included.
     first_.SetCorrecting(true);
     second_.SetCorrecting(true);
@@ -246,10 +245,12 @@ class LengthOptionBinder final : public RowBinder {
  private:
   CorrectionRule FieldRule(LengthOption option) const {
     switch (bounds_) {
-      case LengthOptionRow::Bounds::kMsi: return CorrectionRule::kLength2DMsi;
+      case LengthOptionRow::Bounds::kMsi:
+        return CorrectionRule::kLength2DMsi;
       case LengthOptionRow::Bounds::kAtLeastOneInRange:
         return option == LengthOption::kRange ? CorrectionRule::kLength2DAtLeastOne : CorrectionRule::kLength2D;
-      case LengthOptionRow::Bounds::kPlain: break;
+      case LengthOptionRow::Bounds::kPlain:
+        break;
     }
     return CorrectionRule::kLength2D;
   }
@@ -293,7 +294,9 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 std::unique_ptr<RowBinder> MakeRowBinder(const ControlRow& row, QFormLayout* layout, QWidget* parent) {
   return std::visit(
       Overloaded{
-          [&](const CheckRow& r) -> std::unique_ptr<RowBinder> { return std::make_unique<CheckBinder>(r, layout, parent); },
+          [&](const CheckRow& r) -> std::unique_ptr<RowBinder> {
+            return std::make_unique<CheckBinder>(r, layout, parent);
+          },
           [&](const ChoiceRow& r) -> std::unique_ptr<RowBinder> {
             if (r.style == ChoiceRow::Style::kRadios) {
               return std::make_unique<RadioBinder>(r.label, r.id, r.items, r.disabled, layout, parent);
@@ -306,7 +309,9 @@ std::unique_ptr<RowBinder> MakeRowBinder(const ControlRow& row, QFormLayout* lay
             }
             return std::make_unique<ListBinder>(r.label, r.id, 0, CodingItems(r.coding), false, layout, parent);
           },
-          [&](const NumberRow& r) -> std::unique_ptr<RowBinder> { return std::make_unique<NumberBinder>(r, layout, parent); },
+          [&](const NumberRow& r) -> std::unique_ptr<RowBinder> {
+            return std::make_unique<NumberBinder>(r, layout, parent);
+          },
           [&](const Length1DRow& r) -> std::unique_ptr<RowBinder> {
             return std::make_unique<Length1DBinder>(r, layout, parent);
           },

@@ -11,8 +11,7 @@ using F = BarcodeField;
 using Style = ChoiceRow::Style;
 
 // Items shared by several dialogs.
-inline constexpr std::string_view kMsiVerificationItems[] = {"Single Modulo 10", "Double Modulo 10",
-                                                             "Modulo 11 && 10"};
+inline constexpr std::string_view kMsiVerificationItems[] = {"Single Modulo 10", "Double Modulo 10", "Modulo 11 && 10"};
 inline constexpr std::string_view kMsiTransmissionItems[] = {"Last digit not transmitted", "Transmitted",
                                                              "Last 2 digits not transmitted"};
 inline constexpr std::string_view kTelepenItems[] = {"Original Telepen", "AIM Telepen"};
@@ -104,8 +103,7 @@ inline constexpr ControlRow kInterleave25Rows[] = {
     Length1DRow{404, 14},
 };
 inline constexpr ControlRow kMatrix25Rows[] = {
-    ChoiceRow{Style::kRadios, 401, "Start/Stop Selection", barcode::kStartStopPatterns,
-              Field(F::k1DMatrix25StartStop)},
+    ChoiceRow{Style::kRadios, 401, "Start/Stop Selection", barcode::kStartStopPatterns, Field(F::k1DMatrix25StartStop)},
     CheckRow{101, "Verify Check Digit", Field(F::k1DMatrix25VerifyCd)},
     CheckRow{102, "Transmit Check Digit", Field(F::k1DMatrix25TransmitCd)},
     Length1DRow{404, 16},
@@ -142,10 +140,9 @@ inline constexpr DialogSpec kGs1128Dlg{"EAN128DLG", "GS1-128 (EAN128) Parameters
 inline constexpr DialogSpec kCoop25Dlg{"COOP25DLG", "Coop 25 Parameters", kCoop25Rows};
 
 inline constexpr const DialogSpec* kAllDialogs[] = {
-    &kCode39Dlg,    &kItalyPharmaDlg,     &kFrenchPharmaDlg, &kIndustrial25Dlg, &kInterleave25Dlg, &kMatrix25Dlg,
-    &kCodabarDlg,   &kMsiDlg,             &kPlesseyDlg,      &kDataBar14Dlg,    &kDataBarLimitedDlg,
-    &kDataBarExpandedDlg, &kUpcEDlg,      &kEan8Dlg,         &kEan13Dlg,        &kTelepenDlg,      &kGs1128Dlg,
-    &kCoop25Dlg,
+    &kCode39Dlg,  &kItalyPharmaDlg, &kFrenchPharmaDlg, &kIndustrial25Dlg, &kInterleave25Dlg,   &kMatrix25Dlg,
+    &kCodabarDlg, &kMsiDlg,         &kPlesseyDlg,      &kDataBar14Dlg,    &kDataBarLimitedDlg, &kDataBarExpandedDlg,
+    &kUpcEDlg,    &kEan8Dlg,        &kEan13Dlg,        &kTelepenDlg,      &kGs1128Dlg,         &kCoop25Dlg,
 };
 
 constexpr bool AllEdit1DBlock() {

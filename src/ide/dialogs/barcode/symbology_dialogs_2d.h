@@ -123,9 +123,9 @@ inline constexpr DialogSpec kCode11Dlg{"dlg443", "Code 11 Parameters", kCode11Ro
 inline constexpr DialogSpec kMatrix25Dlg{"dlg590", "Matrix 25 Parameters", kMatrix25Rows};
 
 inline constexpr const DialogSpec* kAllDialogs[] = {
-    &kUpcADlg,   &kUpcEDlg,         &kUpcE1Dlg,         &kEan8Dlg,    &kEan13Dlg, &kBooklandDlg,
-    &kCode39Dlg, &kCode93Dlg,       &kCodabarDlg,       &kIndustrial25Dlg, &kInterleaved25Dlg,
-    &kDataBarDlg, &kMsiDlg,         &kCode11Dlg,        &kMatrix25Dlg,
+    &kUpcADlg,          &kUpcEDlg,    &kUpcE1Dlg,  &kEan8Dlg,    &kEan13Dlg,
+    &kBooklandDlg,      &kCode39Dlg,  &kCode93Dlg, &kCodabarDlg, &kIndustrial25Dlg,
+    &kInterleaved25Dlg, &kDataBarDlg, &kMsiDlg,    &kCode11Dlg,  &kMatrix25Dlg,
 };
 
 constexpr bool AllEdit2DBlock() {

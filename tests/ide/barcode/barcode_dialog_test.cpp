@@ -204,6 +204,32 @@ TEST(BarcodeDialog, BasicTwoDimensionalReaderDisablesMatrixAndChinese25) {
   EXPECT_TRUE(open.Check(23 - 1)->isHidden());
 }
 
+TEST(BarcodeDialog, PickingTheShownReaderTypeAgainChangesNothing) {
+  ProjectSettings settings;
+  settings.barcode.readerType = barcode::kReader2DBasic;
+  OpenBarcodeDialog open(settings);
+  Pick(open.Get<QComboBox>(301), 1);
+  EXPECT_EQ(open.settings.barcode.readerType, barcode::kReader2DBasic);
+  EXPECT_FALSE(open.settings.settingsModified);
+  Pick(open.Get<QComboBox>(301), 0);
+  EXPECT_EQ(open.settings.barcode.readerType, barcode::kReader1DLaser);
+  Pick(open.Get<QComboBox>(301), 1);  // back to the full 2D reader
+  EXPECT_EQ(open.settings.barcode.readerType, barcode::kReader2D);
+}
+
+TEST(BarcodeDialog, UnknownReaderTypeShowsNoSymbologySettings) {
+  ProjectSettings settings;
+  settings.barcode.readerType = 6;
+  OpenBarcodeDialog open(settings);
+  EXPECT_EQ(open.Get<QComboBox>(301)->currentIndex(), -1);
+  for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_FALSE(open.Check(slot)->isVisible()) << slot;
+  EXPECT_FALSE(open.Get<QPushButton>(1004)->isEnabled());
+  Click(open.Get<QAbstractButton>(1));
+  EXPECT_EQ(open.settings.barcode.readerType, 6);
+  EXPECT_EQ(open.settings.barcode.block1D, barcode::kDefault1DBlock);
+  EXPECT_EQ(open.settings.barcode.block2D, barcode::kDefault2DBlock);
+}
+
 // Which dialog each enabled Config button opens, for both reader families.
 TEST(BarcodeDialog, ConfigButtonsOpenTheirSlotsDialogs) {
   for (barcode::ReaderType type : {barcode::kReader1DLaser, barcode::kReader2D}) {

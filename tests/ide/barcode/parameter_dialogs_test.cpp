@@ -241,6 +241,28 @@ TEST(LengthOptionDialogs, MsiLengthsStayBetweenThreeAndThirtyOne) {
   EXPECT_EQ(open.settings.block2D[19], 3);
 }
 
+TEST(LengthOptionDialogs, StoredValuesAreShownAsTheyAre) {
+  BarcodeSettings settings;
+  settings.block2D[18] = 45;  // MSI "Two Lengths" 45 and 2: no correction while opening
+  settings.block2D[19] = 2;
+  settings.block2D[14] = 9;  // Interleaved 25 "One Length" 9
+  settings.block2D[15] = 0;
+  OpenDialog msi(dialogs2d::kMsiDlg, settings);
+  EXPECT_EQ(msi.Get<QComboBox>(301)->currentText(), "Two Lengths");
+  EXPECT_EQ(msi.Get<QLineEdit>(401)->text(), "45");
+  EXPECT_EQ(msi.Get<QLineEdit>(402)->text(), "2");
+  Click(msi.Get<QAbstractButton>(1));
+  EXPECT_EQ(msi.settings.block2D[18], 45);
+  EXPECT_EQ(msi.settings.block2D[19], 3);  // the lower bound still holds at OK
+
+  OpenDialog interleaved(dialogs2d::kInterleaved25Dlg, settings);
+  EXPECT_EQ(interleaved.Get<QComboBox>(301)->currentText(), "One Length");
+  EXPECT_EQ(interleaved.Get<QLabel>(501)->text(), "Length 1:");
+  EXPECT_TRUE(interleaved.Get<QLineEdit>(401)->isEnabled());
+  EXPECT_FALSE(interleaved.Get<QLineEdit>(402)->isEnabled());
+  EXPECT_FALSE(interleaved.Get<QLabel>(502)->isEnabled());
+}
+
 TEST(LengthOptionDialogs, Matrix25RangeNeverHoldsZero) {
   OpenDialog open(dialogs2d::kMatrix25Dlg);
   auto* field = open.Get<QLineEdit>(1934);

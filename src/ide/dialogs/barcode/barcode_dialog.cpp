@@ -126,7 +126,9 @@ void BarcodeDialog::MarkModified() {
   emit settingsModified();
 }
 
+// Only a changed selection switches the reader: picking "2D Reader" again keeps type 3.
 void BarcodeDialog::ReaderTypePicked(int item) {
+  if (item == ItemOfReaderType(settings_.barcode.readerType)) return;
   settings_.barcode.readerType = ReaderTypeOfItem(item);
   MarkModified();
   Reload();

@@ -30,6 +30,8 @@ ParameterDialog::ParameterDialog(const DialogSpec& spec, barcode::BarcodeSetting
 
   const std::vector<ControlValue> values = LoadValues(spec_.rows, settings_);
   for (std::size_t i = 0; i < binders_.size(); ++i) binders_[i]->Show(values[i]);
+  // From here on, a field change is the user's and is corrected.
+  for (const auto& binder : binders_) binder->StartEditing();
   CopyPreambleToCouponFlags();
 }
 
@@ -59,11 +61,6 @@ void ParameterDialog::BuildRows() {
   }
 
   column->addWidget(CreateOkCancel(this));
-}
-
-void ParameterDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  for (const auto& binder : binders_) binder->StartEditing();
 }
 
 void ParameterDialog::accept() {

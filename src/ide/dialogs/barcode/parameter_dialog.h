@@ -6,7 +6,6 @@
 // and the close box write nothing.
 
 #include <QDialog>
-#include <QShowEvent>
 #include <memory>
 #include <vector>
 
@@ -27,9 +26,6 @@ class ParameterDialog : public QDialog {
   ~ParameterDialog() override;
 
   void accept() override;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildRows();

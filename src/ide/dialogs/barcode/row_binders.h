@@ -21,8 +21,8 @@ class RowBinder {
   virtual ~RowBinder() = default;
   virtual void Show(const ControlValue& value) = 0;
   virtual ControlValue Value() const = 0;
-  // Called once the dialog is shown: from now on field changes are corrections of the user's
-  // typing rather than the dialog's own loading.
+  // Called once the dialog has shown the stored values: from now on field changes are the
+  // user's typing (or the dialog's reaction to it) and are corrected.
   virtual void StartEditing() {}
 };
 

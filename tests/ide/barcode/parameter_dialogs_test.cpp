@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -92,6 +93,18 @@ TEST(ParameterDialogs, OkAfterChangesStoresSomethingInEveryDialog) {
     ChangeEverything(open.dialog);
     Click(open.Get<QAbstractButton>(1));
     EXPECT_TRUE(open.settings.block1D != barcode::kDefault1DBlock || open.settings.block2D != barcode::kDefault2DBlock);
+  }
+}
+
+TEST(ParameterDialogs, ScreenshotsOfEveryDialog) {
+  QDir out(QStringLiteral(ZEPBC_BINARY_DIR));
+  ASSERT_TRUE(out.mkpath(QStringLiteral("barcode_dialogs")));
+  out.cd(QStringLiteral("barcode_dialogs"));
+  for (const DialogSpec* spec : AllParameterDialogs()) {
+    OpenDialog open(*spec);
+    open.dialog.adjustSize();
+    const QString path = out.filePath(QString::fromUtf8(spec->objectName.data(), spec->objectName.size()) + ".png");
+    EXPECT_TRUE(open.dialog.grab().save(path)) << path.toStdString();
   }
 }
 
@@ -341,6 +354,10 @@ TEST(ScannerDialogs, TwoDimensionalTestModeHasNoTimeOut) {
   auto* timeOut = open.Get<QLineEdit>(601);
   EXPECT_EQ(scanMode->currentText(), "Laser Mode");
   EXPECT_TRUE(timeOut->isEnabled());
+  // Every control stands in the one "Reader Settings" group.
+  EXPECT_EQ(open.dialog.findChildren<QGroupBox*>().size(), 1);
+  EXPECT_EQ(scanMode->parentWidget()->objectName(), timeOut->parentWidget()->objectName());
+  EXPECT_NE(scanMode->parentWidget(), &open.dialog);
   EXPECT_FALSE(open.Get<QComboBox>(305)->isEnabled());
   EXPECT_FALSE(open.Get<QLabel>(210)->isEnabled());
   Pick(scanMode, 2);

@@ -15,6 +15,7 @@ namespace {
 const GroupSpec* GroupOf(const ControlRow& row) {
   if (const auto* check = std::get_if<CheckRow>(&row)) return check->group;
   if (const auto* choice = std::get_if<ChoiceRow>(&row)) return choice->group;
+  if (const auto* coded = std::get_if<CodedChoiceRow>(&row)) return coded->group;
   if (const auto* number = std::get_if<NumberRow>(&row)) return number->group;
   return nullptr;
 }

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs the whole test suite.
+# Sets up the machine, builds everything and runs the whole test suite: once as built for
+# use, once more (core and command line) under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 # GUI tests need no display.
 export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+echo "== build and test"
 bash "$root/scripts/build.sh"
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ZEPBC_BUILD_DIR="$root/build-asan" ZEPBC_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
+  -DZEPBC_SANITIZE=ON -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_BENCHMARKS=OFF
+ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 300

@@ -60,13 +60,10 @@ std::string FixedLength(std::uint8_t length) {
 
 void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings) {
   out << "Transaction files:\n";
-  const st::TransactionFiles& files = settings.transactionFiles;
-  const bool cedar = settings.targetTerminal == st::kCedar;
   for (std::size_t i = 0; i < st::kTransactionFileCount; ++i) {
-    const std::uint8_t length = cedar ? files.cedarPairs[i].fixedLength : files.fixedLengths[i];
-    const bool onSd = cedar ? (files.cedarPairs[i].onSdCard & 1) : ((files.transactionSdMask >> i) & 1);
-    out << "  " << i + 1 << ": " << FixedLength(length);
-    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(onSd);
+    const st::TransactionFileSettings file = st::GetTransactionFile(settings, i);
+    out << "  " << i + 1 << ": " << FixedLength(file.fixedLength);
+    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(file.onSdCard);
     out << '\n';
   }
 }

@@ -111,6 +111,26 @@ void UnpackDbfSdMask(ProjectSettings& settings, std::uint8_t mask) {
   }
 }
 
+TransactionFileSettings GetTransactionFile(const ProjectSettings& settings, std::size_t index) {
+  const TransactionFiles& files = settings.transactionFiles;
+  if (settings.targetTerminal == kCedar) {
+    return {files.cedarPairs[index].fixedLength, (files.cedarPairs[index].onSdCard & 1) != 0};
+  }
+  return {files.fixedLengths[index], ((files.transactionSdMask >> index) & 1) != 0};
+}
+
+void SetTransactionFile(ProjectSettings& settings, std::size_t index, const TransactionFileSettings& file) {
+  TransactionFiles& files = settings.transactionFiles;
+  if (settings.targetTerminal == kCedar) {
+    files.cedarPairs[index] = {static_cast<std::uint8_t>(file.onSdCard ? 1 : 0), file.fixedLength};
+    return;
+  }
+  files.fixedLengths[index] = file.fixedLength;
+  const auto bit = static_cast<std::uint8_t>(1u << index);
+  files.transactionSdMask = static_cast<std::uint8_t>(file.onSdCard ? (files.transactionSdMask | bit)
+                                                                    : (files.transactionSdMask & ~bit));
+}
+
 std::uint8_t PackTransactionSdMask(const ProjectSettings& settings) {
   const TransactionFiles& files = settings.transactionFiles;
   if (settings.targetTerminal != kCedar) return files.transactionSdMask & kSixFilesMask;

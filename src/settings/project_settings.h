@@ -73,6 +73,13 @@ struct TransactionFiles {
   std::array<TransactionPair, kTransactionFileCount> cedarPairs{};  // Cedar form
 };
 
+// One transaction file as the form in use holds it (the Cedar pair, or the Alder/Birch
+// length and its TransactionSdMask bit).
+struct TransactionFileSettings {
+  std::uint8_t fixedLength = 0;  // 0 = no fixed data length
+  bool onSdCard = false;
+};
+
 struct IndexKey {
   std::uint8_t offset = 0;  // 1-based position of the key's first byte in the record
   std::uint8_t length = 0;
@@ -152,6 +159,10 @@ void NormalizeDbfKeys(ProjectSettings& settings);
 // bits in the records (unpacking ORs them back), so the two always travel as a pair.
 std::uint8_t PackDbfSdMask(ProjectSettings& settings);
 void UnpackDbfSdMask(ProjectSettings& settings, std::uint8_t mask);
+
+// Transaction file `index` (0-5) in the form the target uses; the other form is not touched.
+TransactionFileSettings GetTransactionFile(const ProjectSettings& settings, std::size_t index);
+void SetTransactionFile(ProjectSettings& settings, std::size_t index, const TransactionFileSettings& file);
 
 // The transaction files' SD choices as the 6-bit dialog mask.
 std::uint8_t PackTransactionSdMask(const ProjectSettings& settings);

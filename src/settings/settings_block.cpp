@@ -24,7 +24,7 @@ SettingsBlock BuildSettingsBlock(ProjectSettings& settings) {
   const std::size_t length = settings.targetTerminal == kCedar ? kLongBlockSize : kShortBlockSize;
   std::copy_n(image.begin(), length, block.buffer.begin());
   if (settings.targetTerminal == kCedar) {
-    std::fill_n(block.buffer.begin() + long_layout::kRfid + kRfidBytesSent, RfidSettings::kSize - kRfidBytesSent, 0);
+    std::fill_n(block.buffer.begin() + LongLayout::kRfid + kRfidBytesSent, RfidSettings::kSize - kRfidBytesSent, 0);
   }
   return block;
 }

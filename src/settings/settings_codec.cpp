@@ -128,10 +128,10 @@ void GetTransactionPairs(ConstBytes in, std::size_t at, TransactionFiles& files)
 
 void PutShortBarcode(Bytes out, const ProjectSettings& settings) {
   const barcode::BarcodeSettings& barcode = settings.barcode;
-  auto at = out.begin() + static_cast<std::ptrdiff_t>(short_layout::kBarcode);
+  auto at = out.begin() + static_cast<std::ptrdiff_t>(ShortLayout::kBarcode);
   if (barcode.readerType == barcode::kReader1DLaser) {
     std::copy(barcode.block1D.begin(), barcode.block1D.end(), at);
-    PutMasterCardId(out, short_layout::kMasterCardId, settings.masterCardId);
+    PutMasterCardId(out, ShortLayout::kMasterCardId, settings.masterCardId);
   } else if (barcode::Uses2DBlock(barcode.readerType)) {
     std::copy(barcode.block2D.begin(), barcode.block2D.end(), at);
   }
@@ -139,10 +139,10 @@ void PutShortBarcode(Bytes out, const ProjectSettings& settings) {
 
 void GetShortBarcode(ConstBytes in, barcode::ReaderType reader, ProjectSettings& settings) {
   barcode::BarcodeSettings& barcode = settings.barcode;
-  const std::size_t at = short_layout::kBarcode;
+  const std::size_t at = ShortLayout::kBarcode;
   if (reader == barcode::kReader1DLaser) {
     if (Holds(in, at, barcode::kBlock1DSize)) std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
-    GetMasterCardId(in, short_layout::kMasterCardId, settings.masterCardId);
+    GetMasterCardId(in, ShortLayout::kMasterCardId, settings.masterCardId);
   } else if (barcode::Uses2DBlock(reader)) {
     if (Holds(in, at, barcode::kBlock2DSize)) std::copy_n(in.begin() + at, barcode::kBlock2DSize, barcode.block2D.begin());
   }
@@ -150,36 +150,36 @@ void GetShortBarcode(ConstBytes in, barcode::ReaderType reader, ProjectSettings&
 
 void PutLongBarcode(Bytes out, const ProjectSettings& settings) {
   const barcode::BarcodeSettings& barcode = settings.barcode;
-  out[long_layout::kFileSpaceFlag] = LongFileSpaceFlag(barcode);
-  auto at = out.begin() + static_cast<std::ptrdiff_t>(long_layout::kBarcode);
+  out[LongLayout::kFileSpaceFlag] = LongFileSpaceFlag(barcode);
+  auto at = out.begin() + static_cast<std::ptrdiff_t>(LongLayout::kBarcode);
   if (barcode.readerType == barcode::kReader1DLaser) {
     std::copy(barcode.block1D.begin(), barcode.block1D.end(), at);
   } else if (barcode::Uses2DBlock(barcode.readerType)) {
     const auto head = barcode.block2D.begin();
     std::copy_n(head, k2DHeadSize, at);
-    std::copy_n(head + k2DHeadSize + 1, k2DTailSize, out.begin() + static_cast<std::ptrdiff_t>(long_layout::kBarcode2DTail));
+    std::copy_n(head + k2DHeadSize + 1, k2DTailSize, out.begin() + static_cast<std::ptrdiff_t>(LongLayout::kBarcode2DTail));
   }
 }
 
 void GetLongBarcode(ConstBytes in, barcode::ReaderType reader, ProjectSettings& settings) {
   barcode::BarcodeSettings& barcode = settings.barcode;
-  const std::size_t at = long_layout::kBarcode;
+  const std::size_t at = LongLayout::kBarcode;
   if (reader == barcode::kReader1DLaser) {
     if (Holds(in, at, barcode::kBlock1DSize)) std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
   } else if (barcode::Uses2DBlock(reader)) {
     const auto head = barcode.block2D.begin();
     if (Holds(in, at, k2DHeadSize)) std::copy_n(in.begin() + at, k2DHeadSize, head);
-    if (Holds(in, long_layout::kBarcode2DTail, k2DTailSize)) {
-      std::copy_n(in.begin() + long_layout::kBarcode2DTail, k2DTailSize, head + k2DHeadSize + 1);
+    if (Holds(in, LongLayout::kBarcode2DTail, k2DTailSize)) {
+      std::copy_n(in.begin() + LongLayout::kBarcode2DTail, k2DTailSize, head + k2DHeadSize + 1);
     }
   } else {
     return;
   }
   // The flag at offset 24 wins over the block byte read at 151 for a 1D reader.
-  if (Holds(in, long_layout::kFileSpaceFlag, 1)) {
+  if (Holds(in, LongLayout::kFileSpaceFlag, 1)) {
     std::uint8_t& flag = reader == barcode::kReader1DLaser ? barcode.block1D[barcode::kFileSpaceFlagByte]
                                                            : barcode.block2D[barcode::kFileSpaceFlagByte];
-    flag = in[long_layout::kFileSpaceFlag];
+    flag = in[LongLayout::kFileSpaceFlag];
   }
 }
 

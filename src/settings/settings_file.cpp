@@ -23,76 +23,76 @@ bool HasReaderTypeByte(std::size_t size) { return size >= kShortWithReaderMin &&
 
 std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
   std::vector<std::uint8_t> image(kShortLayoutSize, 0);
-  image[short_layout::kTarget] = settings.targetTerminal;
-  codec::PutComPort(image, short_layout::kPrimaryPort, settings.primaryPort);
-  codec::PutComPort(image, short_layout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i) codec::PutDbf8(image, short_layout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  image[ShortLayout::kTarget] = settings.targetTerminal;
+  codec::PutComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
+  codec::PutComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
+  for (std::size_t i = 0; i < 3; ++i) codec::PutDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
   codec::PutShortBarcode(image, settings);
   const TransactionFiles& files = settings.transactionFiles;
-  std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + short_layout::kTransactionLengths);
+  std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + ShortLayout::kTransactionLengths);
   for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::PutDbf8(image, short_layout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+    codec::PutDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
   }
-  image[short_layout::kTransactionSdMask] = files.transactionSdMask;
-  image[short_layout::kReaderType] = settings.barcode.readerType;
-  image[short_layout::kTargetAgain] = settings.targetTerminal;
+  image[ShortLayout::kTransactionSdMask] = files.transactionSdMask;
+  image[ShortLayout::kReaderType] = settings.barcode.readerType;
+  image[ShortLayout::kTargetAgain] = settings.targetTerminal;
   return image;
 }
 
 std::vector<std::uint8_t> EncodeLongLayout(const ProjectSettings& settings) {
   std::vector<std::uint8_t> image(kLongLayoutSize, 0);
-  image[long_layout::kTarget] = settings.targetTerminal;
-  image[long_layout::kReaderType] = settings.barcode.readerType;
-  codec::PutComPort(image, long_layout::kPrimaryPort, settings.primaryPort);
-  codec::PutTransactionPairs(image, long_layout::kTransactionPairs, settings.transactionFiles);
+  image[LongLayout::kTarget] = settings.targetTerminal;
+  image[LongLayout::kReaderType] = settings.barcode.readerType;
+  codec::PutComPort(image, LongLayout::kPrimaryPort, settings.primaryPort);
+  codec::PutTransactionPairs(image, LongLayout::kTransactionPairs, settings.transactionFiles);
   for (std::size_t i = 0; i < kDbfFileCount; ++i) {
-    codec::PutDbf17(image, long_layout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
+    codec::PutDbf17(image, LongLayout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
   }
   codec::PutLongBarcode(image, settings);
-  codec::PutRfid(image, long_layout::kRfid, settings.rfid, RfidSettings::kSize);
+  codec::PutRfid(image, LongLayout::kRfid, settings.rfid, RfidSettings::kSize);
   return image;
 }
 
 // Bytes 1-82 of the ShortLayout and, with `withTail`, bytes 83-99; the barcode bytes at 33
 // as the reader type `reader` lays them out.
 void ReadShortBody(ConstBytes image, barcode::ReaderType reader, bool withTail, ProjectSettings& settings) {
-  codec::GetComPort(image, short_layout::kPrimaryPort, settings.primaryPort);
-  codec::GetComPort(image, short_layout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i) codec::GetDbf8(image, short_layout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  codec::GetComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
+  codec::GetComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
+  for (std::size_t i = 0; i < 3; ++i) codec::GetDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
   codec::GetShortBarcode(image, reader, settings);
   TransactionFiles& files = settings.transactionFiles;
-  if (base::FitsIn(image.size(), short_layout::kTransactionLengths, kTransactionFileCount)) {
-    std::copy_n(image.begin() + short_layout::kTransactionLengths, kTransactionFileCount, files.fixedLengths.begin());
+  if (base::FitsIn(image.size(), ShortLayout::kTransactionLengths, kTransactionFileCount)) {
+    std::copy_n(image.begin() + ShortLayout::kTransactionLengths, kTransactionFileCount, files.fixedLengths.begin());
   }
   if (!withTail) return;
   for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::GetDbf8(image, short_layout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+    codec::GetDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
   }
-  if (image.size() > short_layout::kTransactionSdMask) files.transactionSdMask = image[short_layout::kTransactionSdMask];
+  if (image.size() > ShortLayout::kTransactionSdMask) files.transactionSdMask = image[ShortLayout::kTransactionSdMask];
 }
 
 // Every field of a LongLayout after the target. A reader type other than 1, 2 or 3 leaves the
 // reader type, the file-space flag and the barcode bytes alone.
 void ReadLongBody(ConstBytes image, ProjectSettings& settings) {
-  if (image.size() > long_layout::kReaderType) {
-    const barcode::ReaderType reader = image[long_layout::kReaderType];
+  if (image.size() > LongLayout::kReaderType) {
+    const barcode::ReaderType reader = image[LongLayout::kReaderType];
     if (barcode::IsKnownReaderType(reader)) {
       settings.barcode.readerType = reader;
       codec::GetLongBarcode(image, reader, settings);
     }
   }
-  codec::GetComPort(image, long_layout::kPrimaryPort, settings.primaryPort);
-  codec::GetTransactionPairs(image, long_layout::kTransactionPairs, settings.transactionFiles);
+  codec::GetComPort(image, LongLayout::kPrimaryPort, settings.primaryPort);
+  codec::GetTransactionPairs(image, LongLayout::kTransactionPairs, settings.transactionFiles);
   for (std::size_t i = 0; i < kDbfFileCount; ++i) {
-    codec::GetDbf17(image, long_layout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
+    codec::GetDbf17(image, LongLayout::kDbf + i * DbfLayout17::kSize, settings.dbf17[i]);
   }
-  codec::GetRfid(image, long_layout::kRfid, settings.rfid);
+  codec::GetRfid(image, LongLayout::kRfid, settings.rfid);
 }
 
 // A ShortLayout with its reader type byte: reads bytes 1-99 for reader types 1 to 3, nothing
 // for any other. Returns whether it read.
 bool ReadShortWithReaderType(ConstBytes image, ProjectSettings& settings) {
-  const barcode::ReaderType reader = image[short_layout::kReaderType];
+  const barcode::ReaderType reader = image[ShortLayout::kReaderType];
   if (!barcode::IsKnownReaderType(reader)) return false;
   ReadShortBody(image, reader, true, settings);
   settings.barcode.readerType = reader;
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
 TargetTerminal TargetCodeOf(ConstBytes image) {
   if (image.size() >= kLongLayoutSize) return image[0];
   // A ShortLayout with a few bytes appended still names its target at 101.
-  if (image.size() >= kShortLayoutSize && image.size() <= kShortWithReaderMax) return image[short_layout::kTargetAgain];
+  if (image.size() >= kShortLayoutSize && image.size() <= kShortWithReaderMax) return image[ShortLayout::kTargetAgain];
   if (image.size() >= kShortLayoutSize) return image.back();
   return kBirch;
 }

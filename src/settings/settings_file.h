@@ -35,36 +35,40 @@
 
 namespace zepbc::settings {
 
-inline constexpr std::size_t kShortLayoutSize = 102;
-inline constexpr std::size_t kLongLayoutSize = 256;
+// Offsets of the ShortLayout, drawn above.
+struct ShortLayout {
+  static constexpr std::size_t kSize = 102;
+  static constexpr std::size_t kTarget = 0;
+  static constexpr std::size_t kPrimaryPort = 1;
+  static constexpr std::size_t kSecondaryPort = 5;
+  static constexpr std::size_t kDbf1To3 = 9;
+  static constexpr std::size_t kBarcode = 33;
+  static constexpr std::size_t kMasterCardId = 57;  // reader type 1 only
+  static constexpr std::size_t kTransactionLengths = 77;
+  static constexpr std::size_t kDbf4To5 = 83;
+  static constexpr std::size_t kTransactionSdMask = 99;
+  static constexpr std::size_t kReaderType = 100;
+  static constexpr std::size_t kTargetAgain = 101;
+};
+
+// Offsets of the LongLayout, drawn above.
+struct LongLayout {
+  static constexpr std::size_t kSize = 256;
+  static constexpr std::size_t kTarget = 0;
+  static constexpr std::size_t kReaderType = 1;
+  static constexpr std::size_t kPrimaryPort = 4;
+  static constexpr std::size_t kFileSpaceFlag = 24;
+  static constexpr std::size_t kTransactionPairs = 28;
+  static constexpr std::size_t kDbf = 40;
+  static constexpr std::size_t kBarcode = 128;
+  static constexpr std::size_t kBarcode2DTail = 151;  // Barcode2DBlock bytes 24-43
+  static constexpr std::size_t kRfid = 188;
+};
+
+inline constexpr std::size_t kShortLayoutSize = ShortLayout::kSize;
+inline constexpr std::size_t kLongLayoutSize = LongLayout::kSize;
 // Shorter files are not settings files: they cannot hold the settings up to the transaction lengths.
 inline constexpr std::size_t kMinimumSettingsFileSize = 83;
-
-namespace short_layout {
-inline constexpr std::size_t kTarget = 0;
-inline constexpr std::size_t kPrimaryPort = 1;
-inline constexpr std::size_t kSecondaryPort = 5;
-inline constexpr std::size_t kDbf1To3 = 9;
-inline constexpr std::size_t kBarcode = 33;
-inline constexpr std::size_t kMasterCardId = 57;  // reader type 1 only
-inline constexpr std::size_t kTransactionLengths = 77;
-inline constexpr std::size_t kDbf4To5 = 83;
-inline constexpr std::size_t kTransactionSdMask = 99;
-inline constexpr std::size_t kReaderType = 100;
-inline constexpr std::size_t kTargetAgain = 101;
-}  // namespace short_layout
-
-namespace long_layout {
-inline constexpr std::size_t kTarget = 0;
-inline constexpr std::size_t kReaderType = 1;
-inline constexpr std::size_t kPrimaryPort = 4;
-inline constexpr std::size_t kFileSpaceFlag = 24;
-inline constexpr std::size_t kTransactionPairs = 28;
-inline constexpr std::size_t kDbf = 40;
-inline constexpr std::size_t kBarcode = 128;
-inline constexpr std::size_t kBarcode2DTail = 151;  // Barcode2DBlock bytes 24-43
-inline constexpr std::size_t kRfid = 188;
-}  // namespace long_layout
 
 // The image Save writes for the current target and reader type: the LongLayout for Cedar,
 // the ShortLayout otherwise. Barcode bytes of a reader type other than 1, 2 or 3 are 0.

@@ -152,6 +152,29 @@ TEST(SdMasks, TransactionFilesByTarget) {
   EXPECT_EQ(cedar.transactionFiles.transactionSdMask, 0x2A);
 }
 
+TEST(TransactionFile, ReadsAndWritesTheFormInUseOnly) {
+  ProjectSettings birch;
+  SetTransactionFile(birch, 4, {200, true});
+  SetTransactionFile(birch, 1, {7, false});
+  EXPECT_EQ(birch.transactionFiles.fixedLengths[4], 200);
+  EXPECT_EQ(birch.transactionFiles.transactionSdMask, 0x10);
+  EXPECT_EQ(GetTransactionFile(birch, 4).fixedLength, 200);
+  EXPECT_TRUE(GetTransactionFile(birch, 4).onSdCard);
+  EXPECT_FALSE(GetTransactionFile(birch, 1).onSdCard);
+  EXPECT_EQ(birch.transactionFiles.cedarPairs[4].fixedLength, 0);
+  SetTransactionFile(birch, 4, {200, false});
+  EXPECT_EQ(birch.transactionFiles.transactionSdMask, 0);
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  SetTransactionFile(cedar, 0, {9, true});
+  EXPECT_EQ(cedar.transactionFiles.cedarPairs[0].onSdCard, 1);
+  EXPECT_EQ(cedar.transactionFiles.cedarPairs[0].fixedLength, 9);
+  EXPECT_EQ(cedar.transactionFiles.fixedLengths[0], 0);
+  EXPECT_EQ(cedar.transactionFiles.transactionSdMask, 0);
+  EXPECT_EQ(GetTransactionFile(cedar, 0).fixedLength, 9);
+}
+
 TEST(MasterCardId, DefaultTextAndReplacement) {
   MasterCardId id;
   EXPECT_EQ(id.Text(), "5081726394");

@@ -489,6 +489,35 @@ TEST_F(IdeState, OlderFormsAreReadWithA1DBlock) {
   EXPECT_EQ(settings.dbf8[4].recordLength, image[91]);
 }
 
+TEST_F(IdeState, UnreadableFileCountsAsMissing) {
+  std::filesystem::create_directory(IdeStatePath(dir()));
+  ProjectSettings settings;
+  settings.dbf8[0].recordLength = 9;
+  settings.targetTerminal = kCedar;
+  LoadIdeState(dir(), settings);
+  EXPECT_EQ(settings.targetTerminal, kCedar);  // a missing file keeps a valid target
+  EXPECT_EQ(settings.dbf8[0].recordLength, 0);
+  EXPECT_EQ(settings.barcode.block1D, barcode::kDefault1DBlock);
+}
+
+TEST_F(IdeState, UnknownReaderTypesReadOnlyWhatTheyMay) {
+  Image cedar = PatternImage(256);
+  cedar[0] = kCedar;
+  cedar[1] = 8;
+  const ProjectSettings fromCedar = LoadFrom(cedar);
+  EXPECT_EQ(fromCedar.barcode.readerType, 1);
+  EXPECT_EQ(fromCedar.barcode.block1D, barcode::kDefault1DBlock);
+  EXPECT_EQ(fromCedar.primaryPort.baudIndex, cedar[4]);
+
+  Image birch = PatternImage(102);
+  birch[0] = kBirch;
+  birch[100] = 8;
+  const ProjectSettings fromBirch = LoadFrom(birch);
+  EXPECT_EQ(fromBirch.targetTerminal, kBirch);
+  EXPECT_EQ(fromBirch.primaryPort.baudIndex, 0);
+  EXPECT_EQ(fromBirch.barcode.readerType, 1);
+}
+
 TEST_F(IdeState, SaveThenLoadRestoresTheSettings) {
   for (auto [target, reader] : std::vector<std::pair<TargetTerminal, barcode::ReaderType>>{{kBirch, 2}, {kCedar, 3}, {kCedar, 1}}) {
     ProjectSettings saved = DistinctSettings(target, reader);

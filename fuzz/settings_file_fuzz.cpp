@@ -21,7 +21,8 @@ void CheckRoundTrip(const ProjectSettings& settings) {
   if (image.size() != expected) std::abort();
   if (!zepbc::settings::IsSelectableTarget(settings.targetTerminal)) return;
   ProjectSettings again;
-  if (zepbc::settings::ReadProgramSettings(image, again) != zepbc::settings::ProgramSettingsStatus::kApplied) std::abort();
+  if (zepbc::settings::ReadProgramSettings(image, again) != zepbc::settings::ProgramSettingsStatus::kApplied)
+    std::abort();
   if (zepbc::barcode::IsKnownReaderType(settings.barcode.readerType) &&
       zepbc::settings::EncodeSettingsFile(again) != image) {
     std::abort();

@@ -36,7 +36,8 @@ std::string ListText(std::span<const std::string_view> texts, std::uint8_t index
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
-void ShowComPort(std::ostream& out, std::string_view label, const st::ComPortSettings& port, st::TargetTerminal target) {
+void ShowComPort(std::ostream& out, std::string_view label, const st::ComPortSettings& port,
+                 st::TargetTerminal target) {
   out << label << ": " << ListText(st::BaudTexts(target), port.baudIndex) << " baud, "
       << ListText(st::kDataBitsTexts, port.dataBitsIndex) << " data bits, parity "
       << ListText(st::kParityTexts, port.parityIndex) << ", flow control "
@@ -102,18 +103,22 @@ void ShowLengthPairs(std::ostream& out, std::span<const std::uint8_t> block, bc:
   for (const bc::LengthPairField& field : bc::kLengthPairFields) {
     if (field.block != which) continue;
     const bc::LengthPair pair = bc::ReadLengthPair(block, field.firstByte, form);
-    out << "    " << field.symbology << " length: " << bc::LengthOptionLabel(pair.option) << ", "
-        << int(pair.length1) << " / " << int(pair.length2) << '\n';
+    out << "    " << field.symbology << " length: " << bc::LengthOptionLabel(pair.option) << ", " << int(pair.length1)
+        << " / " << int(pair.length2) << '\n';
   }
 }
 
 void Show2DSettings(std::ostream& out, const bc::Barcode2DBlock& block) {
   out << "    Scan mode: " << bc::kScanMode2DLabels[static_cast<int>(bc::ReadScanMode2D(block))] << '\n';
-  out << "    Decode supplementals: " << bc::kSupplementalsLabels[static_cast<int>(bc::ReadSupplementals(block))] << '\n';
+  out << "    Decode supplementals: " << bc::kSupplementalsLabels[static_cast<int>(bc::ReadSupplementals(block))]
+      << '\n';
   constexpr std::pair<bc::PreambleSymbology, std::string_view> kPreambles[] = {
-      {bc::PreambleSymbology::kUpcA, "UPC-A"}, {bc::PreambleSymbology::kUpcE, "UPC-E"}, {bc::PreambleSymbology::kUpcE1, "UPC-E1"}};
+      {bc::PreambleSymbology::kUpcA, "UPC-A"},
+      {bc::PreambleSymbology::kUpcE, "UPC-E"},
+      {bc::PreambleSymbology::kUpcE1, "UPC-E1"}};
   for (const auto& [symbology, name] : kPreambles) {
-    out << "    " << name << " preamble: " << bc::kPreambleLabels[static_cast<int>(bc::ReadPreamble(block, symbology))] << '\n';
+    out << "    " << name << " preamble: " << bc::kPreambleLabels[static_cast<int>(bc::ReadPreamble(block, symbology))]
+        << '\n';
   }
 }
 
@@ -125,7 +130,8 @@ void ShowBarcode(std::ostream& out, const bc::BarcodeSettings& barcode) {
   }
   const bool twoD = bc::Uses2DBlock(reader);
   out << "Barcode reader: " << bc::kReaderTypeLabels[twoD ? 1 : 0];
-  if (reader == bc::kReader2DBasic) out << " (type 3: no postal, composite, 2D, Macro PDF, Matrix 25 or Chinese 25 options)";
+  if (reader == bc::kReader2DBasic)
+    out << " (type 3: no postal, composite, 2D, Macro PDF, Matrix 25 or Chinese 25 options)";
   out << '\n';
   const bc::Block which = twoD ? bc::Block::k2D : bc::Block::k1D;
   const std::span<const std::uint8_t> block = barcode.ActiveBlock();
@@ -164,12 +170,20 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   if (target == st::kCedar) ShowRfid(out, settings.rfid);
 }
 
+// How the file was read: the long or short layout, or an older form without a reader type.
+std::string_view FormName(st::TargetTerminal target, std::size_t size) {
+  if (target == st::kCedar) return "Cedar layout";
+  if (st::CarriesReaderType(size)) return "Alder/Birch layout";
+  return "older form without a reader type, read as Birch";
+}
+
 int RunShow(CommandArgs args, CommandIo& io) {
   if (args.size() != 1) return UsageError(io, "show takes one settings file");
   const std::filesystem::path path(args[0]);
   const st::SettingsFileLoad load = st::LoadSettingsFile(path);
   if (load.state != st::SettingsFileLoad::State::kLoaded) {
-    const std::string reason = load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
+    const std::string reason =
+        load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
     return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + reason + ")");
   }
   st::ProjectSettings settings;
@@ -184,7 +198,8 @@ int RunShow(CommandArgs args, CommandIo& io) {
     case st::ProgramSettingsStatus::kApplied:
       break;
   }
-  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes)\n";
+  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
+         << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
   ShowSettings(io.out, settings);
   return kExitOk;
 }
@@ -231,7 +246,8 @@ std::optional<std::string> ParseInit(CommandArgs args, InitOptions& options) {
     }
   }
   if (!haveFile) return "init needs a settings file";
-  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser) return "an Alder terminal has a 1D reader only";
+  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser)
+    return "an Alder terminal has a 1D reader only";
   return std::nullopt;
 }
 

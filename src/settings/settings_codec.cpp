@@ -141,10 +141,12 @@ void GetShortBarcode(ConstBytes in, barcode::ReaderType reader, ProjectSettings&
   barcode::BarcodeSettings& barcode = settings.barcode;
   const std::size_t at = ShortLayout::kBarcode;
   if (reader == barcode::kReader1DLaser) {
-    if (Holds(in, at, barcode::kBlock1DSize)) std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
+    if (Holds(in, at, barcode::kBlock1DSize))
+      std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
     GetMasterCardId(in, ShortLayout::kMasterCardId, settings.masterCardId);
   } else if (barcode::Uses2DBlock(reader)) {
-    if (Holds(in, at, barcode::kBlock2DSize)) std::copy_n(in.begin() + at, barcode::kBlock2DSize, barcode.block2D.begin());
+    if (Holds(in, at, barcode::kBlock2DSize))
+      std::copy_n(in.begin() + at, barcode::kBlock2DSize, barcode.block2D.begin());
   }
 }
 
@@ -157,7 +159,8 @@ void PutLongBarcode(Bytes out, const ProjectSettings& settings) {
   } else if (barcode::Uses2DBlock(barcode.readerType)) {
     const auto head = barcode.block2D.begin();
     std::copy_n(head, k2DHeadSize, at);
-    std::copy_n(head + k2DHeadSize + 1, k2DTailSize, out.begin() + static_cast<std::ptrdiff_t>(LongLayout::kBarcode2DTail));
+    std::copy_n(head + k2DHeadSize + 1, k2DTailSize,
+                out.begin() + static_cast<std::ptrdiff_t>(LongLayout::kBarcode2DTail));
   }
 }
 
@@ -165,7 +168,8 @@ void GetLongBarcode(ConstBytes in, barcode::ReaderType reader, ProjectSettings& 
   barcode::BarcodeSettings& barcode = settings.barcode;
   const std::size_t at = LongLayout::kBarcode;
   if (reader == barcode::kReader1DLaser) {
-    if (Holds(in, at, barcode::kBlock1DSize)) std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
+    if (Holds(in, at, barcode::kBlock1DSize))
+      std::copy_n(in.begin() + at, barcode::kBlock1DSize, barcode.block1D.begin());
   } else if (barcode::Uses2DBlock(reader)) {
     const auto head = barcode.block2D.begin();
     if (Holds(in, at, k2DHeadSize)) std::copy_n(in.begin() + at, k2DHeadSize, head);

@@ -21,10 +21,10 @@ using F = BarcodeField;
 // The default rows as the terminal documentation lists them, byte 0 first.
 const std::vector<std::uint8_t> kExpected1D = {0x9B, 0xC9, 0x00, 0x3F, 0x81, 0x21, 0x54, 0x80, 0x00, 0x0C, 0x3D, 0x10,
                                                0xFF, 0x04, 0xFF, 0x04, 0xFF, 0x04, 0xFF, 0x04, 0x60, 0x03, 0xD0, 0x00};
-const std::vector<std::uint8_t> kExpected2D = {
-    0x8B, 0xC9, 0x00, 0x00, 0x00, 0x21, 0x10, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00, 0xB7,
-    0x04, 0xB7, 0x04, 0xB7, 0x04, 0x60, 0x00, 0x00, 0x00, 0xB7, 0x04, 0x40, 0xD7, 0x84, 0xB7,
-    0x04, 0xB7, 0x04, 0xB7, 0x04, 0xB7, 0x04, 0xFF, 0x1F, 0x03, 0x00, 0x30, 0x00, 0xC0};
+const std::vector<std::uint8_t> kExpected2D = {0x8B, 0xC9, 0x00, 0x00, 0x00, 0x21, 0x10, 0x00, 0x00, 0x00, 0x31,
+                                               0x00, 0x00, 0x00, 0xB7, 0x04, 0xB7, 0x04, 0xB7, 0x04, 0x60, 0x00,
+                                               0x00, 0x00, 0xB7, 0x04, 0x40, 0xD7, 0x84, 0xB7, 0x04, 0xB7, 0x04,
+                                               0xB7, 0x04, 0xB7, 0x04, 0xFF, 0x1F, 0x03, 0x00, 0x30, 0x00, 0xC0};
 
 std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> block) { return {block.begin(), block.end()}; }
 
@@ -67,18 +67,15 @@ void ExpectEveryLengthPair(std::span<const std::uint8_t> bytes, Block block, Len
 // with a wrong byte or bit shows up here.
 TEST(BarcodeDefaults, TableReadsThe1DDefaultsAsDescribed) {
   const BarcodeSettings settings;
-  const std::set<F> expected = {F::k1DCode39,      F::k1DIndustrial25, F::k1DInterleaved25, F::k1DCodabar,
-                                F::k1DCode93,      F::k1DCode128Family, F::k1DUpcE,         F::k1DEan8,
-                                F::k1DEan13UpcA,   F::k1DCode128,      F::k1DGs1128,        F::k1DIsbt128,
-                                // option flags that the default bytes also carry
-                                F::k1DDataBar14CodeId, F::k1DDataBar14ApplicationId, F::k1DDataBar14TransmitCd,
-                                F::k1DDataBarLimitedCodeId, F::k1DDataBarLimitedApplicationId,
-                                F::k1DDataBarLimitedTransmitCd, F::k1DDataBarExpandedCodeId, F::k1DCoop25TransmitCd,
-                                F::k1DCode39TransmitCd, F::k1DInterleaved25TransmitCd, F::k1DIndustrial25TransmitCd,
-                                F::k1DMatrix25TransmitCd, F::k1DPlesseyTransmitCd,
-                                F::k1DPlesseyUkConversion, F::k1DUpcETransmitCd, F::k1DUpcATransmitCd,
-                                F::k1DEan8TransmitCd, F::k1DEan13TransmitCd, F::k1DUpcASystemNumber,
-                                F::k1DReadNegative};
+  const std::set<F> expected = {
+      F::k1DCode39, F::k1DIndustrial25, F::k1DInterleaved25, F::k1DCodabar, F::k1DCode93, F::k1DCode128Family,
+      F::k1DUpcE, F::k1DEan8, F::k1DEan13UpcA, F::k1DCode128, F::k1DGs1128, F::k1DIsbt128,
+      // option flags that the default bytes also carry
+      F::k1DDataBar14CodeId, F::k1DDataBar14ApplicationId, F::k1DDataBar14TransmitCd, F::k1DDataBarLimitedCodeId,
+      F::k1DDataBarLimitedApplicationId, F::k1DDataBarLimitedTransmitCd, F::k1DDataBarExpandedCodeId,
+      F::k1DCoop25TransmitCd, F::k1DCode39TransmitCd, F::k1DInterleaved25TransmitCd, F::k1DIndustrial25TransmitCd,
+      F::k1DMatrix25TransmitCd, F::k1DPlesseyTransmitCd, F::k1DPlesseyUkConversion, F::k1DUpcETransmitCd,
+      F::k1DUpcATransmitCd, F::k1DEan8TransmitCd, F::k1DEan13TransmitCd, F::k1DUpcASystemNumber, F::k1DReadNegative};
   EXPECT_EQ(FlagsOn(settings, Block::k1D), expected);
   EXPECT_EQ(GetField(settings, F::k1DGs1128CodeIdSuppressed), 0);  // code ID transmitted
   EXPECT_EQ(FieldValueText(FieldInfo(F::k1DScanMode), GetField(settings, F::k1DScanMode)), "Laser Mode");
@@ -93,13 +90,16 @@ TEST(BarcodeDefaults, TableReadsThe1DDefaultsAsDescribed) {
 
 TEST(BarcodeDefaults, TableReadsThe2DDefaultsAsDescribed) {
   const BarcodeSettings settings;
-  const std::set<F> symbologies = {
-      F::k2DCode39,       F::k2DInterleaved25, F::k2DCodabar,    F::k2DCode93,         F::k2DCode128,
-      F::k2DUpcE,         F::k2DEan8,          F::k2DEan13,      F::k2DUpcA,           F::k2DIndustrial25,
-      F::k2DIsbt128,      F::k2DGs1128,        F::k2DDataBar14,  F::k2DDataBarLimited, F::k2DDataBarExpanded,
-      F::k2DPdf417,       F::k2DMicroPdf417,   F::k2DDataMatrix, F::k2DQrCode,         F::k2DMaxicode,
-      F::k2DMicroQr,      F::k2DAztec,         F::k2DUsPostnet,  F::k2DUsPlanet,       F::k2DUkPostal,
-      F::k2DJapanPostal,  F::k2DAustralianPostal, F::k2DDutchPostal};
+  const std::set<F> symbologies = {F::k2DCode39,       F::k2DInterleaved25,  F::k2DCodabar,
+                                   F::k2DCode93,       F::k2DCode128,        F::k2DUpcE,
+                                   F::k2DEan8,         F::k2DEan13,          F::k2DUpcA,
+                                   F::k2DIndustrial25, F::k2DIsbt128,        F::k2DGs1128,
+                                   F::k2DDataBar14,    F::k2DDataBarLimited, F::k2DDataBarExpanded,
+                                   F::k2DPdf417,       F::k2DMicroPdf417,    F::k2DDataMatrix,
+                                   F::k2DQrCode,       F::k2DMaxicode,       F::k2DMicroQr,
+                                   F::k2DAztec,        F::k2DUsPostnet,      F::k2DUsPlanet,
+                                   F::k2DUkPostal,     F::k2DJapanPostal,    F::k2DAustralianPostal,
+                                   F::k2DDutchPostal};
   const std::set<F> on = FlagsOn(settings, Block::k2D);
   for (F field : symbologies) EXPECT_TRUE(on.count(field)) << FieldInfo(field).name;
   for (F field : {F::k2DMatrix25, F::k2DMsi, F::k2DCode11, F::k2DBooklandEan, F::k2DUpcE1, F::k2DCouponCode,
@@ -182,7 +182,8 @@ TEST(Supplementals, WritingEachChoiceSetsTheDocumentedBits) {
 }
 
 TEST(Supplementals, AnyOneEnableBitReadsAsDecodeOnlyWith) {
-  for (auto [byte, bit] : std::vector<std::pair<int, int>>{{1, 5}, {1, 4}, {1, 2}, {1, 1}, {2, 7}, {2, 6}, {28, 6}, {28, 4}}) {
+  for (auto [byte, bit] :
+       std::vector<std::pair<int, int>>{{1, 5}, {1, 4}, {1, 2}, {1, 1}, {2, 7}, {2, 6}, {28, 6}, {28, 4}}) {
     Barcode2DBlock block = kDefault2DBlock;
     block[byte] |= static_cast<std::uint8_t>(1u << bit);
     EXPECT_EQ(ReadSupplementals(block), Supplementals::kDecodeOnlyWith) << byte << "." << bit;
@@ -218,12 +219,11 @@ TEST(Preambles, EachSymbologyUsesItsOwnTwoBits) {
 }
 
 TEST(ScanMode2D, CodesReadByTheMappingAndLaserIsWrittenAs15) {
-  const ScanMode2D expected[16] = {ScanMode2D::kAutoOff, ScanMode2D::kContinuous, ScanMode2D::kLaser,
-                                   ScanMode2D::kAlternate, ScanMode2D::kLaser, ScanMode2D::kLaser,
-                                   ScanMode2D::kLaser, ScanMode2D::kTest, ScanMode2D::kAiming,
-                                   ScanMode2D::kLaser, ScanMode2D::kLaser, ScanMode2D::kLaser,
-                                   ScanMode2D::kLaser, ScanMode2D::kLaser, ScanMode2D::kLaser,
-                                   ScanMode2D::kLaser};
+  const ScanMode2D expected[16] = {
+      ScanMode2D::kAutoOff, ScanMode2D::kContinuous, ScanMode2D::kLaser, ScanMode2D::kAlternate,
+      ScanMode2D::kLaser,   ScanMode2D::kLaser,      ScanMode2D::kLaser, ScanMode2D::kTest,
+      ScanMode2D::kAiming,  ScanMode2D::kLaser,      ScanMode2D::kLaser, ScanMode2D::kLaser,
+      ScanMode2D::kLaser,   ScanMode2D::kLaser,      ScanMode2D::kLaser, ScanMode2D::kLaser};
   for (std::uint8_t code = 0; code < 16; ++code) EXPECT_EQ(ScanMode2DFromCode(code), expected[code]) << int(code);
 
   Barcode2DBlock block = kDefault2DBlock;
@@ -260,10 +260,14 @@ TEST(LengthPairs, OptionsFollowFromBit7AndTheValues) {
     std::uint8_t length1;
   };
   const Case cases[] = {
-      {0xFF, 0x04, LengthForm::k1D, LengthOption::kMaxMin, 127}, {0x0C, 0x08, LengthForm::k1D, LengthOption::kFixed, 12},
-      {0x00, 0x00, LengthForm::k1D, LengthOption::kFixed, 0},    {0xB7, 0x04, LengthForm::k2D, LengthOption::kRange, 55},
-      {0x00, 0x00, LengthForm::k2D, LengthOption::kAnyLength, 0}, {0x0A, 0x00, LengthForm::k2D, LengthOption::kOneLength, 10},
-      {0x00, 0x05, LengthForm::k2D, LengthOption::kTwoLengths, 0}, {0x0A, 0x05, LengthForm::k2D, LengthOption::kTwoLengths, 10},
+      {0xFF, 0x04, LengthForm::k1D, LengthOption::kMaxMin, 127},
+      {0x0C, 0x08, LengthForm::k1D, LengthOption::kFixed, 12},
+      {0x00, 0x00, LengthForm::k1D, LengthOption::kFixed, 0},
+      {0xB7, 0x04, LengthForm::k2D, LengthOption::kRange, 55},
+      {0x00, 0x00, LengthForm::k2D, LengthOption::kAnyLength, 0},
+      {0x0A, 0x00, LengthForm::k2D, LengthOption::kOneLength, 10},
+      {0x00, 0x05, LengthForm::k2D, LengthOption::kTwoLengths, 0},
+      {0x0A, 0x05, LengthForm::k2D, LengthOption::kTwoLengths, 10},
   };
   for (const Case& c : cases) {
     std::uint8_t bytes[2] = {c.first, c.second};

@@ -73,9 +73,9 @@ TEST(NormalizeTarget, TargetsAndReaderTypes) {
     barcode::ReaderType expectedReader;
   };
   const Case cases[] = {
-      {kCedar, 3, kCedar, 1}, {kCedar, 2, kCedar, 2}, {kBirch, 2, kBirch, 2}, {kBirch, 3, kBirch, 1},
-      {kAlder, 2, kAlder, 1}, {5, 2, kBirch, 2},       {0, 1, kBirch, 1},      {kBirch, 0, kBirch, 1},
-      {kBirch, 200, kBirch, 1},
+      {kCedar, 3, kCedar, 1}, {kCedar, 2, kCedar, 2}, {kBirch, 2, kBirch, 2},
+      {kBirch, 3, kBirch, 1}, {kAlder, 2, kAlder, 1}, {5, 2, kBirch, 2},
+      {0, 1, kBirch, 1},      {kBirch, 0, kBirch, 1}, {kBirch, 200, kBirch, 1},
   };
   for (const Case& c : cases) {
     ProjectSettings settings;
@@ -148,7 +148,8 @@ TEST(SdMasks, TransactionFilesByTarget) {
   EXPECT_EQ(PackTransactionSdMask(cedar), 0x24);
   UnpackTransactionSdMask(cedar, 0x2A);
   const std::uint8_t expected[] = {0, 1, 0, 1, 0, 1};
-  for (std::size_t i = 0; i < kTransactionFileCount; ++i) EXPECT_EQ(cedar.transactionFiles.cedarPairs[i].onSdCard, expected[i]);
+  for (std::size_t i = 0; i < kTransactionFileCount; ++i)
+    EXPECT_EQ(cedar.transactionFiles.cedarPairs[i].onSdCard, expected[i]);
   EXPECT_EQ(cedar.transactionFiles.transactionSdMask, 0x2A);
 }
 

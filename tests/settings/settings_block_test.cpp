@@ -16,15 +16,18 @@ using Image = std::vector<std::uint8_t>;
 
 template <typename Container>
 Image Range(const Container& bytes, std::size_t at, std::size_t count) {
-  return Image(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+  return Image(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+               bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 
 ProjectSettings WithBlocks(TargetTerminal target, barcode::ReaderType reader) {
   ProjectSettings settings;
   settings.targetTerminal = target;
   settings.barcode.readerType = reader;
-  for (std::size_t i = 0; i < barcode::kBlock1DSize; ++i) settings.barcode.block1D[i] = static_cast<std::uint8_t>(0x10 + i);
-  for (std::size_t i = 0; i < barcode::kBlock2DSize; ++i) settings.barcode.block2D[i] = static_cast<std::uint8_t>(0x80 + i);
+  for (std::size_t i = 0; i < barcode::kBlock1DSize; ++i)
+    settings.barcode.block1D[i] = static_cast<std::uint8_t>(0x10 + i);
+  for (std::size_t i = 0; i < barcode::kBlock2DSize; ++i)
+    settings.barcode.block2D[i] = static_cast<std::uint8_t>(0x80 + i);
   return settings;
 }
 

@@ -76,14 +76,12 @@ TEST_F(SettingsCommand, ShowPutsEveryFieldInWords) {
   const RunResult result = Zepbc({"settings", "show", File("p.ini")});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string& out = result.out;
-  for (std::string_view line : {"Target terminal: Birch (7)",
-                                "Primary COM port: 9600 baud, 7 data bits, parity Even, flow control Xon/Xoff",
-                                "Secondary COM port: 57600 baud, 8 data bits, parity Odd, flow control Hardware",
-                                "Master card ID: \"CARD-7\"", "  3: fixed data length 33, on SD card: yes",
-                                "  6: no fixed data length, on SD card: no",
-                                "  2: record length 40, on SD card: yes, 2 index files", "     key 2: offset 7, length 10",
-                                "  5: not used", "Barcode reader: 1D Laser Reader", "    Scan mode: Laser Mode",
-                                "    MSI length: Max / Min Length, 127 / 4"}) {
+  for (std::string_view line :
+       {"Target terminal: Birch (7)", "Primary COM port: 9600 baud, 7 data bits, parity Even, flow control Xon/Xoff",
+        "Secondary COM port: 57600 baud, 8 data bits, parity Odd, flow control Hardware", "Master card ID: \"CARD-7\"",
+        "  3: fixed data length 33, on SD card: yes", "  6: no fixed data length, on SD card: no",
+        "  2: record length 40, on SD card: yes, 2 index files", "     key 2: offset 7, length 10", "  5: not used",
+        "Barcode reader: 1D Laser Reader", "    Scan mode: Laser Mode", "    MSI length: Max / Min Length, 127 / 4"}) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
   for (const barcode::BitField& row : barcode::BlockFields(barcode::Block::k1D)) {
@@ -102,11 +100,12 @@ TEST_F(SettingsCommand, ShowOfACedarFileListsThe2DBlockAndRfid) {
   Write(dir() / "c.ini", EncodeSettingsFile(settings));
   const RunResult result = Zepbc({"settings", "show", File("c.ini")});
   ASSERT_EQ(result.status, 0) << result.err;
-  for (std::string_view line : {"Target terminal: Cedar (9)", "Barcode reader: 2D Reader", "    Scan mode: Laser Mode",
-                                "    Decode supplementals: Ignore Supplementals", "    UPC-A preamble: System Character",
-                                "    UPC-E preamble: No Preamble", "    Code 39 length: Range, 55 / 4",
-                                "  Read tag types: ISO 15693, ISO 14443A", "  Write tag types: none",
-                                "  Reading maximum length: 64", "     key 5: offset 5, length 5"}) {
+  for (std::string_view line :
+       {"Target terminal: Cedar (9)", "Barcode reader: 2D Reader", "    Scan mode: Laser Mode",
+        "    Decode supplementals: Ignore Supplementals", "    UPC-A preamble: System Character",
+        "    UPC-E preamble: No Preamble", "    Code 39 length: Range, 55 / 4",
+        "  Read tag types: ISO 15693, ISO 14443A", "  Write tag types: none", "  Reading maximum length: 64",
+        "     key 5: offset 5, length 5"}) {
     EXPECT_TRUE(Contains(result.out, line)) << line << "\n" << result.out;
   }
   for (const barcode::BitField& row : barcode::BlockFields(barcode::Block::k2D)) {
@@ -114,6 +113,21 @@ TEST_F(SettingsCommand, ShowOfACedarFileListsThe2DBlockAndRfid) {
   }
   EXPECT_FALSE(Contains(result.out, "Secondary COM port"));
   EXPECT_FALSE(Contains(result.out, "Master card ID"));
+}
+
+TEST_F(SettingsCommand, ShowNamesTheFormTheFileWasReadIn) {
+  Write(dir() / "old.ini", PatternImage(90));
+  const RunResult older = Zepbc({"settings", "show", File("old.ini")});
+  ASSERT_EQ(older.status, 0) << older.err;
+  EXPECT_TRUE(Contains(older.out, "(90 bytes, older form without a reader type, read as Birch)")) << older.out;
+  EXPECT_TRUE(Contains(older.out, "Target terminal: Birch (7)"));
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  Write(dir() / "c.ini", EncodeSettingsFile(cedar));
+  EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("c.ini")}).out, "(256 bytes, Cedar layout)"));
+  Write(dir() / "b.ini", EncodeSettingsFile(ProjectSettings{}));
+  EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("b.ini")}).out, "(102 bytes, Alder/Birch layout)"));
 }
 
 TEST_F(SettingsCommand, ShowOfAnOlderModelsFileSaysATargetMustBeChosen) {

@@ -16,12 +16,14 @@ using testing::TempDirTest;
 using Image = std::vector<std::uint8_t>;
 
 Image Slice(const Image& image, std::size_t at, std::size_t count) {
-  return Image(image.begin() + static_cast<std::ptrdiff_t>(at), image.begin() + static_cast<std::ptrdiff_t>(at + count));
+  return Image(image.begin() + static_cast<std::ptrdiff_t>(at),
+               image.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 template <typename Container>
 Image ToImage(const Container& bytes, std::size_t at = 0, std::size_t count = SIZE_MAX) {
   count = std::min(count, bytes.size() - at);
-  return Image(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+  return Image(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+               bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 
 // Settings in which every field holds a value of its own.
@@ -39,13 +41,16 @@ ProjectSettings DistinctSettings(TargetTerminal target, barcode::ReaderType read
   }
   for (std::size_t i = 0; i < kDbfFileCount; ++i) {
     const auto n = static_cast<std::uint8_t>(i);
-    settings.dbf8[i] = DbfLayout8{static_cast<std::uint8_t>(50 + n), static_cast<std::uint8_t>(0x81),
+    settings.dbf8[i] = DbfLayout8{static_cast<std::uint8_t>(50 + n),
+                                  static_cast<std::uint8_t>(0x81),
                                   {{{static_cast<std::uint8_t>(1 + n), 2}, {}, {}}}};
-    settings.dbf17[i] = DbfLayout17{1, static_cast<std::uint8_t>(60 + n), 2,
-                                    {{{static_cast<std::uint8_t>(2 + n), 3}, {5, 4}, {}, {}, {}}}, {}};
+    settings.dbf17[i] = DbfLayout17{
+        1, static_cast<std::uint8_t>(60 + n), 2, {{{static_cast<std::uint8_t>(2 + n), 3}, {5, 4}, {}, {}, {}}}, {}};
   }
-  for (std::size_t i = 0; i < barcode::kBlock1DSize; ++i) settings.barcode.block1D[i] = static_cast<std::uint8_t>(0x10 + i);
-  for (std::size_t i = 0; i < barcode::kBlock2DSize; ++i) settings.barcode.block2D[i] = static_cast<std::uint8_t>(0x80 + i);
+  for (std::size_t i = 0; i < barcode::kBlock1DSize; ++i)
+    settings.barcode.block1D[i] = static_cast<std::uint8_t>(0x10 + i);
+  for (std::size_t i = 0; i < barcode::kBlock2DSize; ++i)
+    settings.barcode.block2D[i] = static_cast<std::uint8_t>(0x80 + i);
   settings.barcode.readerType = reader;
   settings.rfid = {0x3F, 0x05, 7, 8, 9, {1, 2, 3}};
   return settings;
@@ -94,8 +99,8 @@ TEST(EncodeSettingsFile, CedarWith2DReaderIsTheLongLayout) {
   EXPECT_EQ(Slice(image, 151, 20), ToImage(block, 24, 20));
   EXPECT_EQ(Slice(image, 188, 8), (Image{0x3F, 0x05, 7, 8, 9, 1, 2, 3}));
   // Everything the layout marks 0, including the Alder/Birch fields it does not carry.
-  for (auto [at, count] : std::vector<std::pair<std::size_t, std::size_t>>{
-           {2, 2}, {8, 16}, {25, 3}, {125, 3}, {171, 17}, {196, 60}}) {
+  for (auto [at, count] :
+       std::vector<std::pair<std::size_t, std::size_t>>{{2, 2}, {8, 16}, {25, 3}, {125, 3}, {171, 17}, {196, 60}}) {
     EXPECT_EQ(Slice(image, at, count), Image(count, 0)) << "at " << at;
   }
 }
@@ -335,7 +340,8 @@ TEST(ReadProgramSettings, WhatSaveWritesReadsBackUnchanged) {
 class SettingsFileWrite : public TempDirTest {};
 
 TEST_F(SettingsFileWrite, WritesExactly102And256BytesAndClearsTheModifiedFlag) {
-  for (auto [target, size] : std::vector<std::pair<TargetTerminal, std::size_t>>{{kBirch, 102}, {kAlder, 102}, {kCedar, 256}}) {
+  for (auto [target, size] :
+       std::vector<std::pair<TargetTerminal, std::size_t>>{{kBirch, 102}, {kAlder, 102}, {kCedar, 256}}) {
     ProjectSettings settings = DistinctSettings(target, 2);
     settings.settingsModified = true;
     const auto path = dir() / "PROG.ini";
@@ -401,7 +407,7 @@ TEST_F(IdeState, MissingFileGivesTheDefaultsAndEmptyDbfRecords) {
   LoadIdeState(dir(), settings);
   EXPECT_EQ(settings.targetTerminal, kBirch);
   for (const ComPortSettings& port : {settings.primaryPort, settings.secondaryPort}) {
-    EXPECT_EQ(port.baudIndex, 0);  // 115200
+    EXPECT_EQ(port.baudIndex, 0);      // 115200
     EXPECT_EQ(port.dataBitsIndex, 1);  // 8 bits
     EXPECT_EQ(port.parityIndex, 0);
     EXPECT_EQ(port.flowControlIndex, 0);
@@ -519,7 +525,8 @@ TEST_F(IdeState, UnknownReaderTypesReadOnlyWhatTheyMay) {
 }
 
 TEST_F(IdeState, SaveThenLoadRestoresTheSettings) {
-  for (auto [target, reader] : std::vector<std::pair<TargetTerminal, barcode::ReaderType>>{{kBirch, 2}, {kCedar, 3}, {kCedar, 1}}) {
+  for (auto [target, reader] :
+       std::vector<std::pair<TargetTerminal, barcode::ReaderType>>{{kBirch, 2}, {kCedar, 3}, {kCedar, 1}}) {
     ProjectSettings saved = DistinctSettings(target, reader);
     saved.transactionFiles.transactionSdMask = 0;  // not kept across runs off Cedar
     ASSERT_FALSE(SaveIdeState(dir(), saved).has_value());

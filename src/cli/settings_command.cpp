@@ -170,6 +170,13 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   if (target == st::kCedar) ShowRfid(out, settings.rfid);
 }
 
+// How the file was read: the long or short layout, or an older form without a reader type.
+std::string_view FormName(st::TargetTerminal target, std::size_t size) {
+  if (target == st::kCedar) return "Cedar layout";
+  if (st::CarriesReaderType(size)) return "Alder/Birch layout";
+  return "older form without a reader type, read as Birch";
+}
+
 int RunShow(CommandArgs args, CommandIo& io) {
   if (args.size() != 1) return UsageError(io, "show takes one settings file");
   const std::filesystem::path path(args[0]);
@@ -191,7 +198,8 @@ int RunShow(CommandArgs args, CommandIo& io) {
     case st::ProgramSettingsStatus::kApplied:
       break;
   }
-  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes)\n";
+  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
+         << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
   ShowSettings(io.out, settings);
   return kExitOk;
 }

@@ -20,6 +20,7 @@
 #include "ide/basic_lexer.h"
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
+#include "ide/download_controller.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   setCentralWidget(client);
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
+  download_ = std::make_unique<DownloadController>(user_, *this);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
 
@@ -391,7 +393,7 @@ void MainWindow::findNext() {
 
 void MainWindow::syntaxCheck() {}
 void MainWindow::compile() {}
-void MainWindow::download() {}
+void MainWindow::download() { download_->downloadChosenProgram(); }
 void MainWindow::configure(CommandId id) {
   const ConfigureDialogRow* row = FindConfigureDialog(id);
   if (row == nullptr) return;
@@ -419,6 +421,11 @@ void MainWindow::about() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A download or a print in progress runs inside this window's command; it ends first.
+  if (download_->isRunning() || print_->isRunning()) {
+    event->ignore();
+    return;
+  }
   if (!mayDiscardChanges()) {
     event->ignore();
     return;

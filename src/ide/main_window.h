@@ -19,6 +19,7 @@ class QLabel;
 namespace zepbc::ide {
 
 class DocumentController;
+class DownloadController;
 class FindDialog;
 class OutputWindow;
 class PrintController;
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow {
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
+  DownloadController& downloadController() const { return *download_; }
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
@@ -113,6 +115,7 @@ class MainWindow : public QMainWindow {
   std::map<MenuId, QMenu*> menus_;
   std::unique_ptr<PrintController> print_;
   std::unique_ptr<DocumentController> document_;
+  std::unique_ptr<DownloadController> download_;
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run

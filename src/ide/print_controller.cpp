@@ -6,15 +6,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <optional>
-#include <vector>
 
 #include "ide/app_info.h"
+#include "ide/frame_disabler.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 
@@ -50,28 +49,6 @@ class AbortDialog : public QDialog {
   }
   // Closing it is a command as well; the dialog stays until printing ends.
   void reject() override { findChild<QPushButton*>("id2")->click(); }
-};
-
-// Disables the frame's own widgets while printing; its dialogs (the abort dialog) stay usable,
-// which disabling the frame itself would not allow.
-class FrameDisabler {
- public:
-  explicit FrameDisabler(QWidget& frame) {
-    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (!child->isWindow() && child->isEnabled()) {
-        child->setEnabled(false);
-        disabled_.push_back(child);
-      }
-    }
-  }
-  ~FrameDisabler() {
-    for (QWidget* child : disabled_) child->setEnabled(true);
-  }
-  FrameDisabler(const FrameDisabler&) = delete;
-  FrameDisabler& operator=(const FrameDisabler&) = delete;
-
- private:
-  std::vector<QPointer<QWidget>> disabled_;
 };
 
 int TwipsToPixels(int twips, int dotsPerInch) {
@@ -118,6 +95,7 @@ PrintOutcome PrintController::print(const QString& programPath) {
     return outcome;
   }
 
+  running_ = true;
   bool aborted = false;
   AbortDialog abortDialog(documentName, &frame_, aborted);
   abortDialog.show();
@@ -137,6 +115,7 @@ PrintOutcome PrintController::print(const QString& programPath) {
   disabled.reset();
   abortDialog.hide();
   printer_->setCopyCount(collate ? 1 : copies);
+  running_ = false;
   outcome.aborted = aborted;
   outcome.printed = !aborted;
   return outcome;

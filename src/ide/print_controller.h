@@ -35,6 +35,7 @@ class PrintController : public QObject {
   PrintOutcome print(const QString& programPath);
 
   QPrinter& printer() { return *printer_; }
+  bool isRunning() const { return running_; }
 
  private:
   int printPass(QPainter& painter, bool& aborted, int copiesPerPage, bool& pageStarted);
@@ -43,6 +44,7 @@ class PrintController : public QObject {
   UserInteraction& user_;
   QWidget& frame_;
   std::unique_ptr<QPrinter> printer_;  // kept between prints: printer, range, copies
+  bool running_ = false;
 };
 
 // Margins of the print rectangle in twips, for a page of the given size in twips.

@@ -13,27 +13,27 @@ namespace {
 
 using ConstBytes = std::span<const std::uint8_t>;
 
-// Reader type byte stored from 101 bytes on; older files end before it.
-constexpr std::size_t kShortWithReaderMin = 101;
-constexpr std::size_t kShortWithReaderMax = 109;
 // Older forms carry DBF files 4 and 5 and TransactionSdMask from this size on.
 constexpr std::size_t kOlderFormFullSize = 100;
+// The ShortLayout holds DBF files 1-3 before the barcode bytes and files 4-5 after the
+// transaction lengths, where later terminals added them.
+constexpr std::size_t kShortLayoutFirstDbfGroup = 3;
 
-bool HasReaderTypeByte(std::size_t size) { return size >= kShortWithReaderMin && size <= kShortWithReaderMax; }
+constexpr std::size_t ShortDbfOffset(std::size_t index) {
+  return index < kShortLayoutFirstDbfGroup
+             ? ShortLayout::kDbf1To3 + index * DbfLayout8::kSize
+             : ShortLayout::kDbf4To5 + (index - kShortLayoutFirstDbfGroup) * DbfLayout8::kSize;
+}
 
 std::vector<std::uint8_t> EncodeShortLayout(const ProjectSettings& settings) {
   std::vector<std::uint8_t> image(kShortLayoutSize, 0);
   image[ShortLayout::kTarget] = settings.targetTerminal;
   codec::PutComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::PutComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i)
-    codec::PutDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < kDbfFileCount; ++i) codec::PutDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
   codec::PutShortBarcode(image, settings);
   const TransactionFiles& files = settings.transactionFiles;
   std::copy(files.fixedLengths.begin(), files.fixedLengths.end(), image.begin() + ShortLayout::kTransactionLengths);
-  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::PutDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
-  }
   image[ShortLayout::kTransactionSdMask] = files.transactionSdMask;
   image[ShortLayout::kReaderType] = settings.barcode.readerType;
   image[ShortLayout::kTargetAgain] = settings.targetTerminal;
@@ -59,16 +59,17 @@ std::vector<std::uint8_t> EncodeLongLayout(const ProjectSettings& settings) {
 void ReadShortBody(ConstBytes image, barcode::ReaderType reader, bool withTail, ProjectSettings& settings) {
   codec::GetComPort(image, ShortLayout::kPrimaryPort, settings.primaryPort);
   codec::GetComPort(image, ShortLayout::kSecondaryPort, settings.secondaryPort);
-  for (std::size_t i = 0; i < 3; ++i)
-    codec::GetDbf8(image, ShortLayout::kDbf1To3 + i * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = 0; i < kShortLayoutFirstDbfGroup; ++i) {
+    codec::GetDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
+  }
   codec::GetShortBarcode(image, reader, settings);
   TransactionFiles& files = settings.transactionFiles;
   if (base::FitsIn(image.size(), ShortLayout::kTransactionLengths, kTransactionFileCount)) {
     std::copy_n(image.begin() + ShortLayout::kTransactionLengths, kTransactionFileCount, files.fixedLengths.begin());
   }
   if (!withTail) return;
-  for (std::size_t i = 3; i < kDbfFileCount; ++i) {
-    codec::GetDbf8(image, ShortLayout::kDbf4To5 + (i - 3) * DbfLayout8::kSize, settings.dbf8[i]);
+  for (std::size_t i = kShortLayoutFirstDbfGroup; i < kDbfFileCount; ++i) {
+    codec::GetDbf8(image, ShortDbfOffset(i), settings.dbf8[i]);
   }
   if (image.size() > ShortLayout::kTransactionSdMask) files.transactionSdMask = image[ShortLayout::kTransactionSdMask];
 }
@@ -110,7 +111,7 @@ void ReadOlderForm(ConstBytes image, ProjectSettings& settings) {
 void ReadBodyForTarget(ConstBytes image, ProjectSettings& settings) {
   if (settings.targetTerminal == kCedar) {
     ReadLongBody(image, settings);
-  } else if (HasReaderTypeByte(image.size())) {
+  } else if (CarriesReaderType(image.size())) {
     ReadShortWithReaderType(image, settings);
   } else {
     ReadOlderForm(image, settings);
@@ -129,7 +130,7 @@ std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
 TargetTerminal TargetCodeOf(ConstBytes image) {
   if (image.size() >= kLongLayoutSize) return image[0];
   // A ShortLayout with a few bytes appended still names its target at 101.
-  if (image.size() >= kShortLayoutSize && image.size() <= kShortWithReaderMax) return image[ShortLayout::kTargetAgain];
+  if (image.size() >= kShortLayoutSize && CarriesReaderType(image.size())) return image[ShortLayout::kTargetAgain];
   if (image.size() >= kShortLayoutSize) return image.back();
   return kBirch;
 }
@@ -186,7 +187,7 @@ void LoadIdeStateImage(ConstBytes image, ProjectSettings& settings) {
     ReadLongBody(image, settings);  // kept as stored: no normalisation on this path
     return;
   }
-  if (HasReaderTypeByte(image.size())) {
+  if (CarriesReaderType(image.size())) {
     // Only the block the file carries is restored; the other one starts from its defaults.
     if (ReadShortWithReaderType(image, settings)) {
       if (settings.barcode.readerType == barcode::kReader1DLaser) {

@@ -70,6 +70,10 @@ inline constexpr std::size_t kLongLayoutSize = LongLayout::kSize;
 // Shorter files are not settings files: they cannot hold the settings up to the transaction lengths.
 inline constexpr std::size_t kMinimumSettingsFileSize = 83;
 
+// An Alder/Birch file of 101 to 109 bytes carries the reader type at 100; other sizes are
+// older forms without it (or, from 110 bytes on, files of unknown origin read as such).
+constexpr bool CarriesReaderType(std::size_t size) { return size >= 101 && size <= 109; }
+
 // The image Save writes for the current target and reader type: the LongLayout for Cedar,
 // the ShortLayout otherwise. Barcode bytes of a reader type other than 1, 2 or 3 are 0.
 std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings);

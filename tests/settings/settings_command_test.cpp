@@ -115,6 +115,21 @@ TEST_F(SettingsCommand, ShowOfACedarFileListsThe2DBlockAndRfid) {
   EXPECT_FALSE(Contains(result.out, "Master card ID"));
 }
 
+TEST_F(SettingsCommand, ShowNamesTheFormTheFileWasReadIn) {
+  Write(dir() / "old.ini", PatternImage(90));
+  const RunResult older = Zepbc({"settings", "show", File("old.ini")});
+  ASSERT_EQ(older.status, 0) << older.err;
+  EXPECT_TRUE(Contains(older.out, "(90 bytes, older form without a reader type, read as Birch)")) << older.out;
+  EXPECT_TRUE(Contains(older.out, "Target terminal: Birch (7)"));
+
+  ProjectSettings cedar;
+  cedar.targetTerminal = kCedar;
+  Write(dir() / "c.ini", EncodeSettingsFile(cedar));
+  EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("c.ini")}).out, "(256 bytes, Cedar layout)"));
+  Write(dir() / "b.ini", EncodeSettingsFile(ProjectSettings{}));
+  EXPECT_TRUE(Contains(Zepbc({"settings", "show", File("b.ini")}).out, "(102 bytes, Alder/Birch layout)"));
+}
+
 TEST_F(SettingsCommand, ShowOfAnOlderModelsFileSaysATargetMustBeChosen) {
   Image image(256, 0);
   image[0] = 3;

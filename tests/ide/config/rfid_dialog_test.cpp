@@ -7,6 +7,7 @@
 #include <QGroupBox>
 
 #include "config/dialog_test_helpers.h"
+#include "ide/dialogs/config/config_images.h"
 
 namespace zepbc::ide {
 namespace {
@@ -69,6 +70,21 @@ TEST(RfidDialog, CorrectsTypedNumbersAndStoresOnOk) {
   EXPECT_EQ(settings.rfid.readMaxLength, 64);
   EXPECT_EQ(settings.rfid.reserved, (std::array<std::uint8_t, 3>{1, 2, 3}));
   EXPECT_TRUE(settings.settingsModified);
+}
+
+// OK without a change writes back every stored byte, also bits and values no control shows.
+TEST(RfidDialog, OkWithoutChangesKeepsEveryByte) {
+  const settings::RfidSettings patterns[] = {
+      {0xFF, 0xC0, 255, 0, 128, {9, 9, 9}},
+      {0x40, 0x3F, 1, 254, 0, {0, 0, 0}},
+  };
+  for (const settings::RfidSettings& stored : patterns) {
+    ProjectSettings settings = CedarWithRfid();
+    settings.rfid = stored;
+    RfidDialog dialog(settings);
+    ClickOk(dialog);
+    EXPECT_EQ(ToImage(settings.rfid), ToImage(stored));
+  }
 }
 
 TEST(RfidDialog, CancelStoresNothing) {

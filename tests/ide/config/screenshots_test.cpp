@@ -1,4 +1,4 @@
-// Pictures of the transaction file and DBF dialogs, written into the build directory for
+// Pictures of the configuration dialogs, written into the build directory for
 // review (screenshots/*.png); the test checks they were rendered and written.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,10 @@
 #include <QPixmap>
 
 #include "ide/dialogs/config/dbf_file_dialog.h"
+#include "ide/dialogs/config/master_card_dialog.h"
+#include "ide/dialogs/config/rfid_dialog.h"
+#include "ide/dialogs/config/target_dialog.h"
+#include "ide/dialogs/config/terminal_com_port_dialog.h"
 #include "ide/dialogs/config/transaction_file_dialog.h"
 
 namespace zepbc::ide {
@@ -32,6 +36,20 @@ TEST(Screenshots, TransactionAndDbfDialogs) {
   DbfFileDialog dbf(settings);
   Save(dbf, "dbf_file_dialog.png");
   dbf.reject();
+}
+
+TEST(Screenshots, TheOtherConfigurationDialogs) {
+  settings::ProjectSettings settings;
+  settings.targetTerminal = settings::kCedar;
+  settings.rfid = {0x05, 0x01, 0, 0, 32, {}};
+  TargetDialog target(settings);
+  Save(target, "target_dialog.png");
+  MasterCardDialog master(settings);
+  Save(master, "master_card_dialog.png");
+  TerminalComPortDialog port(settings, kPrimaryPortDialog);
+  Save(port, "primary_com_port_dialog.png");
+  RfidDialog rfid(settings);
+  Save(rfid, "rfid_dialog.png");
 }
 
 }  // namespace

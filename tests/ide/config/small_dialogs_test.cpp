@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/dialog_test_helpers.h"
-#include "ide/dialogs/config/com_port_dialog.h"
+#include "ide/dialogs/config/terminal_com_port_dialog.h"
 #include "ide/dialogs/config/master_card_dialog.h"
 #include "ide/dialogs/config/target_dialog.h"
 #include "ide/widgets/choice_list.h"
@@ -96,10 +96,10 @@ TEST(MasterCardDialog, CancelKeepsTheStoredId) {
   EXPECT_FALSE(settings.settingsModified);
 }
 
-TEST(ComPortDialog, ShowsAndStoresTheFourIndexes) {
+TEST(TerminalComPortDialog, ShowsAndStoresTheFourIndexes) {
   ProjectSettings settings;
   settings.secondaryPort = {3, 0, 2, 1};
-  ComPortDialog dialog(settings, kSecondaryPortDialog);
+  TerminalComPortDialog dialog(settings, kSecondaryPortDialog);
   EXPECT_EQ(dialog.objectName(), "Com2SettingDlg");
   EXPECT_EQ(dialog.windowTitle(), "Secondary COM Port Properties");
   auto* baud = Control<ChoiceList>(dialog, 301);
@@ -123,10 +123,10 @@ TEST(ComPortDialog, ShowsAndStoresTheFourIndexes) {
   EXPECT_TRUE(settings.settingsModified);
 }
 
-TEST(ComPortDialog, WritesAnUndefinedStoredIndexBackUnchanged) {
+TEST(TerminalComPortDialog, WritesAnUndefinedStoredIndexBackUnchanged) {
   ProjectSettings settings;
   settings.primaryPort = {9, 1, 7, 0};
-  ComPortDialog dialog(settings, kPrimaryPortDialog);
+  TerminalComPortDialog dialog(settings, kPrimaryPortDialog);
   EXPECT_EQ(dialog.objectName(), "Com1SettingDlg");
   EXPECT_EQ(dialog.windowTitle(), "Primary COM Port Properties");
   EXPECT_EQ(Control<ChoiceList>(dialog, 301)->currentIndex(), -1);
@@ -138,10 +138,10 @@ TEST(ComPortDialog, WritesAnUndefinedStoredIndexBackUnchanged) {
   EXPECT_EQ(settings.primaryPort.parityIndex, 7);
 }
 
-TEST(ComPortDialog, OlderModelCodesListTheSlowBaudRates) {
+TEST(TerminalComPortDialog, OlderModelCodesListTheSlowBaudRates) {
   ProjectSettings settings;
   settings.targetTerminal = 1;
-  ComPortDialog dialog(settings, kPrimaryPortDialog);
+  TerminalComPortDialog dialog(settings, kPrimaryPortDialog);
   auto* baud = Control<ChoiceList>(dialog, 301);
   EXPECT_EQ(baud->itemText(0), "38400");
   EXPECT_EQ(baud->itemText(5), "1200");

@@ -1,10 +1,10 @@
 #include "ide/dialogs/config/config_dialog_runners.h"
 
-#include "ide/dialogs/config/com_port_dialog.h"
 #include "ide/dialogs/config/dbf_file_dialog.h"
 #include "ide/dialogs/config/master_card_dialog.h"
 #include "ide/dialogs/config/rfid_dialog.h"
 #include "ide/dialogs/config/target_dialog.h"
+#include "ide/dialogs/config/terminal_com_port_dialog.h"
 #include "ide/dialogs/config/transaction_file_dialog.h"
 #include "ide/user_interaction.h"
 
@@ -22,9 +22,11 @@ bool Run(ConfigureContext& context, const Extra&... extra) {
 
 bool RunTargetDialog(ConfigureContext& context) { return Run<TargetDialog>(context); }
 bool RunMasterCardDialog(ConfigureContext& context) { return Run<MasterCardDialog>(context); }
-bool RunPrimaryComPortDialog(ConfigureContext& context) { return Run<ComPortDialog>(context, kPrimaryPortDialog); }
+bool RunPrimaryComPortDialog(ConfigureContext& context) {
+  return Run<TerminalComPortDialog>(context, kPrimaryPortDialog);
+}
 bool RunSecondaryComPortDialog(ConfigureContext& context) {
-  return Run<ComPortDialog>(context, kSecondaryPortDialog);
+  return Run<TerminalComPortDialog>(context, kSecondaryPortDialog);
 }
 bool RunTransactionFileDialog(ConfigureContext& context) { return Run<TransactionFileDialog>(context); }
 bool RunDbfFileDialog(ConfigureContext& context) { return Run<DbfFileDialog>(context); }

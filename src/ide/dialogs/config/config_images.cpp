@@ -105,11 +105,9 @@ void FromImage(base::ConstBytes image, DbfLayout17& record) {
 
 TransactionImage ReadTransactionImage(const settings::ProjectSettings& settings) {
   namespace layout = transaction_image;
-  const settings::TransactionFiles& files = settings.transactionFiles;
-  const bool cedar = settings.targetTerminal == settings::kCedar;
   TransactionImage image{};
   for (std::size_t i = 0; i < settings::kTransactionFileCount; ++i) {
-    image[layout::kLengths + i] = cedar ? files.cedarPairs[i].fixedLength : files.fixedLengths[i];
+    image[layout::kLengths + i] = settings::GetTransactionFile(settings, i).fixedLength;
   }
   // Alder has no SD card: whatever an earlier target chose is not offered.
   image[layout::kSdMask] =

@@ -53,6 +53,7 @@ QGroupBox* NewGroup(const BoundControls& controls, const char* title, int firstB
     grid->addWidget(controls.labelFor(id), row, 0);
     grid->addWidget(controls.control(id), row++, 1);
   }
+  grid->setRowStretch(row, 1);  // the shorter group keeps its rows at the top
   return group;
 }
 

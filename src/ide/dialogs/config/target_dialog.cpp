@@ -11,7 +11,8 @@ TargetDialog::TargetDialog(settings::ProjectSettings& settings, QWidget* parent)
   setObjectName(QStringLiteral("TargetDlg"));
   setWindowTitle(QStringLiteral("Target Tamsel Terminal"));
   list_->setObjectName(ControlName(301));
-  for (const settings::TargetChoice& choice : settings::kTargetChoices) list_->addItem(LatinText(choice.name), choice.code);
+  for (const settings::TargetChoice& choice : settings::kTargetChoices)
+    list_->addItem(LatinText(choice.name), choice.code);
   list_->showValue(settings_.targetTerminal);
 
   LayOutSingleField(this, QStringLiteral("&Target terminal :"), list_);

@@ -1,4 +1,4 @@
-#include "ide/dialogs/config/com_port_dialog.h"
+#include "ide/dialogs/config/terminal_com_port_dialog.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>
@@ -22,7 +22,8 @@ static_assert(FieldsFit(kComPortFields, ComPortImage{}.size()));
 
 }  // namespace
 
-ComPortDialog::ComPortDialog(settings::ProjectSettings& settings, const ComPortDialogKind& kind, QWidget* parent)
+TerminalComPortDialog::TerminalComPortDialog(settings::ProjectSettings& settings, const TerminalComPortDialogKind& kind,
+                                             QWidget* parent)
     : QDialog(parent), settings_(settings), port_(settings.*kind.port), controls_(kComPortFields, this) {
   setObjectName(LatinText(kind.templateName));
   setWindowTitle(LatinText(kind.title));
@@ -30,13 +31,14 @@ ComPortDialog::ComPortDialog(settings::ProjectSettings& settings, const ComPortD
   controls_.load(ToImage(port_));
 
   auto* form = new QFormLayout;
-  for (const ControlBinding& field : kComPortFields) form->addRow(controls_.labelFor(field.id), controls_.control(field.id));
+  for (const ControlBinding& field : kComPortFields)
+    form->addRow(controls_.labelFor(field.id), controls_.control(field.id));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(CreateOkCancel(this));
 }
 
-void ComPortDialog::accept() {
+void TerminalComPortDialog::accept() {
   ComPortImage image = ToImage(port_);
   controls_.store(image);
   FromImage(image, port_);

@@ -1,0 +1,156 @@
+#include "ide/download_controller.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+
+#include "base/file_io.h"
+#include "download/driver.h"
+#include "download/posix_serial_port.h"
+#include "ide/com_port_dialog.h"
+#include "ide/frame_disabler.h"
+#include "ide/user_interaction.h"
+#include "settings/settings_block.h"
+
+namespace zepbc::ide {
+
+namespace {
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon IconFor(download::NoticeIcon icon) {
+  switch (icon) {
+    case download::NoticeIcon::kWarning: return QMessageBox::Warning;
+    case download::NoticeIcon::kQuestion: return QMessageBox::Question;
+    case download::NoticeIcon::kInformation: return QMessageBox::Information;
+  }
+  return QMessageBox::Warning;
+}
+
+// "ProgressDlg": "Downloading..." and a bar placed as the original placed it, plus Cancel.
+class ProgressWindow : public QDialog {
+ public:
+  explicit ProgressWindow(bool& cancelFlag) : QDialog(nullptr) {
+    setObjectName("ProgressDlg");
+    setWindowTitle("Progress");
+    setModal(false);
+    resize(300, 110);
+    auto* text = new QLabel("Downloading...", this);
+    text->setGeometry(14, 10, 272, 20);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("progressBar");
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setFormat("Downloading %p%");
+    cancel_ = new QPushButton("Cancel", this);
+    cancel_->setObjectName("id2");
+    connect(cancel_, &QPushButton::clicked, this, [&cancelFlag] { cancelFlag = true; });
+  }
+  QProgressBar& bar() { return *bar_; }
+  // Closing the window asks to cancel, like its button.
+  void reject() override { cancel_->click(); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    bar_->setGeometry(14, height() / 2, width() - 28, 20);
+    cancel_->move(width() - cancel_->width() - 14, height() - cancel_->height() - 6);
+  }
+
+ private:
+  QProgressBar* bar_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+// The driver's view of the IDE: message boxes through the seam, the progress window, and
+// between waits the event loop, so the windows repaint and Cancel is seen.
+class IdeDownloadUi final : public download::DownloadUi, public download::CancelCheck {
+ public:
+  explicit IdeDownloadUi(UserInteraction& user) : user_(user) {}
+
+  void Show(const download::Notice& notice, std::string_view detail) override {
+    QString text = Latin1(notice.text);
+    if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
+    user_.showMessage({nullptr, IconFor(notice.icon), Latin1(notice.caption), text, QMessageBox::Ok});
+  }
+  bool Ask(const download::Notice& question) override {
+    return user_.showMessage({nullptr, IconFor(question.icon), Latin1(question.caption), Latin1(question.text),
+                              QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+  }
+  void OpenProgress() override {
+    progress_ = std::make_unique<ProgressWindow>(cancelled_);
+    progress_->show();
+    QApplication::processEvents();
+  }
+  void SetProgress(int percent) override {
+    if (progress_) progress_->bar().setValue(percent);
+    QApplication::processEvents();
+  }
+  void CloseProgress() override { progress_.reset(); }
+  bool IsCancelled() override {
+    QApplication::processEvents();
+    return cancelled_;
+  }
+
+ private:
+  UserInteraction& user_;
+  std::unique_ptr<ProgressWindow> progress_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+DownloadController::DownloadController(UserInteraction& user, QWidget& frame) : user_(user), frame_(frame) {}
+
+void DownloadController::downloadChosenProgram() {
+  const QString path = user_.openFileName(
+      {&frame_, "Download", {"BASIC object programs {*.ZEP} (*.ZEP)"}, objectNameBuffer_, "ZEP"});
+  if (path.isEmpty()) return;
+  objectNameBuffer_ = path;
+  run(path, nullptr);
+}
+
+void DownloadController::downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings) {
+  objectNameBuffer_ = objectPath;
+  run(objectPath, &settings);
+}
+
+void DownloadController::run(const QString& objectPath, settings::ProjectSettings* settings) {
+  if (running_) return;
+  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString());
+  if (!program.ok()) {
+    user_.showMessage({&frame_, QMessageBox::Warning, "Error", Latin1(download::kCantOpenFile.text), QMessageBox::Ok});
+    return;
+  }
+  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
+  if (user_.execDialog(portDialog) != QDialog::Accepted) return;
+
+  // After a compile the block is built from the settings now; from the menu it is read from
+  // the settings file beside the object program, at every attempt.
+  std::unique_ptr<download::SettingsBlockSource> block;
+  if (settings != nullptr) {
+    const settings::SettingsBlock built = settings::BuildSettingsBlock(*settings);
+    block = std::make_unique<download::BuiltSettingsBlock>(
+        std::vector<std::uint8_t>(built.Bytes().begin(), built.Bytes().end()));
+  } else {
+    block = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
+  }
+
+  running_ = true;
+  {
+    const FrameDisabler disabled(frame_);
+    IdeDownloadUi ui(user_);
+    download::PosixSerialPort port;
+    download::SteadyClock clock;
+    download::RunDownload({portSettings_, program.bytes, *block}, {port, ui, clock, ui});
+  }
+  running_ = false;
+}
+
+}  // namespace zepbc::ide

@@ -1,0 +1,43 @@
+#pragma once
+
+// Compile > Download and the download after a compile: the object program, the COM Port
+// Properties dialog, then the core driver with a progress window. The window keeps
+// repainting while the terminal is waited for, and the progress window's Cancel stops the
+// download cleanly (the port is purged and closed).
+
+#include <QString>
+
+#include <vector>
+
+#include "download/port_settings.h"
+#include "settings/project_settings.h"
+
+class QWidget;
+
+namespace zepbc::ide {
+
+class UserInteraction;
+
+class DownloadController {
+ public:
+  DownloadController(UserInteraction& user, QWidget& frame);
+
+  // From the menu: asks for an object program; its settings come from the .ini beside it.
+  void downloadChosenProgram();
+  // After a compile: the program just built, with a settings block from `settings`.
+  void downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings);
+
+  bool isRunning() const { return running_; }
+  download::DownloadPortSettings& portSettings() { return portSettings_; }
+
+ private:
+  void run(const QString& objectPath, settings::ProjectSettings* settings);
+
+  UserInteraction& user_;
+  QWidget& frame_;
+  download::DownloadPortSettings portSettings_;  // for the run only
+  QString objectNameBuffer_;                     // where the object file dialog starts
+  bool running_ = false;
+};
+
+}  // namespace zepbc::ide

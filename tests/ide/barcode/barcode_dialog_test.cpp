@@ -356,6 +356,29 @@ TEST(CouponDialogs, UpcACouponWithCountryCodePreambleWarnsAndChangesThePreamble)
   EXPECT_TRUE(open.Is(BarcodeField::k2DCouponCode));
 }
 
+TEST(CouponDialogs, UpcAPreambleChosenInTheUpcADialogReachesTheCouponDialog) {
+  OpenBarcodeDialog open(With2DReader());
+  WhenModal("dlg436", [](QWidget* upcA) {
+    Pick(Control<QComboBox>(upcA, 301), 2);  // "System Character & Country Code"
+    Accept(upcA);
+  });
+  Click(open.Config(0));
+  Click(open.Check(21));
+  bool asked = false;
+  WhenModal("dlg110", [&asked](QWidget* parameters) {
+    // F5 came from the UPC-A dialog: UPC-A coupons are off, and turning them on warns.
+    EXPECT_FALSE(Control<QCheckBox>(parameters, 1008)->isChecked());
+    WhenModal({}, [&asked](QWidget* box) {
+      asked = true;
+      Answer(box, QMessageBox::Cancel);
+    });
+    Click(Control<QCheckBox>(parameters, 1008));
+    Reject(parameters);
+  });
+  Click(open.Config(21));
+  EXPECT_TRUE(asked);
+}
+
 TEST(CouponDialogs, CancelledWarningTurnsTheUpcACouponOffAgain) {
   barcode::BarcodeSettings settings = WithCountryCodePreamble().barcode;
   CouponFlags flags{true, true, true, false, false, true};

@@ -334,6 +334,21 @@ TEST(ScannerDialogs, OneDimensionalDefaultsAndThePortTwoGroup) {
   EXPECT_EQ(open.settings.block1D, barcode::kDefault1DBlock);
 }
 
+TEST(ScannerDialogs, PortTwoWritesWhatItShowsBackUnchanged) {
+  BarcodeSettings settings;
+  settings.block1D[20] = 0x6B;  // Laser Mode; low nibble 11, which no list item stands for
+  settings.block1D[11] = 0x13;  // bits 11.1-0 = 3 (UPC-E1 triple check and bit 0)
+  settings.block1D[22] = 0x90;
+  OpenDialog open(readerdialogs::kScanner1DDlg, settings);
+  EXPECT_EQ(open.Get<QComboBox>(703)->currentIndex(), -1);
+  EXPECT_EQ(open.Get<QComboBox>(704)->currentText(), "Three Times");
+  EXPECT_EQ(open.Get<QLineEdit>(602)->text(), "144");
+  Pick(open.Get<QComboBox>(701), 1);  // Port 1 "Continuous Mode"
+  Click(open.Get<QAbstractButton>(1));
+  settings.block1D[20] = 0x1B;
+  EXPECT_EQ(open.settings.block1D, settings.block1D);
+}
+
 TEST(ScannerDialogs, OneDimensionalTimeOutCorrectsItselfWhileTyped) {
   OpenDialog open(readerdialogs::kScanner1DDlg);
   auto* timeOut = open.Get<QLineEdit>(601);

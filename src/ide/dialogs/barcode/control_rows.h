@@ -82,7 +82,8 @@ struct NumberRow {
   CorrectionRule rule = CorrectionRule::kByte;
   std::string_view suffix = {};  // text after the field ("sec")
   int labelId = 0;
-  // The field, its label and its suffix are disabled while this list shows this item.
+  // The field, its label and its suffix are disabled while this list shows this item (the
+  // list's row must come earlier in the table).
   int disablingListId = 0;
   int disablingItem = -1;
   bool disabled = false;

@@ -12,16 +12,14 @@ bool IsStringFunction(language::TokenCode code) {
   return builtins::BuiltinFunctionResult(code) == builtins::ResultKind::kString;
 }
 
-// The catalogues' handlers are not in yet: a built-in function is no operand so far.
-bool CompileFunction(CompileSession&) { return false; }
+bool CompileFunction(CompileSession& session) { return builtins::CompileBuiltinFunction(session); }
 
-// Until the catalogues' handlers are in, a built-in keyword is no statement.
-bool IsBuiltinStatement(language::TokenCode) { return false; }
+bool IsBuiltinStatement(language::TokenCode code) { return builtins::IsBuiltinStatement(code); }
 
 bool BuiltinMayFollowThen(language::TokenCode code) {
   return builtins::BuiltinStatementMayFollowThen(code);
 }
 
-void CompileBuiltinStatement(CompileSession&) {}
+void CompileBuiltinStatement(CompileSession& session) { builtins::CompileBuiltinStatement(session); }
 
 }  // namespace zepbc::compiler

@@ -14,6 +14,10 @@ CompileSession::CompileSession(language::TargetTerminal target)
   state_.target = target;
 }
 
+bool CompileSession::AtStatementEnd() const {
+  return language::IsLineEnd(state_.currentToken) || (thenPart_ && state_.currentToken == token::kElse);
+}
+
 void CompileSession::Advance() {
   if (language::IsLineEnd(state_.currentToken)) return;
   NextLineToken();
@@ -164,6 +168,7 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   listing_ = listing;
   listingCreated_ = listing_ != nullptr && listing_->Create();
   lastEntryLine_ = 0;
+  thenPart_ = false;
 
   reader_.Open(workCopy);
   lexer_.StartPass();

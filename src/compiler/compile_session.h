@@ -47,6 +47,13 @@ class CompileSession final : private LexerDiagnostics {
   language::TokenCode token() const { return state_.currentToken; }
   std::int32_t value() const { return state_.currentValue; }
 
+  // True while the statement after THEN of a single-line IF with ELSE is compiled: ELSE
+  // then ends that statement like the line's end.
+  bool InThenPart() const { return thenPart_; }
+  void SetThenPart(bool thenPart) { thenPart_ = thenPart; }
+  // The current token ends the statement: the line's end, or ELSE after THEN.
+  bool AtStatementEnd() const;
+
   // Reads the next token into the current one; at the end of a line or of the file it stays
   // there (only the pass driver moves on to the next line).
   void Advance();
@@ -86,7 +93,8 @@ class CompileSession final : private LexerDiagnostics {
   codegen::Emitter emitter_;
   ErrorListingSink* listing_ = nullptr;
   bool listingCreated_ = false;
-  std::int32_t lastEntryLine_ = 0;  // source line of the last listing entry (0: none)
+  std::int32_t lastEntryLine_ = 0;
+  bool thenPart_ = false;  // source line of the last listing entry (0: none)
   std::optional<std::vector<std::uint8_t>> objectProgram_;
 };
 

@@ -72,6 +72,14 @@ bool AddBranch(CompileSession& session, IfRecord& record, std::int32_t line, Bra
   return true;
 }
 
+// A condition that stops at the line's end without a message (nothing after IF, unbalanced
+// groups) is still an error of the line: no statement is dropped silently.
+bool ParseCondition(CompileSession& session, TokenCode owner) {
+  if (session.parser().Condition(true, owner)) return true;
+  if (language::IsLineEnd(session.token())) session.ReportSyntaxError();
+  return false;
+}
+
 // The ELSE part of a single-line IF: s1 (on parsing line k + 1) jumps past the line, the
 // ELSE statement gets parsing line k + 2 of its own.
 void CompileSingleLineElse(CompileSession& session) {
@@ -94,7 +102,7 @@ void CompileIf(CompileSession& session) {
     return;
   }
   ExpressionParser& parser = session.parser();
-  if (!parser.Condition(true, token::kIf) || !parser.Expect(token::kThen, 0)) return;
+  if (!ParseCondition(session, token::kIf) || !parser.Expect(token::kThen, 0)) return;
   session.Advance();
   std::int32_t& line = ParsingLine(session);
   if (language::IsLineEnd(session.token())) {
@@ -108,7 +116,9 @@ void CompileIf(CompileSession& session) {
   session.emitter().IfCondition(session.items(), Jumps(session).Get(line));
   session.CheckEmitterCapacity();
   ++line;
+  session.SetThenPart(true);
   DispatchThenElse(session);
+  session.SetThenPart(false);
   // Recorded without an owner: an item left in front of the ELSE statement's items would
   // make them look nested.
   if (parser.Accept(token::kElse, 0)) CompileSingleLineElse(session);
@@ -127,7 +137,7 @@ void CompileElse(CompileSession& session) {
   std::int32_t& line = ParsingLine(session);
   IfRecord* record = TopIf(session);
   if (parser.Accept(token::kIf, 0)) {
-    if (parser.Condition(true, token::kElseIf) && parser.Expect(token::kThen, 0)) {
+    if (ParseCondition(session, token::kElseIf) && parser.Expect(token::kThen, 0)) {
       if (Pass1(session) && record != nullptr &&
           !AddBranch(session, *record, line + 1, BranchKind::kElseIf, line + 1)) {
         return;
@@ -309,7 +319,7 @@ void CompileNext(CompileSession& session) {
 void CompileWhile(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
-  const bool ok = session.parser().Condition(true, token::kWhile);
+  const bool ok = ParseCondition(session, token::kWhile);
   // Opened also after a failed condition, so its WEND still matches.
   ++structures.whileDepth;
   structures.openLoops.push_back(token::kWhile);

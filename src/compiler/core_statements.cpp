@@ -148,7 +148,7 @@ void CompilePrint(CompileSession& session) {
   ExpressionParser& parser = session.parser();
   session.Advance();
   for (;;) {
-    const int kind = parser.OperandKind(token::kPrint);
+    const int kind = session.AtStatementEnd() ? kOperandNone : parser.OperandKind(token::kPrint);
     if (kind < 0) {
       session.ReportSyntaxError();
       return;
@@ -164,8 +164,8 @@ void CompilePrint(CompileSession& session) {
       session.Advance();
     } else if (separator == token::kSemicolon) {
       session.Advance();
-      if (language::IsLineEnd(session.token())) return;  // no line break
-    } else if (language::IsLineEnd(separator)) {
+      if (session.AtStatementEnd()) return;  // no line break
+    } else if (session.AtStatementEnd()) {
       PrintText(session, kPrintLineBreak);
       return;
     } else {

@@ -26,6 +26,9 @@ constexpr TokenCode kNumericFollow[] = {
     token::kAnd,        token::kOr,        token::kXor,          token::kNot,   token::kGosub,
     token::kGoto,       token::kStep,      token::kThen,         token::kTo,    token::kEndOfLine,
     token::kEndOfFile,
+    // ELSE ends the statement after THEN of a single-line IF; elsewhere the line must end
+    // where the expression does, so a stray ELSE is still reported.
+    token::kElse,
 };
 
 // Operands that make a numeric expression a long or real one.

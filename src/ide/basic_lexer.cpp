@@ -37,10 +37,8 @@ const StyleLook* FindLook(int style) {
 
 }  // namespace
 
-BasicLexer::BasicLexer(std::span<const std::string_view> keywords, QObject* parent)
-    : QsciLexerCustom(parent) {
-  for (std::string_view keyword : keywords) keywords_.emplace(keyword);
-}
+BasicLexer::BasicLexer(KeywordTest isKeyword, QObject* parent)
+    : QsciLexerCustom(parent), isKeyword_(std::move(isKeyword)) {}
 
 const char* BasicLexer::language() const { return "BASIC"; }
 
@@ -64,7 +62,7 @@ QFont BasicLexer::defaultFont(int style) const {
 }
 
 bool BasicLexer::isKeyword(std::string_view upperCaseWord) const {
-  return keywords_.find(upperCaseWord) != keywords_.end();
+  return isKeyword_ && isKeyword_(upperCaseWord);
 }
 
 void BasicLexer::styleText(int start, int end) {

@@ -1,16 +1,15 @@
 #pragma once
 
-// Syntax colouring for the BASIC dialect. The keyword list is the compiler's own keyword
-// table, so the editor never colours a word the compiler does not reserve.
+// Syntax colouring for the BASIC dialect. Whether a word is a keyword is asked of the
+// compiler's own keyword table, so the editor never colours a word the compiler does not
+// reserve for the program's target.
 
 #include <Qsci/qscilexercustom.h>
 
 #include "ide/basic_lexer_line.h"
 
-#include <set>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <span>
 
 namespace zepbc::ide {
 
@@ -18,7 +17,9 @@ class BasicLexer : public QsciLexerCustom {
   Q_OBJECT
 
  public:
-  explicit BasicLexer(std::span<const std::string_view> keywords, QObject* parent = nullptr);
+  // `isKeyword` answers for an upper-case word.
+  using KeywordTest = std::function<bool(std::string_view)>;
+  explicit BasicLexer(KeywordTest isKeyword, QObject* parent = nullptr);
 
   const char* language() const override;
   QString description(int style) const override;
@@ -29,7 +30,7 @@ class BasicLexer : public QsciLexerCustom {
   bool isKeyword(std::string_view upperCaseWord) const;
 
  private:
-  std::set<std::string, std::less<>> keywords_;
+  KeywordTest isKeyword_;
 };
 
 }  // namespace zepbc::ide

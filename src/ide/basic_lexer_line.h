@@ -1,7 +1,7 @@
 #pragma once
 
 // The line scanner behind BasicLexer, kept apart so tests can check runs without a widget.
-// It follows the compiler's lexer where colours matter: identifiers are letters and digits,
+// It follows the compiler's lexer where colours matter: identifiers are letters (with "_") and digits,
 // case-insensitive; "'" and the word REM start a comment; strings run to the next quote or
 // the line end; a name directly followed by ":" defines a label, as does a number at the
 // start of a line; a name or number after GOTO, GOSUB or RETURN refers to one.
@@ -23,9 +23,9 @@ struct StyledRun {
 
 namespace detail {
 
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+inline bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
 inline bool IsLabelReferrer(std::string_view word) {
   return word == "GOTO" || word == "GOSUB" || word == "RETURN";
 }

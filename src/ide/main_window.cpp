@@ -18,6 +18,7 @@
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
+#include "ide/compile_controller.h"
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
 #include "ide/download_controller.h"
@@ -26,6 +27,7 @@
 #include "ide/print_controller.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
+#include "language/keyword_table.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::ide {
@@ -68,7 +70,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  setWindowIcon(QIcon(":/zepbc/zepbc-ide.svg"));
+  QIcon icon(":/zepbc/zepbc-ide-64.png");
+  icon.addFile(":/zepbc/zepbc-ide-256.png");
+  setWindowIcon(icon);
 
   auto* client = new ClientArea(this);
   client_ = client;
@@ -80,6 +84,11 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
+  compile_ = std::make_unique<CompileController>(*editor_, *output_, user_, *this, workFiles_,
+                                                 [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
+  lexer_ = new BasicLexer(
+      [this](std::string_view word) { return language::FindKeyword(word, compileTarget()) != nullptr; }, editor_);
+  editor_->setLexer(lexer_);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
 
@@ -391,14 +400,27 @@ void MainWindow::findNext() {
   user_.showMessage({findDialog_, QMessageBox::Information, "Find", "Text not found.", QMessageBox::Ok});
 }
 
-void MainWindow::syntaxCheck() {}
-void MainWindow::compile() {}
+language::TargetTerminal MainWindow::compileTarget() const {
+  return static_cast<language::TargetTerminal>(settings_.targetTerminal);
+}
+
+void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }
+
+void MainWindow::compile() {
+  const QString objectPath = document_->objectPath();
+  if (!compile_->compile(compileTarget(), objectPath)) return;
+  const QMessageBox::StandardButton answer =
+      user_.showMessage({this, QMessageBox::Question, "Build", "Build successfully, do you want to download the program ?",
+                         QMessageBox::Yes | QMessageBox::No});
+  if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
+}
 void MainWindow::download() { download_->downloadChosenProgram(); }
 void MainWindow::configure(CommandId id) {
   const ConfigureDialogRow* row = FindConfigureDialog(id);
   if (row == nullptr) return;
   ConfigureContext context{*this, user_, settings_};
   if (row->run(context)) setSettingsModified();
+  editor_->recolor();  // the target decides a few keywords
 }
 
 void MainWindow::about() {

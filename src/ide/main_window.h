@@ -13,11 +13,14 @@
 #include "ide/document_controller.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
+#include "language/target_terminal.h"
 
 class QLabel;
 
 namespace zepbc::ide {
 
+class BasicLexer;
+class CompileController;
 class DocumentController;
 class DownloadController;
 class FindDialog;
@@ -102,6 +105,7 @@ class MainWindow : public QMainWindow {
   void showSourceWindow();
   bool afterOpen(OpenOutcome outcome);
   void makeUntitled();
+  language::TargetTerminal compileTarget() const;
   SaveOutcome saveAndReport(SaveOutcome outcome, bool nameChosenHere);
 
   UserInteraction& user_;
@@ -116,6 +120,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PrintController> print_;
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
+  std::unique_ptr<CompileController> compile_;
+  BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run

@@ -70,6 +70,7 @@ OutputWindow::OutputWindow(QWidget* parent) : QFrame(parent) {
   courier.setStyleHint(QFont::TypeWriter);
   editor_->setFont(courier);
   editor_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  editor_->setMarginWidth(1, 0);  // a listing needs no symbol margin
   connect(editor_, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int line, int) {
     if (auto sourceLine = ListedSourceLine(listingLine(line))) emit sourceLineRequested(*sourceLine);
   });

@@ -35,8 +35,13 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
             refuseOversizedInsert(modificationType, length);
             if (linesAdded != 0) updateLineNumberMargin();
           });
-  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit selectionMoved();
+  // Only a selection that really moved is reported, as the status line and the toolbar rule
+  // expect: a change of the text that leaves the caret where it was (Delete) is none.
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+    const std::pair<long, long> selection{selectionStartPosition(), selectionEndPosition()};
+    if (selection == lastSelection_) return;
+    lastSelection_ = selection;
+    emit selectionMoved();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zepbc::ide {
@@ -69,6 +70,8 @@ class SourceEditor : public QsciScintilla {
  private:
   void refuseOversizedInsert(int modificationType, int length);
   void updateLineNumberMargin();
+
+  std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
 };
 
 }  // namespace zepbc::ide

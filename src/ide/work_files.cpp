@@ -10,6 +10,21 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr const char* kSessionPattern = "session-XXXXXX";
+constexpr const char* kSessionLockName = "session.lock";
+
+// Removes the private folders whose IDE no longer runs (their lock is free or stale).
+void RemoveAbandonedSessions(const QString& dataDirectory) {
+  const QDir data(dataDirectory);
+  for (const QString& name : data.entryList({"session-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir session(data.filePath(name));
+    QLockFile lock(session.filePath(kSessionLockName));
+    lock.setStaleLockTime(0);  // only a dead owner makes a lock stale, never its age
+    if (!lock.tryLock(0)) continue;  // its IDE is running
+    lock.unlock();
+    session.removeRecursively();
+  }
+}
 
 }  // namespace
 
@@ -23,19 +38,27 @@ std::optional<WorkFiles> WorkFiles::Create(const QString& dataDirectory, QString
     if (error) *error = QString("Can't create the data directory %1").arg(dataDirectory);
     return std::nullopt;
   }
+  RemoveAbandonedSessions(dataDirectory);
   // QTemporaryDir makes its folder owner-only with an unguessable name.
-  auto instance = std::make_unique<QTemporaryDir>(QDir(dataDirectory).filePath("session-XXXXXX"));
+  auto instance = std::make_unique<QTemporaryDir>(QDir(dataDirectory).filePath(kSessionPattern));
   if (!instance->isValid()) {
     if (error) *error = QString("Can't create a work folder in %1: %2").arg(dataDirectory, instance->errorString());
     return std::nullopt;
   }
-  return WorkFiles(QDir(dataDirectory).absolutePath(), std::move(instance));
+  auto lock = std::make_unique<QLockFile>(QDir(instance->path()).filePath(kSessionLockName));
+  if (!lock->tryLock(0)) {
+    if (error) *error = QString("Can't lock the work folder %1").arg(instance->path());
+    return std::nullopt;
+  }
+  return WorkFiles(QDir(dataDirectory).absolutePath(), std::move(instance), std::move(lock));
 }
 
-WorkFiles::WorkFiles(QString dataDirectory, std::unique_ptr<QTemporaryDir> instance)
-    : dataDirectory_(std::move(dataDirectory)), instance_(std::move(instance)) {}
+WorkFiles::WorkFiles(QString dataDirectory, std::unique_ptr<QTemporaryDir> instance, std::unique_ptr<QLockFile> lock)
+    : dataDirectory_(std::move(dataDirectory)), instance_(std::move(instance)), lock_(std::move(lock)) {}
 
-WorkFiles::~WorkFiles() = default;
+WorkFiles::~WorkFiles() {
+  lock_.reset();  // unlocked before its folder goes
+}
 
 QString WorkFiles::instanceDirectory() const { return instance_ ? instance_->path() : QString(); }
 QString WorkFiles::workCopyPath() const { return QDir(instanceDirectory()).filePath(kWorkCopyName); }

@@ -3,8 +3,10 @@
 // Where the IDE keeps its files: the per-user data directory (owner-only) holds the IDE state
 // file and the object program of an untitled program; the work copy and the error listing of
 // this window live in a private folder inside it, removed when the IDE ends, so two IDE
-// windows never overwrite each other's compile.
+// windows never overwrite each other's compile. Each folder holds a lock file while its IDE
+// runs; the folder of an IDE that was killed is removed by the next one that starts.
 
+#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -36,10 +38,11 @@ class WorkFiles {
   QString ideStatePath() const;
 
  private:
-  WorkFiles(QString dataDirectory, std::unique_ptr<QTemporaryDir> instance);
+  WorkFiles(QString dataDirectory, std::unique_ptr<QTemporaryDir> instance, std::unique_ptr<QLockFile> lock);
 
   QString dataDirectory_;
   std::unique_ptr<QTemporaryDir> instance_;  // removed with its files when destroyed
+  std::unique_ptr<QLockFile> lock_;          // held while this IDE runs; released first
 };
 
 // The data directory of this user: QStandardPaths::AppLocalDataLocation.

@@ -29,8 +29,7 @@ std::vector<std::filesystem::path> ExamplePrograms() {
   return programs;
 }
 
-// Enabled once the built-in handlers are on this branch (the examples use them).
-TEST(ExamplesTest, DISABLED_EveryExampleCompilesToAConsistentObjectProgram) {
+TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
   const std::vector<std::filesystem::path> programs = ExamplePrograms();
   ASSERT_FALSE(programs.empty());
   for (const std::filesystem::path& path : programs) {

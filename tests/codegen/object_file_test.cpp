@@ -61,7 +61,8 @@ TEST_P(LineBlockTest, TablesHaveWholeBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineBlockTest,
                          ::testing::Values(BlockCase{16, 1, 64, 64}, BlockCase{17, 2, 128, 64},
-                                           BlockCase{33, 3, 192, 128}, BlockCase{1000, 63, 4032, 2048}));
+                                           BlockCase{33, 3, 192, 128}, BlockCase{1000, 63, 4032, 2048}),
+                         [](const auto& info) { return "L" + std::to_string(info.param.lastLine); });
 
 TEST(CodeBlockTest, CodeIsFilledToWholeBlocksWithZeroCharacters) {
   for (const auto& [length, blocks, fill] : {std::tuple{64u, 1u, 0u}, std::tuple{65u, 2u, 63u}, std::tuple{3u, 1u, 61u}}) {
@@ -214,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"array dims", 0, {{140, 'A'}, {143, 3}}, 0,
                                  "array reference with 3 dimensions at code offset 0"},
                       DamageCase{"fill mixed with code", 0, {{200, 0x0A}}, 0,
-                                 "fill byte 0x0A at code offset 60 is not 0x30"}));
+                                 "fill byte 0x0A at code offset 60 is not 0x30"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST(DamagedFileTest, ElementCutByTheEndOfTheCodeArea) {
   std::vector<std::uint8_t> file = TwoLineProgram();

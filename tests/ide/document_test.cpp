@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "base/file_io.h"
 #include "ide/app_info.h"
@@ -196,6 +197,21 @@ TEST_F(DocumentTest, WorkFilesLiveInAPrivateFolderRemovedAtExit) {
   window.reset();
   EXPECT_FALSE(QFileInfo::exists(instance));
   EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath("_korvan_.ini")));
+}
+
+TEST(WorkFilesTest, AKilledIdesFolderIsRemovedAndARunningOnesIsKept) {
+  QTemporaryDir root;
+  const QString data = root.filePath("data");
+  ASSERT_TRUE(QDir().mkpath(data + "/session-killed"));
+  WriteAll(data + "/session-killed/_korvan_.err", "Line    1 : Syntax error.\r\n");
+  QString error;
+  auto running = WorkFiles::Create(data, &error);
+  ASSERT_TRUE(running.has_value()) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(data + "/session-killed"));
+  auto second = WorkFiles::Create(data, &error);
+  ASSERT_TRUE(second.has_value()) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(running->instanceDirectory()));
+  EXPECT_NE(running->instanceDirectory(), second->instanceDirectory());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ using FrameTest = IdeTest;
 TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
   EXPECT_EQ(window->windowTitle(), kTitle);
   EXPECT_EQ(window->objectName(), "ZEPBC");
+  EXPECT_FALSE(window->windowIcon().isNull());
   for (C id : {C::Save, C::Cut, C::Copy, C::Undo, C::Find, C::Compile}) {
     EXPECT_FALSE(window->isToolbarButtonEnabled(id)) << static_cast<int>(id);
   }

@@ -43,6 +43,20 @@ constexpr bool IsWellFormed(const ArgumentList& list) {
   return true;
 }
 
+// A list read by the common handler: "(" opens it with a required argument, so optional
+// arguments only ever follow one (START TCPIP's lone optional "(N)" has a handler of its own).
+constexpr bool IsCatalogueForm(const ArgumentList& list) {
+  return IsWellFormed(list) && (!list.IsCounted() || !list.required.empty());
+}
+
+// Every row of a catalogue (a row has `args` and `cedarArgs`) has catalogue forms.
+constexpr bool AllFormsAreCatalogueForms(const auto& rows) {
+  for (const auto& row : rows) {
+    if (!IsCatalogueForm(row.args) || !IsCatalogueForm(row.cedarArgs)) return false;
+  }
+  return true;
+}
+
 // Which handler compiles a catalogue row. Most rows are kPlain: the row's argument list is
 // the whole story. The others are the few call forms that a list of kinds cannot describe.
 enum class CallShape : unsigned char {

@@ -150,6 +150,7 @@ inline constexpr FunctionRow kFunctionCatalogue[] = {
 
 inline constexpr std::size_t kFunctionKeywordCount = 106;
 static_assert(std::size(kFunctionCatalogue) == kFunctionKeywordCount);
+static_assert(AllFormsAreCatalogueForms(kFunctionCatalogue));
 
 // The row of a function code (the first of its alias rows; they agree), or nullptr.
 const FunctionRow* FindFunction(language::TokenCode code);

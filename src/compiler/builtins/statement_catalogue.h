@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compiler/builtins/argument_list.h"
+#include "compiler/builtins/call_codes.h"
 #include "compiler/builtins/keyword_code.h"
 #include "language/token_codes.h"
 
@@ -39,8 +40,8 @@ struct StatementRow {
 
 // One row per keyword.
 inline constexpr StatementRow kStatementCatalogue[] = {
-    {"DATE", {"S"}, kAfterThen, CallShape::kAssignment, {}, 149},
-    {"TIME", {"S"}, kAfterThen, CallShape::kAssignment, {}, 150},
+    {"DATE", {"S"}, kAfterThen, CallShape::kAssignment, {}, kDateAssignmentCall},
+    {"TIME", {"S"}, kAfterThen, CallShape::kAssignment, {}, kTimeAssignmentCall},
     {"BEEP", {"NN", "NN", 2}, kAfterThen},
     {"VOL", {"N"}, kAfterThen},
     {"SET_COM", {"NNNNN"}, kAfterThen},
@@ -164,6 +165,7 @@ inline constexpr StatementRow kStatementCatalogue[] = {
 
 inline constexpr std::size_t kStatementKeywordCount = 119;
 static_assert(std::size(kStatementCatalogue) == kStatementKeywordCount);
+static_assert(AllFormsAreCatalogueForms(kStatementCatalogue));
 
 // The row of a statement code (the first of its alias rows; they agree), or nullptr.
 const StatementRow* FindStatement(language::TokenCode code);

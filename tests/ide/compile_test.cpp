@@ -1,0 +1,147 @@
+// Syntax Checking and Compile from the IDE: the error listing in the output window with the
+// error lines marked, double-click navigation, the reports, and the download offered after a
+// clean build.
+
+#include <QComboBox>
+#include <QFile>
+#include <QStatusBar>
+
+#include "download/support/terminal_simulator.h"
+#include "ide/com_port_dialog.h"
+#include "ide/output_window.h"
+#include "support/ide_fixture.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+using C = CommandId;
+
+constexpr const char* kWithErrors = "A = 1\r\nFOR I = 1 TO 3\r\nA = A +\r\nNEXT I\r\nB = (2\r\n";
+constexpr const char* kClean = "A = 1\r\nFOR I = 1 TO 3\r\n  A = A * 2\r\nNEXT I\r\nPRINT A\r\n";
+
+class CompileTest : public IdeTest {
+ protected:
+  void compileText(const char* text, C command = C::Compile) {
+    setText(text);
+    window->runCommand(command);
+    settle();
+  }
+  OutputWindow& output() { return window->outputWindow(); }
+  QString listing() { return output().editor()->text(); }
+};
+
+TEST_F(CompileTest, ErrorsShowTheListingAndMarkTheirLines) {
+  compileText(kWithErrors);
+  EXPECT_TRUE(output().isVisible());
+  EXPECT_TRUE(listing().startsWith("Line    3 : ")) << listing().toStdString();
+  EXPECT_TRUE(listing().contains("Line    5 : ")) << listing().toStdString();
+  EXPECT_EQ(editor().markedErrorLines(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(window->statusText(0), "Compilation error");
+  EXPECT_TRUE(user.messages.empty());  // errors reach the user through the output window only
+}
+
+TEST_F(CompileTest, DoubleClickingAListingLineMovesTheCaretToThatSourceLine) {
+  compileText(kWithErrors);
+  QsciScintilla& listingEditor = *output().editor();
+  const long secondLine = listingEditor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+  const QPoint at(static_cast<int>(listingEditor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, secondLine)) + 4,
+                  static_cast<int>(listingEditor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, secondLine)) + 4);
+  // A real double-click: a click, then the second press that the system reports as double.
+  QTest::mouseClick(listingEditor.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(listingEditor.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  EXPECT_EQ(editor().caretPlace().line, 5);
+  EXPECT_EQ(editor().caretPlace().column, 1);
+  EXPECT_EQ(window->statusText(1), "Line: 5,  Col: 1");
+}
+
+TEST(ListedSourceLineTest, ReadsTheLineNumberOfAListingEntry) {
+  EXPECT_EQ(ListedSourceLine("Line    3 : Syntax error.\r"), 3);
+  EXPECT_EQ(ListedSourceLine("Line 1234 : Label duplicated"), 1234);
+  EXPECT_EQ(ListedSourceLine("Error -- missing NEXT"), std::nullopt);
+  EXPECT_EQ(ListedSourceLine("Line    0 : x"), std::nullopt);
+  EXPECT_EQ(ListedSourceLine("Line  abc : x"), std::nullopt);
+}
+
+TEST_F(CompileTest, AClosedOutputWindowComesBackWhereTheUserLeftIt) {
+  compileText(kWithErrors);
+  output().setGeometry(40, 30, 300, 200);
+  output().findChild<QWidget*>("OutputClose")->setFocus();
+  QMetaObject::invokeMethod(output().findChild<QObject*>("OutputClose"), "click");
+  EXPECT_FALSE(output().isVisible());
+  compileText(kWithErrors);
+  EXPECT_TRUE(output().isVisible());
+  EXPECT_EQ(output().geometry(), QRect(40, 30, 300, 200));
+}
+
+TEST_F(CompileTest, CleanSyntaxCheckShowsTheStatistics) {
+  compileText(kClean, C::SyntaxCheck);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].caption, "Syntax checking");
+  EXPECT_EQ(user.messages[0].icon, QMessageBox::Warning);
+  EXPECT_TRUE(user.messages[0].text.startsWith("No error found.\r\n\r\nProgram Statistics & Limitations:")) << user.messages[0].text.toStdString();
+  EXPECT_TRUE(user.messages[0].text.contains(QString("Number of Line") + QChar(0xFF1A) + "[6]")) << user.messages[0].text.toStdString();
+  EXPECT_EQ(window->statusText(0), "Finished syntax checking, no error found");
+  EXPECT_FALSE(output().isVisible());
+}
+
+TEST_F(CompileTest, SyntaxCheckWithErrorsShowsOnlyTheListing) {
+  compileText(kWithErrors, C::SyntaxCheck);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_TRUE(output().isVisible());
+  EXPECT_EQ(window->statusText(0), "Finished syntax checking");
+}
+
+TEST_F(CompileTest, AMissingLabelPassesTheSyntaxCheckButFailsTheCompile) {
+  compileText("A = 1\r\nGOTO NOWHERE\r\n", C::SyntaxCheck);
+  EXPECT_EQ(user.messages.size(), 1u);
+  compileText("A = 1\r\nGOTO NOWHERE\r\n");
+  EXPECT_EQ(user.messages.size(), 1u);  // no download offered
+  EXPECT_TRUE(listing().contains("Label does not exist.")) << listing().toStdString();
+  EXPECT_EQ(window->statusText(0), "Finished compilation");
+}
+
+TEST_F(CompileTest, CleanCompileWritesTheObjectProgramAndOffersTheDownload) {
+  user.answers.push_back(QMessageBox::No);
+  compileText(kClean);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "Build successfully, do you want to download the program ?");
+  EXPECT_EQ(user.messages[0].caption, "Build");
+  EXPECT_EQ(user.messages[0].icon, QMessageBox::Question);
+  EXPECT_EQ(window->statusText(0), "Finished compilation");
+  EXPECT_TRUE(QFile::exists(window->workFiles().untitledObjectPath()));
+  EXPECT_FALSE(output().isVisible());
+}
+
+TEST_F(CompileTest, ANamedProgramsObjectProgramLiesBesideIt) {
+  setText(kClean);
+  user.saveNames.push_back(path("prog.v1.bas"));
+  window->runCommand(C::SaveAs);
+  user.answers.push_back(QMessageBox::No);
+  window->runCommand(C::Compile);
+  EXPECT_TRUE(QFile::exists(path("prog.v1.zep")));
+}
+
+TEST_F(CompileTest, YesDownloadsTheProgramJustBuiltWithTheCurrentSettings) {
+  download::testing::TerminalSimulator terminal(download::testing::TerminalScript{});
+  user.answers.push_back(QMessageBox::Yes);
+  const std::string device = terminal.devicePath();
+  user.dialogs.push_back([device](QDialog& dialog) {
+    dynamic_cast<ComPortDialog&>(dialog).portField()->setEditText(QString::fromStdString(device));
+    dialog.accept();
+    return int(QDialog::Accepted);
+  });
+  compileText(kClean);
+  terminal.Stop();
+  EXPECT_EQ(user.messageTexts().back(), "Download completely!");
+  const download::testing::TerminalRecord record = terminal.Record();
+  ASSERT_GE(record.frames.size(), 4u);
+  EXPECT_EQ(record.frames[0].size(), 100u);  // Birch: the block built from the settings
+  EXPECT_EQ(record.frames[0][0], 7);
+  QFile object(window->workFiles().untitledObjectPath());
+  ASSERT_TRUE(object.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.frames[1].data()), 8), object.read(8));
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

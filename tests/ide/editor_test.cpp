@@ -1,0 +1,113 @@
+// The source editor on its own: the text limit, byte transparency, error marks, and the
+// colouring of a BASIC line.
+
+#include <QApplication>
+#include <QClipboard>
+
+#include "ide/basic_lexer_line.h"
+#include "language/keyword_table.h"
+#include "support/ide_fixture.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+using EditorLimitTest = IdeTest;
+
+TEST_F(EditorLimitTest, TypingAndPastingBeyondTheLimitAreRefused) {
+  // Short lines, as a real program has them, two characters below the limit.
+  std::vector<std::uint8_t> full(static_cast<std::size_t>(kEditorTextLimit) - 2, 'x');
+  for (std::size_t i = 60; i + 1 < full.size(); i += 62) {
+    full[i] = '\r';
+    full[i + 1] = '\n';
+  }
+  ASSERT_TRUE(editor().setProgramBytes(full));
+  editor().setCursorPosition(0, 0);
+  type("ab");
+  EXPECT_EQ(editor().textLength(), kEditorTextLimit);
+  type("c");
+  EXPECT_EQ(editor().textLength(), kEditorTextLimit);
+
+  editor().setProgramBytes(full);
+  QApplication::clipboard()->setText("abc");
+  window->runCommand(CommandId::Paste);
+  EXPECT_EQ(editor().textLength(), kEditorTextLimit - 2);  // the whole paste is refused
+  QApplication::clipboard()->setText("ab");
+  window->runCommand(CommandId::Paste);
+  EXPECT_EQ(editor().textLength(), kEditorTextLimit);
+}
+
+TEST_F(EditorLimitTest, AProgramLargerThanTheEditorIsNotOpened) {
+  QFile big(path("big.bas"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write(QByteArray(static_cast<qsizetype>(kEditorTextLimit) + 1, 'x'));
+  big.close();
+  setText("PRINT 1");
+  EXPECT_FALSE(window->openProgramFile(path("big.bas")));
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't open the file!"});
+  EXPECT_EQ(editor().textLength(), 7);
+}
+
+TEST_F(EditorLimitTest, NulAndHighBytesSurviveTheEditor) {
+  const std::vector<std::uint8_t> bytes{'A', 0x00, 0xA1, 0x47, 0xFF, '\r', '\n', 0x80};
+  ASSERT_TRUE(editor().setProgramBytes(bytes));
+  EXPECT_EQ(editor().programBytes(), bytes);
+  EXPECT_FALSE(editor().isModified());
+}
+
+TEST_F(EditorLimitTest, ErrorMarksFollowTheListedLinesAndClearOnNewText) {
+  setText("A\r\nB\r\nC\r\n");
+  const int lines[] = {1, 3, 99};
+  editor().markErrorLines(lines);
+  EXPECT_EQ(editor().markedErrorLines(), (std::vector<int>{1, 3}));
+  setText("D\r\n");
+  EXPECT_TRUE(editor().markedErrorLines().empty());
+}
+
+struct ExpectedRun {
+  std::string_view text;
+  BasicStyle style;
+};
+
+// Runs other than blanks, with their text.
+std::vector<std::pair<std::string, BasicStyle>> Colours(std::string_view line) {
+  auto isKeyword = [](std::string_view word) {
+    return language::FindKeyword(word, language::TargetTerminal::kBirch) != nullptr;
+  };
+  std::vector<std::pair<std::string, BasicStyle>> colours;
+  int covered = 0;
+  for (const StyledRun& run : StyleBasicLine(line, isKeyword)) {
+    EXPECT_EQ(run.start, covered);
+    covered += run.length;
+    const std::string text(line.substr(static_cast<std::size_t>(run.start), static_cast<std::size_t>(run.length)));
+    if (text != " ") colours.emplace_back(text, run.style);
+  }
+  EXPECT_EQ(covered, static_cast<int>(line.size()));
+  return colours;
+}
+
+using S = BasicStyle;
+using Runs = std::vector<std::pair<std::string, BasicStyle>>;
+
+TEST(BasicColoursTest, KeywordsCommentsStringsNumbersAndLabels) {
+  EXPECT_EQ(Colours("print \"hi\" ' note"),
+            (Runs{{"print", S::Keyword}, {"\"hi\"", S::String}, {"' note", S::Comment}}));
+  EXPECT_EQ(Colours("MYLABEL: A = 1.5 REM rest \"x"),
+            (Runs{{"MYLABEL:", S::Label}, {"A", S::Default}, {"=", S::Default}, {"1.5", S::Number},
+                  {"REM rest \"x", S::Comment}}));
+  EXPECT_EQ(Colours("10 GOTO MYLABEL"), (Runs{{"10", S::Label}, {"GOTO", S::Keyword}, {"MYLABEL", S::Label}}));
+  EXPECT_EQ(Colours("GOSUB 200"), (Runs{{"GOSUB", S::Keyword}, {"200", S::Label}}));
+  EXPECT_EQ(Colours("PRINTER = 2"), (Runs{{"PRINTER", S::Default}, {"=", S::Default}, {"2", S::Number}}));
+  EXPECT_EQ(Colours("A$ = \"open"), (Runs{{"A", S::Default}, {"$", S::Default}, {"=", S::Default},
+                                         {"\"open", S::String}}));
+}
+
+TEST(BasicColoursTest, TargetOnlyKeywordsFollowTheKeywordTable) {
+  auto cedar = [](std::string_view word) {
+    return language::FindKeyword(word, language::TargetTerminal::kCedar) != nullptr;
+  };
+  EXPECT_EQ(StyleBasicLine("SET_TRIG2KEY", cedar).front().style, S::Keyword);
+  EXPECT_EQ(Colours("SET_TRIG2KEY").front().second, S::Default);  // not a keyword on Birch
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

@@ -242,7 +242,7 @@ TEST(BarcodeDialog, ConfigButtonsOpenTheirSlotsDialogs) {
       if (spec == nullptr || !open.Config(slot)->isEnabled()) continue;
       SCOPED_TRACE(std::string(spec->objectName));
       bool opened = false;
-      WhenModal(ToQString(spec->objectName), [&opened](QWidget* dialog) {
+      WhenModal(Latin1(spec->objectName), [&opened](QWidget* dialog) {
         opened = true;
         Accept(dialog);
       });
@@ -254,7 +254,7 @@ TEST(BarcodeDialog, ConfigButtonsOpenTheirSlotsDialogs) {
     Click(open.Get<QPushButton>(1004));
     if (type == barcode::kReader2D) {
       for (const OptionButton& option : kOptionButtons) {
-        WhenModal(ToQString(option.dialog->objectName), Accept);
+        WhenModal(Latin1(option.dialog->objectName), Accept);
         Click(open.Get<QPushButton>(option.id));
       }
     }

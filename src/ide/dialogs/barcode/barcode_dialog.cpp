@@ -84,7 +84,7 @@ void BarcodeDialog::BuildGrid() {
   for (std::size_t k = 0; k < std::size(kOptionButtons); ++k) {
     const OptionButton& option = kOptionButtons[k];
     const int slot = kFirstOptionButtonSlot + static_cast<int>(k);
-    options_[k] = Named(new QPushButton(ToQString(option.text), group), option.id);
+    options_[k] = Named(new QPushButton(Latin1(option.text), group), option.id);
     grid->addWidget(options_[k], slot % kSlotsPerColumn, 2 * (slot / kSlotsPerColumn), 1, 2);
     connect(options_[k], &QPushButton::clicked, this, [this, &option] {
       if (RunParameterDialog(*option.dialog)) MarkModified();
@@ -95,7 +95,7 @@ void BarcodeDialog::BuildGrid() {
 
 void BarcodeDialog::FillReaderTypes() {
   readerTypes_->clear();
-  for (std::string_view label : barcode::kReaderTypeLabels) readerTypes_->addItem(ToQString(label));
+  for (std::string_view label : barcode::kReaderTypeLabels) readerTypes_->addItem(Latin1(label));
   readerTypes_->setCurrentIndex(ItemOfReaderType(settings_.barcode.readerType));
 }
 
@@ -110,7 +110,7 @@ void BarcodeDialog::ShowGrid() {
   for (int i = 0; i < kSlotCount; ++i) {
     const SlotView& view = grid_.Slot(i);
     const bool underOptions = optionsShown && i >= kFirstOptionButtonSlot;
-    checks_[i]->setText(ToQString(view.label));
+    checks_[i]->setText(Latin1(view.label));
     checks_[i]->setChecked(view.checked);
     checks_[i]->setEnabled(view.enabled);
     checks_[i]->setVisible(view.shown && !underOptions);

@@ -61,7 +61,7 @@ CouponParametersDialog::CouponParametersDialog(CouponFlags& flags, barcode::Barc
 void CouponParametersDialog::UpcAClicked(bool on) {
   if (!on || !NeedsPreambleWarning(flags_)) return;
   const auto answer = user_.showMessage({this, QMessageBox::Warning, QStringLiteral("Warning"),
-                                         ToQString(kPreambleWarning), QMessageBox::Ok | QMessageBox::Cancel});
+                                         Latin1(kPreambleWarning), QMessageBox::Ok | QMessageBox::Cancel});
   if (answer == QMessageBox::Ok) {
     AcceptPreambleChange(flags_);
   } else {
@@ -107,7 +107,7 @@ CouponContentDialog::CouponContentDialog(CouponMode mode, CouponFlags& flags, co
 
   auto* decoding = new QGroupBox(QStringLiteral("New Decoding Setting"), this);
   auto* decodingRows = new QGridLayout(decoding);
-  auto* preamble = new QLabel(ToQString(PreambleRowText(flags_)));
+  auto* preamble = new QLabel(Latin1(PreambleRowText(flags_)));
   preamble->setObjectName(ControlName(kPreambleRowId));
   AddContentRow(decodingRows, 0, preamble, kFirstTickId + 2, ticks[2]);
   AddContentRow(decodingRows, 1, new QLabel(QStringLiteral("EAN-13")), kFirstTickId + 3, ticks[3]);

@@ -25,8 +25,8 @@ const GroupSpec* GroupOf(const ControlRow& row) {
 ParameterDialog::ParameterDialog(const DialogSpec& spec, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
                                  QWidget* parent)
     : QDialog(parent), spec_(spec), settings_(settings), couponFlags_(couponFlags) {
-  setObjectName(ToQString(spec.objectName));
-  setWindowTitle(ToQString(spec.title));
+  setObjectName(Latin1(spec.objectName));
+  setWindowTitle(Latin1(spec.title));
   BuildRows();
 
   const std::vector<ControlValue> values = LoadValues(spec_.rows, settings_);
@@ -48,7 +48,7 @@ void ParameterDialog::BuildRows() {
       section = new QFormLayout;
       sectionGroup = group;
       if (group != nullptr) {
-        auto* box = new QGroupBox(ToQString(group->title), this);
+        auto* box = new QGroupBox(Latin1(group->title), this);
         if (group->id != 0) box->setObjectName(ControlName(group->id));
         box->setLayout(section);
         box->setEnabled(!group->disabled);

@@ -28,7 +28,7 @@ constexpr int kFirstLength1DFieldId = 601;
 constexpr int kSecondLength1DFieldId = 602;
 
 QLabel* MakeLabel(std::string_view text, int id, QWidget* parent) {
-  return Named(new QLabel(ToQString(text), parent), id);
+  return Named(new QLabel(Latin1(text), parent), id);
 }
 
 QLineEdit* MakeNumberEdit(int id, QWidget* parent) {
@@ -43,10 +43,10 @@ QLineEdit* MakeNumberEdit(int id, QWidget* parent) {
 class RadioSet {
  public:
   RadioSet(std::string_view title, int firstId, ItemList items, QFormLayout* layout, QWidget* parent)
-      : box_(new QGroupBox(ToQString(title), parent)), group_(new QButtonGroup(box_)) {
+      : box_(new QGroupBox(Latin1(title), parent)), group_(new QButtonGroup(box_)) {
     auto* column = new QVBoxLayout(box_);
     for (std::size_t i = 0; i < items.size(); ++i) {
-      auto* button = Named(new QRadioButton(ToQString(items[i]), box_), firstId + static_cast<int>(i));
+      auto* button = Named(new QRadioButton(Latin1(items[i]), box_), firstId + static_cast<int>(i));
       group_->addButton(button, static_cast<int>(i));
       column->addWidget(button);
     }
@@ -76,7 +76,7 @@ class RadioSet {
 class CheckBinder final : public RowBinder {
  public:
   CheckBinder(const CheckRow& row, QFormLayout* layout, QWidget* parent)
-      : box_(Named(new QCheckBox(ToQString(row.label), parent), row.id)) {
+      : box_(Named(new QCheckBox(Latin1(row.label), parent), row.id)) {
     layout->addRow(box_);
   }
   void Show(const ControlValue& value) override { box_->setChecked(std::get<bool>(value)); }
@@ -104,7 +104,7 @@ class ListBinder final : public RowBinder {
   ListBinder(std::string_view label, int id, int labelId, ItemList items, bool disabled, QFormLayout* layout,
              QWidget* parent)
       : list_(Named(new QComboBox(parent), id)) {
-    for (std::string_view item : items) list_->addItem(ToQString(item));
+    for (std::string_view item : items) list_->addItem(Latin1(item));
     QLabel* caption = MakeLabel(label, labelId, parent);
     caption->setEnabled(!disabled);
     list_->setEnabled(!disabled);
@@ -129,7 +129,7 @@ class NumberBinder final : public RowBinder {
     auto* line = new QHBoxLayout;
     line->addWidget(field_.edit());
     if (!row.suffix.empty()) {
-      suffix_ = new QLabel(ToQString(row.suffix), parent);
+      suffix_ = new QLabel(Latin1(row.suffix), parent);
       line->addWidget(suffix_);
     }
     line->addStretch();
@@ -194,8 +194,8 @@ class Length1DBinder final : public RowBinder {
   static LengthOption ModeAt(int item) { return item == 0 ? LengthOption::kFixed : LengthOption::kMaxMin; }
   void Relabel(LengthOption option) {
     const LengthLabels labels = LengthFieldLabels(option);
-    firstLabel_->setText(ToQString(labels.first));
-    secondLabel_->setText(ToQString(labels.second));
+    firstLabel_->setText(Latin1(labels.first));
+    secondLabel_->setText(Latin1(labels.second));
   }
 
   RadioSet modes_;
@@ -215,7 +215,7 @@ class LengthOptionBinder final : public RowBinder {
         secondLabel_(MakeLabel("Length 2:", kSecondLengthLabelId, parent)),
         first_(MakeNumberEdit(row.firstFieldId, parent), FieldRule(LengthOption::kAnyLength)),
         second_(MakeNumberEdit(row.secondFieldId, parent), FieldRule(LengthOption::kAnyLength)) {
-    for (LengthOption option : kLengthOptionItems) list_->addItem(ToQString(barcode::LengthOptionLabel(option)));
+    for (LengthOption option : kLengthOptionItems) list_->addItem(Latin1(barcode::LengthOptionLabel(option)));
     layout->addRow(new QLabel(QStringLiteral("Length Option :"), parent), list_);
     layout->addRow(firstLabel_, first_.edit());
     layout->addRow(secondLabel_, second_.edit());
@@ -256,8 +256,8 @@ class LengthOptionBinder final : public RowBinder {
   }
   void Arrange(LengthOption option) {
     const LengthLabels labels = LengthFieldLabels(option);
-    firstLabel_->setText(ToQString(labels.first));
-    secondLabel_->setText(ToQString(labels.second));
+    firstLabel_->setText(Latin1(labels.first));
+    secondLabel_->setText(Latin1(labels.second));
     const bool firstOn = FirstLengthEnabled(option);
     const bool secondOn = SecondLengthEnabled(option);
     firstLabel_->setEnabled(firstOn);

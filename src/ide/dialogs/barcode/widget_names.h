@@ -1,18 +1,12 @@
 #pragma once
 
-// Small helpers shared by the barcode dialogs' widget code: table texts as QStrings and
-// controls named by their ids.
+// Controls named by their ids, for the barcode dialogs' widget code; the tables' texts reach
+// Qt through Latin1 (ide/qt_text.h).
 
-#include <QString>
-#include <string_view>
-
+#include "ide/qt_text.h"
 #include "ide/widgets/control_binding.h"
 
 namespace zepbc::ide {
-
-inline QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Gives a control with an id its objectName `id<number>`; id 0 means the control has none.
 template <class Widget>

@@ -2,10 +2,28 @@
 
 #include <algorithm>
 
+#include "ide/dialogs/barcode/barcode_dialog.h"
+#include "ide/dialogs/config/config_dialog_runners.h"
+
 namespace zepbc::ide {
 
-// No settings dialog is wired yet; the dialog branches add their rows here.
-std::span<const ConfigureDialogRow> ConfigureDialogTable() { return {}; }
+namespace {
+
+// The dialog branches add their rows here.
+constexpr ConfigureDialogRow kConfigureDialogs[] = {
+    {CommandId::TargetMachine, &RunTargetDialog},
+    {CommandId::MasterCardId, &RunMasterCardDialog},
+    {CommandId::PrimaryComPort, &RunPrimaryComPortDialog},
+    {CommandId::SecondaryComPort, &RunSecondaryComPortDialog},
+    {CommandId::TransactionFiles, &RunTransactionFileDialog},
+    {CommandId::DbfFiles, &RunDbfFileDialog},
+    {CommandId::RfidSettings, &RunRfidDialog},
+    {CommandId::BarcodeSettings, &RunBarcodeSettingsDialog},
+};
+
+}  // namespace
+
+std::span<const ConfigureDialogRow> ConfigureDialogTable() { return kConfigureDialogs; }
 
 const ConfigureDialogRow* FindConfigureDialog(CommandId id) {
   const std::span<const ConfigureDialogRow> rows = ConfigureDialogTable();

@@ -1,0 +1,35 @@
+#pragma once
+
+// A line edit holding a number that corrects itself while it is typed, by one of the rules
+// of field_corrections.h. While correcting is off (the dialog filling in stored values) the
+// text is taken as it is.
+
+#include <QLineEdit>
+
+#include "ide/dialogs/barcode/field_corrections.h"
+
+namespace zepbc::ide {
+
+class CorrectingField {
+ public:
+  CorrectingField(QLineEdit* edit, CorrectionRule rule);
+
+  QLineEdit* edit() const { return edit_; }
+  void SetRule(CorrectionRule rule) { rule_ = rule; }
+  void SetCorrecting(bool correcting) { correcting_ = correcting; }
+  void SetNumber(int value);
+  // The number the text holds (0 for anything else).
+  int Number() const;
+  // The value the last change stood for: what a cleared or mistyped field counts as.
+  int WorkingValue() const { return workingValue_; }
+
+ private:
+  void Changed(const QString& text);
+
+  QLineEdit* edit_;
+  CorrectionRule rule_;
+  bool correcting_ = false;
+  int workingValue_ = 0;
+};
+
+}  // namespace zepbc::ide

@@ -1,0 +1,139 @@
+#pragma once
+
+// The symbology parameter dialogs of the 2D reader, one table each: the length-option
+// dialogs, the UPC/EAN dialogs with the shared supplemental setting, and the two
+// single-control dialogs. The Coupon Code pair has its own classes (coupon_dialogs.h).
+
+#include "ide/dialogs/barcode/control_rows.h"
+
+namespace zepbc::ide::dialogs2d {
+
+using F = BarcodeField;
+using Style = ChoiceRow::Style;
+using Bounds = LengthOptionRow::Bounds;
+
+inline constexpr std::string_view kInterleaved25VerifyItems[] = {"DO NOT verify Interleaved 25 Check Digit",
+                                                                 "Verify Interleaved 25 USS Check Digit",
+                                                                 "Verify Interleaved 25 OPCC Check Digit"};
+inline constexpr std::string_view kMsiCheckDigitItems[] = {"Single Modulo 10", "Double Modulo 10",
+                                                           "Modulo 11 and Modulo 10"};
+inline constexpr std::string_view kMsiTransmissionItems[] = {"Last Check Digit is NOT transmitted",
+                                                             "Both Check Digits are transmitted",
+                                                             "Both Check Digits are NOT transmitted"};
+inline constexpr std::string_view kCode11VerifyItems[] = {"Disable", "One check digit", "Two check digits"};
+inline constexpr std::string_view kIsbnFormatItems[] = {"UPC/EAN-Bookland ISBN 10", "UPC/EAN-Bookland ISBN 13"};
+
+// ---- length-option dialogs ----
+
+inline constexpr ControlRow kCode39Rows[] = {
+    LengthOptionRow{301, 401, 402, 24},
+    CheckRow{101, "Convert Code 39 to Code 32", Field(F::k2DCode39ToCode32)},
+    CheckRow{103, "Verify Check Digit", Field(F::k2DCode39VerifyCd)},
+    CheckRow{104, "Transmit Check Digit", Field(F::k2DCode39TransmitCd)},
+    CheckRow{105, "Code 39 Full ASCII", Field(F::k2DCode39FullAscii)},
+    CheckRow{106, "Trioptic 39", Field(F::k2DTrioptic39)},
+};
+inline constexpr ControlRow kCode93Rows[] = {
+    LengthOptionRow{301, 401, 402, 29},
+};
+inline constexpr ControlRow kCodabarRows[] = {
+    LengthOptionRow{301, 401, 402, 35},
+    CheckRow{102, "Transmit Start/Stop Character", Field(F::k2DCodabarTransmitStartStop)},
+};
+inline constexpr ControlRow kIndustrial25Rows[] = {
+    LengthOptionRow{301, 401, 402, 33},
+};
+inline constexpr ControlRow kInterleaved25Rows[] = {
+    LengthOptionRow{301, 401, 402, 14},
+    ChoiceRow{Style::kList, 302, "Verify Check Digit", kInterleaved25VerifyItems,
+              Field(F::k2DInterleaved25CheckDigitVerification)},
+    CheckRow{102, "Transmit Check Digit", Field(F::k2DInterleaved25TransmitCd)},
+    CheckRow{103, "Convert Interleaved 25 to EAN13", Field(F::k2DInterleaved25ToEan13)},
+};
+inline constexpr ControlRow kMsiRows[] = {
+    LengthOptionRow{301, 401, 402, 18, Bounds::kMsi},
+    ChoiceRow{Style::kList, 302, "Check Digits :", kMsiCheckDigitItems, Field(F::k2DMsiCheckDigits)},
+    ChoiceRow{Style::kList, 303, "Digit Transmission :", kMsiTransmissionItems, Field(F::k2DMsiDigitTransmission)},
+};
+inline constexpr ControlRow kCode11Rows[] = {
+    LengthOptionRow{301, 401, 402, 31},
+    ChoiceRow{Style::kList, 1007, "Verify Check Digit :", kCode11VerifyItems,
+              Field(F::k2DCode11CheckDigitVerification)},
+};
+inline constexpr ControlRow kMatrix25Rows[] = {
+    LengthOptionRow{1936, 1934, 1935, 16, Bounds::kAtLeastOneInRange},
+    CheckRow{1941, "Verify Check Digit", Field(F::k2DMatrix25VerifyCd)},
+    CheckRow{1940, "Transmit Check Digit", Field(F::k2DMatrix25TransmitCd)},
+};
+
+// ---- UPC/EAN dialogs ----
+
+inline constexpr ControlRow kUpcARows[] = {
+    CodedChoiceRow{Coding::kPreambleUpcA, Style::kList, 301, "UPC-A Preamble :"},
+    CodedChoiceRow{Coding::kSupplementals, Style::kList, 302, "Decode Supplementals :"},
+    CheckRow{101, "Transmit Check Digit", Field(F::k2DUpcATransmitCd)},
+    CheckRow{102, "Convert UPC-A to EAN-13", Field(F::k2DUpcAToEan13)},
+};
+inline constexpr ControlRow kUpcERows[] = {
+    CodedChoiceRow{Coding::kPreambleUpcE, Style::kList, 301, "UPC-E Preamble :"},
+    CodedChoiceRow{Coding::kSupplementals, Style::kList, 302, "Decode Supplementals :"},
+    CheckRow{101, "Transmit Check Digit", Field(F::k2DUpcETransmitCd)},
+    CheckRow{102, "Convert UPC-E to A", Field(F::k2DUpcEToUpcA)},
+};
+inline constexpr ControlRow kUpcE1Rows[] = {
+    CodedChoiceRow{Coding::kPreambleUpcE1, Style::kList, 301, "UPC-E1 Preamble :"},
+    CodedChoiceRow{Coding::kSupplementals, Style::kList, 302, "Decode Supplementals :"},
+    CheckRow{101, "Transmit Check Digit", Field(F::k2DUpcE1TransmitCd)},
+    CheckRow{102, "Convert UPC-E1 to A", Field(F::k2DUpcE1ToUpcA)},
+};
+inline constexpr ControlRow kEan8Rows[] = {
+    CodedChoiceRow{Coding::kSupplementals, Style::kList, 301, "Decode Supplementals :"},
+    CheckRow{101, "Convert EAN-8 to EAN-13", Field(F::k2DEan8ToEan13)},
+};
+inline constexpr ControlRow kEan13Rows[] = {
+    CodedChoiceRow{Coding::kSupplementals, Style::kList, 1910, "Decode Supplementals :"},
+};
+
+// ---- single-control dialogs ----
+
+inline constexpr ControlRow kBooklandRows[] = {
+    ChoiceRow{Style::kList, 1005, "UPC/EAN - Bookland ISBN Format :", kIsbnFormatItems,
+              Field(F::k2DBooklandIsbnFormat)},
+};
+inline constexpr ControlRow kDataBarRows[] = {
+    CheckRow{101, "Convert GS1 Databar-14/Limited to UPC/EAN", Field(F::k2DDataBarToUpcEan)},
+};
+
+// ---- the dialogs ----
+
+inline constexpr DialogSpec kUpcADlg{"dlg436", "UPC-A Parameters", kUpcARows};
+inline constexpr DialogSpec kUpcEDlg{"dlg440", "UPC-E Parameters", kUpcERows};
+inline constexpr DialogSpec kUpcE1Dlg{"dlg438", "UPC-E1 Parameters", kUpcE1Rows};
+inline constexpr DialogSpec kEan8Dlg{"dlg452", "EAN-8 Parameters", kEan8Rows};
+inline constexpr DialogSpec kEan13Dlg{"dlg580", "EAN13 Parameters", kEan13Rows};
+inline constexpr DialogSpec kBooklandDlg{"dlg592", "Bookland EAN Parameters", kBooklandRows};
+inline constexpr DialogSpec kCode39Dlg{"dlg445", "Code 39 Parameters", kCode39Rows};
+inline constexpr DialogSpec kCode93Dlg{"dlg447", "Code 93 Parameters", kCode93Rows};
+inline constexpr DialogSpec kCodabarDlg{"CodaBarDlg_2D", "Codabar Parameters", kCodabarRows};
+inline constexpr DialogSpec kIndustrial25Dlg{"dlg450", "Industrial 25 Parameters", kIndustrial25Rows};
+inline constexpr DialogSpec kInterleaved25Dlg{"dlg427", "Interleaved 25 Parameters", kInterleaved25Rows};
+inline constexpr DialogSpec kDataBarDlg{"dlg434", "GS1 Databar-14/Limited Parameters", kDataBarRows};
+inline constexpr DialogSpec kMsiDlg{"dlg430", "MSI Parameters", kMsiRows};
+inline constexpr DialogSpec kCode11Dlg{"dlg443", "Code 11 Parameters", kCode11Rows};
+inline constexpr DialogSpec kMatrix25Dlg{"dlg590", "Matrix 25 Parameters", kMatrix25Rows};
+
+inline constexpr const DialogSpec* kAllDialogs[] = {
+    &kUpcADlg,          &kUpcEDlg,    &kUpcE1Dlg,  &kEan8Dlg,    &kEan13Dlg,
+    &kBooklandDlg,      &kCode39Dlg,  &kCode93Dlg, &kCodabarDlg, &kIndustrial25Dlg,
+    &kInterleaved25Dlg, &kDataBarDlg, &kMsiDlg,    &kCode11Dlg,  &kMatrix25Dlg,
+};
+
+constexpr bool AllEdit2DBlock() {
+  for (const DialogSpec* spec : kAllDialogs) {
+    if (!RowsEdit(spec->rows, barcode::Block::k2D)) return false;
+  }
+  return true;
+}
+static_assert(AllEdit2DBlock(), "the 2D parameter dialogs edit the 2D block only");
+
+}  // namespace zepbc::ide::dialogs2d

@@ -1,0 +1,201 @@
+#include "ide/dialogs/config/dbf_file_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
+
+#include "ide/dialogs/config/config_images.h"
+#include "ide/widgets/dialog_buttons.h"
+
+namespace zepbc::ide {
+namespace {
+
+constexpr int kFileList = 301;
+constexpr int kSdBox = 101;
+constexpr int kShareBox = 102;
+constexpr int kRecordLength = 601;
+constexpr int kIndexCount = 602;
+constexpr int kFirstKeyEdit = 603;  // offset, then length, per index file
+// Record lengths, key offsets and key lengths are 1-based positions within a record of at
+// most 250 bytes.
+constexpr unsigned kMaxRecordBytes = 250;
+constexpr int kDigits = 3;
+// A stored count above 5 comes only from foreign data and enables no key row.
+constexpr unsigned kMaxShownCount = settings::DbfLayout17::kMaxKeys;
+
+// The rows of a record form whose record length, index count and first key are at these bytes.
+template <std::size_t Keys>
+constexpr auto RecordFields(std::uint8_t lengthByte, std::uint8_t countByte, std::uint8_t countBits,
+                            std::string_view countLabel, std::uint8_t firstKeyByte) {
+  std::array<ControlBinding, 2 + 2 * Keys> rows{};
+  rows[0] = NumberField(kRecordLength, "Record Length (0..250) :", lengthByte, kMaxRecordBytes, kDigits);
+  rows[1] = NumberField(kIndexCount, countLabel, countByte, Keys, kDigits, 0, countBits);
+  for (std::size_t i = 0; i < 2 * Keys; ++i) {
+    rows[2 + i] = NumberField(kFirstKeyEdit + static_cast<int>(i), "",
+                              static_cast<std::uint8_t>(firstKeyByte + i), kMaxRecordBytes, kDigits);
+  }
+  return rows;
+}
+
+// DbfLayout8: the count is bits 0-6 of byte 1 (bit 7, the SD bit, is moved out while open).
+constexpr auto kDbf8Fields =
+    RecordFields<settings::DbfLayout8::kMaxKeys>(0, 1, 7, "Create Index file(s) (0..3) :", 2);
+constexpr auto kDbf17Fields =
+    RecordFields<settings::DbfLayout17::kMaxKeys>(1, 2, 8, "Create Index file(s) (0..5) :", 3);
+static_assert(FieldsFit(kDbf8Fields, Dbf8Image{}.size()));
+static_assert(FieldsFit(kDbf17Fields, Dbf17Image{}.size()));
+
+constexpr const char* kFileTexts[] = {"#1", "#2", "#3", "#4", "#5"};
+
+// The record of `file` in the form in use as its byte image, and back.
+std::array<std::uint8_t, Dbf17Image{}.size()> RecordImage(const settings::ProjectSettings& settings, bool cedar,
+                                                          int file) {
+  std::array<std::uint8_t, Dbf17Image{}.size()> image{};
+  if (cedar) {
+    const Dbf17Image record = ToImage(settings.dbf17[file]);
+    std::copy(record.begin(), record.end(), image.begin());
+  } else {
+    const Dbf8Image record = ToImage(settings.dbf8[file]);
+    std::copy(record.begin(), record.end(), image.begin());
+  }
+  return image;
+}
+
+void StoreRecordImage(base::ConstBytes image, bool cedar, int file, settings::ProjectSettings& settings) {
+  if (cedar) {
+    FromImage(image, settings.dbf17[file]);
+  } else {
+    FromImage(image, settings.dbf8[file]);
+  }
+}
+
+}  // namespace
+
+std::span<const ControlBinding> Dbf8Fields() { return kDbf8Fields; }
+std::span<const ControlBinding> Dbf17Fields() { return kDbf17Fields; }
+
+DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      cedar_(settings.targetTerminal == settings::kCedar),
+      hasSdCard_(settings.targetTerminal != settings::kAlder),
+      maxKeys_(static_cast<unsigned>(settings::MaxIndexFiles(settings.targetTerminal))),
+      fields_(cedar_ ? std::span<const ControlBinding>(kDbf17Fields) : std::span<const ControlBinding>(kDbf8Fields)),
+      savedDbf8_(settings.dbf8),
+      savedDbf17_(settings.dbf17),
+      savedTransactionSdMask_(settings.transactionFiles.transactionSdMask),
+      fileList_(new ChoiceList(this)),
+      recordControls_(fields_, this),
+      sdBox_(CreateCheckBox(kSdBox, "Create files on SD Card", this)),
+      shareBox_(CreateCheckBox(kShareBox, "Share file space with other applications", this)) {
+  setObjectName(QStringLiteral("DBFFileSettingDlg"));
+  setWindowTitle(QStringLiteral("Create DBF files"));
+  fileList_->setObjectName(ControlName(kFileList));
+  for (int file = 0; file < static_cast<int>(settings::kDbfFileCount); ++file) {
+    fileList_->addItem(QString::fromLatin1(kFileTexts[file]), file);
+  }
+  fileList_->showValue(0);
+
+  for (std::size_t i = 0; i < keyEdits_.size(); ++i) {
+    const int id = kFirstKeyEdit + static_cast<int>(i);
+    keyEdits_[i] = recordControls_.control<NumberEdit>(id);
+    if (keyEdits_[i] == nullptr) {  // keys the form has no place for: shown, never enabled
+      keyEdits_[i] = new NumberEdit(kMaxRecordBytes, kDigits, this);
+      keyEdits_[i]->setObjectName(ControlName(id));
+    }
+  }
+  for (const ControlBinding& field : fields_) {
+    connect(recordControls_.control<NumberEdit>(field.id), &NumberEdit::numberChanged, this,
+            [this, &field](unsigned value) { storeField(field, value); });
+  }
+  connect(recordControls_.control<NumberEdit>(kRecordLength), &NumberEdit::numberChanged, this,
+          &DbfFileDialog::recordLengthChanged);
+  connect(recordControls_.control<NumberEdit>(kIndexCount), &NumberEdit::numberChanged, this,
+          &DbfFileDialog::enableKeyRows);
+  connect(fileList_, &QComboBox::currentIndexChanged, this, &DbfFileDialog::showFile);
+  connect(sdBox_, &QCheckBox::clicked, this, [this] { dbfSdMask_ ^= static_cast<std::uint8_t>(1u << file_); });
+
+  sdBox_->setEnabled(hasSdCard_);
+  dbfSdMask_ = settings::PackDbfSdMask(settings_);  // Alder/Birch: also clears the SD bits in the records
+  shareBox_->setChecked(settings_.barcode.FileSpaceFlag() == 0);
+  showFile(0);
+  layOut();
+}
+
+void DbfFileDialog::layOut() {
+  auto* grid = new QGridLayout;
+  auto* fileLabel = new QLabel(QStringLiteral("DBF file :"), this);
+  fileLabel->setBuddy(fileList_);
+  grid->addWidget(fileLabel, 0, 0);
+  grid->addWidget(fileList_, 0, 1);
+  grid->addWidget(recordControls_.labelFor(kRecordLength), 1, 0);
+  grid->addWidget(recordControls_.control(kRecordLength), 1, 1);
+  grid->addWidget(recordControls_.labelFor(kIndexCount), 2, 0);
+  grid->addWidget(recordControls_.control(kIndexCount), 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Key Offset"), this), 3, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Key Length"), this), 3, 2);
+  for (std::size_t row = 0; row < kKeyRows; ++row) {
+    const int line = 4 + static_cast<int>(row);
+    grid->addWidget(new QLabel(QStringLiteral("Index file #%1").arg(row + 1), this), line, 0);
+    grid->addWidget(keyEdit(row, 0), line, 1);
+    grid->addWidget(keyEdit(row, 1), line, 2);
+  }
+  auto* dialogLayout = new QVBoxLayout(this);
+  dialogLayout->addLayout(grid);
+  dialogLayout->addWidget(sdBox_);
+  dialogLayout->addWidget(shareBox_);
+  dialogLayout->addWidget(CreateOkCancel(this));
+}
+
+NumberEdit* DbfFileDialog::keyEdit(std::size_t row, std::size_t part) const { return keyEdits_[2 * row + part]; }
+
+void DbfFileDialog::showFile(int file) {
+  if (file < 0) return;  // the list never loses its selection; nothing to show
+  file_ = file;
+  const auto image = RecordImage(settings_, cedar_, file_);
+  recordControls_.load(image);  // shows the stored values as they are, storing nothing
+  const bool used = ReadField(image, fields_[0]) != 0;
+  const unsigned count = ReadField(image, fields_[1]);
+  recordControls_.control(kIndexCount)->setEnabled(used);
+  enableKeyRows(used && count <= kMaxShownCount ? count : 0);
+  if (hasSdCard_) sdBox_->setChecked((dbfSdMask_ >> file_) & 1u);
+}
+
+void DbfFileDialog::storeField(const ControlBinding& field, unsigned value) {
+  auto image = RecordImage(settings_, cedar_, file_);
+  WriteField(image, field, value);
+  StoreRecordImage(image, cedar_, file_, settings_);
+}
+
+void DbfFileDialog::recordLengthChanged(unsigned length) {
+  auto* count = recordControls_.control<NumberEdit>(kIndexCount);
+  count->setEnabled(length != 0);
+  enableKeyRows(length != 0 ? count->number() : 0);
+}
+
+void DbfFileDialog::enableKeyRows(unsigned count) {
+  const unsigned enabled = std::min(count, maxKeys_);
+  for (std::size_t row = 0; row < kKeyRows; ++row) {
+    keyEdit(row, 0)->setEnabled(row < enabled);
+    keyEdit(row, 1)->setEnabled(row < enabled);
+  }
+}
+
+void DbfFileDialog::accept() {
+  settings::NormalizeDbfKeys(settings_);  // on the plain counts: the SD bits are in dbfSdMask_
+  settings::UnpackDbfSdMask(settings_, dbfSdMask_);
+  settings_.barcode.SetFileSpaceFlag(shareBox_->isChecked() ? 0 : 1);
+  settings_.settingsModified = true;
+  QDialog::accept();
+}
+
+void DbfFileDialog::reject() {
+  settings_.dbf8 = savedDbf8_;
+  settings_.dbf17 = savedDbf17_;
+  settings_.transactionFiles.transactionSdMask = savedTransactionSdMask_;
+  QDialog::reject();
+}
+
+}  // namespace zepbc::ide

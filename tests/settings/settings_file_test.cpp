@@ -287,7 +287,8 @@ TEST(ReadProgramSettings, TargetByteBySize) {
                        Case{110, kCedar}, Case{255, kCedar}, Case{256, kBirch}, Case{300, kBirch}}) {
     Image image(c.size, 0);
     image[0] = c.size >= 256 ? kBirch : 3;
-    image[100] = kAlder;  // also the reader type of a 101-109-byte file: unknown, so nothing more is read
+    // Byte 100 is also the reader type of a 101-109-byte file: unknown, so nothing more is read.
+    if (c.size > 100) image[100] = kAlder;
     if (c.size > 101) image[101] = kAlder;
     if (c.size > 102) image.back() = kCedar;
     EXPECT_EQ(TargetCodeOf(image), c.expected) << c.size;

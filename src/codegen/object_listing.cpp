@@ -139,17 +139,25 @@ std::string FormatObjectProgram(const ObjectProgram& program) {
     out += Column(N(line), 6) + Column(N(program.lineStarts[line]), 8) + Column(N(program.sourceLines[line]), 8) + "\n";
   }
 
-  // Elements by parsing line: a new line begins at each recorded start.
-  std::map<std::uint32_t, std::size_t> lineAt;
+  // Elements by parsing line: a new line begins at each recorded start and with each THEN part.
+  struct LineHead {
+    std::size_t line;
+    bool thenPart;
+  };
+  std::map<std::size_t, LineHead> lineAt;
   for (std::size_t line = lastLine; line >= 1; --line) {
-    if (line == 1 || program.lineStarts[line] != 0) lineAt[program.lineStarts[line]] = line;
+    if (line == 1 || program.lineStarts[line] != 0) lineAt[program.lineStarts[line]] = {line, false};
+  }
+  for (const ThenPartLine& then : program.thenParts) {
+    lineAt.emplace(then.offset, LineHead{static_cast<std::size_t>(then.line), true});
   }
   for (const DecodedElement& element : program.elements) {
-    const auto starts = lineAt.find(static_cast<std::uint32_t>(element.offset));
+    const auto starts = lineAt.find(element.offset);
     if (starts != lineAt.end()) {
-      const std::size_t line = starts->second;
+      const auto [line, thenPart] = starts->second;
       const std::uint16_t source = program.sourceLines[line];
-      out += "\nparsing line " + N(line) + (source != 0 ? " (source line " + N(source) + ")" : " (no line end)") + "\n";
+      out += "\nparsing line " + N(line) + " (" + (thenPart ? "THEN part, " : "") +
+             (source != 0 ? "source line " + N(source) : "no line end") + ")\n";
     }
     std::string raw = RawBytes(element, program.code);
     raw.resize(std::max<std::size_t>(raw.size(), 20), ' ');

@@ -1,6 +1,7 @@
 #include "codegen/object_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <set>
 
@@ -106,6 +107,44 @@ std::optional<std::string> DecodeElement(ConstBytes code, std::size_t offset, De
   return std::nullopt;
 }
 
+// Where the code of parsing line `line` ends: at the next recorded start, or with the code.
+std::size_t EndOfLineCode(const ObjectProgram& program, std::size_t line) {
+  for (std::size_t next = line + 1; next < program.lineStarts.size(); ++next) {
+    if (program.lineStarts[next] != 0) return program.lineStarts[next];
+  }
+  return program.codeLength;
+}
+
+// The code offset behind the last JumpIfFalse that begins in [begin, end), if there is one.
+std::optional<std::size_t> BehindLastJumpIfFalse(const std::vector<DecodedElement>& elements, std::size_t begin,
+                                                 std::size_t end) {
+  std::optional<std::size_t> behind;
+  for (const DecodedElement& element : elements) {
+    if (element.offset >= end) break;
+    if (element.offset >= begin && element.kind == ElementKind::kJumpIfFalse) behind = element.offset + element.size;
+  }
+  return behind;
+}
+
+// A parsing line without a recorded start (other than line 1) holds the statement after THEN
+// of a single-line IF. The line before it is the condition, which ends in a JumpIfFalse, and
+// no statement allowed after THEN writes one: the THEN statement begins behind the last
+// JumpIfFalse of the line before. A program that ends in such a statement without a line end
+// has the same header as one whose last line is plain, so L, too, is only told by the code.
+void LocateThenParts(ObjectProgram& program) {
+  const auto lastRecorded = static_cast<std::size_t>(program.lastParsingLine);
+  const std::size_t lastInTable = program.lineStarts.size() - 1;
+  for (std::size_t line = 2; line <= std::min(lastRecorded + 1, lastInTable); ++line) {
+    const std::size_t before = line - 1;
+    if (program.lineStarts[line] != 0 || (before > 1 && program.lineStarts[before] == 0)) continue;
+    const std::optional<std::size_t> begins =
+        BehindLastJumpIfFalse(program.elements, program.lineStarts[before], EndOfLineCode(program, before));
+    if (!begins) continue;
+    program.thenParts.push_back({static_cast<int>(line), *begins});
+    program.lastParsingLine = std::max(program.lastParsingLine, static_cast<int>(line));
+  }
+}
+
 }  // namespace
 
 ObjectReadResult ReadObjectProgram(ConstBytes file) {
@@ -151,6 +190,7 @@ ObjectReadResult ReadObjectProgram(ConstBytes file) {
     }
   }
   if (codeBytes - offset >= kCodeBlockBytes) return Fail("a whole code block of fill");
+  LocateThenParts(program);
   return {std::move(program), std::nullopt};
 }
 

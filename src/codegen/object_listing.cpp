@@ -19,15 +19,35 @@ std::string Column(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// Built-in codes that are no keyword of their own.
+// Built-in codes that are no keyword of their own: the assignments DATE = and TIME =, the
+// forms of the statements chosen by the word after them, and ON with a selector.
 struct CallNameRow {
   int code;
   const char* name;
 };
 constexpr CallNameRow kCompoundCalls[] = {
-    {180, "ON ... GOSUB"},
-    {181, "ON ... GOTO"},
-    {297, "START TCPIP"},
+    {149, "DATE ="},           {150, "TIME ="},
+    {156, "STOP BEEP"},        {158, "ON ERROR"},
+    {159, "OFF ERROR"},        {160, "ON COM"},
+    {161, "OFF COM"},          {162, "ON KEY"},
+    {163, "OFF KEY"},          {164, "ON READER"},
+    {165, "OFF READER"},       {166, "ON TIMER"},
+    {167, "OFF TIMER"},        {168, "ON HOUR_SHARP"},
+    {169, "OFF HOUR_SHARP"},   {170, "ON MINUTE_SHARP"},
+    {171, "OFF MINUTE_SHARP"}, {172, "ON DIGIN"},  // also ON POWER_ON, with no argument
+    {173, "OFF DIGIN"},        {175, "ON ENQUIRY"},
+    {176, "OFF ENQUIRY"},      {177, "ON NET"},
+    {178, "OFF NET"},          {179, "OFF ALL"},
+    {180, "ON ... GOSUB"},     {181, "ON ... GOTO"},
+    {192, "START NET"},        {193, "STOP NET"},
+    {200, "ENABLE READER"},    {201, "DISABLE READER"},
+    {203, "ENABLE KBD"},       {204, "DISABLE KBD"},
+    {205, "ENABLE PSEUDO_KBD"}, {206, "DISABLE PSEUDO_KBD"},
+    {235, "ENABLE DOWNLOAD"},  {236, "DISABLE DOWNLOAD"},
+    {250, "ON ESC"},           {251, "OFF ESC"},
+    {294, "ON TCPIP"},         {295, "OFF TCPIP"},
+    {297, "START TCPIP"},      {298, "STOP TCPIP"},
+    {353, "ON TOUCHSCREEN"},   {354, "OFF TOUCHSCREEN"},
 };
 
 std::string CallName(int code) {

@@ -28,7 +28,7 @@ void ExpectCleanProgram(const CompiledSource& compiled) {
   EXPECT_EQ(FindStructureFaults(*compiled.program), std::vector<std::string>{});
 }
 
-TEST(GoldenFileTest, TwoLineProgramIsTheSpecifiedFile) {
+TEST(GoldenFileTest, TwoLineProgramGivesEveryByteOfItsFile) {
   const CompiledSource compiled = CompileWorkCopy("A% = 5\r\nPRINT A%\r\n");
   ExpectCleanProgram(compiled);
   ASSERT_TRUE(compiled.file);

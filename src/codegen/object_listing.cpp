@@ -19,15 +19,35 @@ std::string Column(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// Built-in codes that are no keyword of their own.
+// Built-in codes that are no keyword of their own: the assignments DATE = and TIME =, the
+// forms of the statements chosen by the word after them, and ON with a selector.
 struct CallNameRow {
   int code;
   const char* name;
 };
 constexpr CallNameRow kCompoundCalls[] = {
-    {180, "ON ... GOSUB"},
-    {181, "ON ... GOTO"},
-    {297, "START TCPIP"},
+    {149, "DATE ="},           {150, "TIME ="},
+    {156, "STOP BEEP"},        {158, "ON ERROR"},
+    {159, "OFF ERROR"},        {160, "ON COM"},
+    {161, "OFF COM"},          {162, "ON KEY"},
+    {163, "OFF KEY"},          {164, "ON READER"},
+    {165, "OFF READER"},       {166, "ON TIMER"},
+    {167, "OFF TIMER"},        {168, "ON HOUR_SHARP"},
+    {169, "OFF HOUR_SHARP"},   {170, "ON MINUTE_SHARP"},
+    {171, "OFF MINUTE_SHARP"}, {172, "ON DIGIN"},  // also ON POWER_ON, with no argument
+    {173, "OFF DIGIN"},        {175, "ON ENQUIRY"},
+    {176, "OFF ENQUIRY"},      {177, "ON NET"},
+    {178, "OFF NET"},          {179, "OFF ALL"},
+    {180, "ON ... GOSUB"},     {181, "ON ... GOTO"},
+    {192, "START NET"},        {193, "STOP NET"},
+    {200, "ENABLE READER"},    {201, "DISABLE READER"},
+    {203, "ENABLE KBD"},       {204, "DISABLE KBD"},
+    {205, "ENABLE PSEUDO_KBD"}, {206, "DISABLE PSEUDO_KBD"},
+    {235, "ENABLE DOWNLOAD"},  {236, "DISABLE DOWNLOAD"},
+    {250, "ON ESC"},           {251, "OFF ESC"},
+    {294, "ON TCPIP"},         {295, "OFF TCPIP"},
+    {297, "START TCPIP"},      {298, "STOP TCPIP"},
+    {353, "ON TOUCHSCREEN"},   {354, "OFF TOUCHSCREEN"},
 };
 
 std::string CallName(int code) {
@@ -139,17 +159,25 @@ std::string FormatObjectProgram(const ObjectProgram& program) {
     out += Column(N(line), 6) + Column(N(program.lineStarts[line]), 8) + Column(N(program.sourceLines[line]), 8) + "\n";
   }
 
-  // Elements by parsing line: a new line begins at each recorded start.
-  std::map<std::uint32_t, std::size_t> lineAt;
+  // Elements by parsing line: a new line begins at each recorded start and with each THEN part.
+  struct LineHead {
+    std::size_t line;
+    bool thenPart;
+  };
+  std::map<std::size_t, LineHead> lineAt;
   for (std::size_t line = lastLine; line >= 1; --line) {
-    if (line == 1 || program.lineStarts[line] != 0) lineAt[program.lineStarts[line]] = line;
+    if (line == 1 || program.lineStarts[line] != 0) lineAt[program.lineStarts[line]] = {line, false};
+  }
+  for (const ThenPartLine& then : program.thenParts) {
+    lineAt.emplace(then.offset, LineHead{static_cast<std::size_t>(then.line), true});
   }
   for (const DecodedElement& element : program.elements) {
-    const auto starts = lineAt.find(static_cast<std::uint32_t>(element.offset));
+    const auto starts = lineAt.find(element.offset);
     if (starts != lineAt.end()) {
-      const std::size_t line = starts->second;
+      const auto [line, thenPart] = starts->second;
       const std::uint16_t source = program.sourceLines[line];
-      out += "\nparsing line " + N(line) + (source != 0 ? " (source line " + N(source) + ")" : " (no line end)") + "\n";
+      out += "\nparsing line " + N(line) + " (" + (thenPart ? "THEN part, " : "") +
+             (source != 0 ? "source line " + N(source) : "no line end") + ")\n";
     }
     std::string raw = RawBytes(element, program.code);
     raw.resize(std::max<std::size_t>(raw.size(), 20), ' ');

@@ -1,6 +1,7 @@
 #include "codegen/object_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <set>
 
@@ -106,6 +107,61 @@ std::optional<std::string> DecodeElement(ConstBytes code, std::size_t offset, De
   return std::nullopt;
 }
 
+// Finds the JumpIfFalse elements of the code: for the code between two offsets, the offset
+// right behind the last one that begins there. One lookup costs a binary search, whatever
+// the file claims about its lines.
+class JumpIfFalseIndex {
+ public:
+  explicit JumpIfFalseIndex(const std::vector<DecodedElement>& elements) : elements_(elements) {
+    lastBefore_.reserve(elements.size() + 1);
+    lastBefore_.push_back(kNone);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      lastBefore_.push_back(elements[i].kind == ElementKind::kJumpIfFalse ? i : lastBefore_.back());
+    }
+  }
+
+  std::optional<std::size_t> BehindLastIn(std::size_t begin, std::size_t end) const {
+    const auto first = std::lower_bound(elements_.begin(), elements_.end(), end,
+                                        [](const DecodedElement& e, std::size_t offset) { return e.offset < offset; });
+    const std::size_t found = lastBefore_[static_cast<std::size_t>(first - elements_.begin())];
+    if (found == kNone || elements_[found].offset < begin) return std::nullopt;
+    return elements_[found].offset + elements_[found].size;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::vector<DecodedElement>& elements_;
+  std::vector<std::size_t> lastBefore_;  // entry i: the last JumpIfFalse among elements 0..i-1
+};
+
+// A parsing line without a recorded start (other than line 1) holds the statement after THEN
+// of a single-line IF. The line before it is the condition, which ends in a JumpIfFalse, and
+// no statement allowed after THEN writes one: the THEN statement begins behind the last
+// JumpIfFalse of the line before. A program that ends in such a statement without a line end
+// has the same header as one whose last line is plain, so L, too, is only told by the code.
+void LocateThenParts(ObjectProgram& program) {
+  const JumpIfFalseIndex jumps(program.elements);
+  const std::size_t lastInTable = program.lineStarts.size() - 1;
+  const std::size_t last = std::min(static_cast<std::size_t>(program.lastParsingLine) + 1, lastInTable);
+  // Backwards, so that `end` is where the code of the line before the current one ends.
+  std::size_t end = program.codeLength;
+  for (std::size_t line = last; line >= 2; --line) {
+    if (program.lineStarts[line] != 0) {
+      end = program.lineStarts[line];
+      continue;
+    }
+    const std::size_t before = line - 1;
+    if (before > 1 && program.lineStarts[before] == 0) continue;
+    if (const std::optional<std::size_t> begins = jumps.BehindLastIn(program.lineStarts[before], end)) {
+      program.thenParts.push_back({static_cast<int>(line), *begins});
+    }
+  }
+  std::reverse(program.thenParts.begin(), program.thenParts.end());
+  if (!program.thenParts.empty()) {
+    program.lastParsingLine = std::max(program.lastParsingLine, program.thenParts.back().line);
+  }
+}
+
 }  // namespace
 
 ObjectReadResult ReadObjectProgram(ConstBytes file) {
@@ -151,6 +207,7 @@ ObjectReadResult ReadObjectProgram(ConstBytes file) {
     }
   }
   if (codeBytes - offset >= kCodeBlockBytes) return Fail("a whole code block of fill");
+  LocateThenParts(program);
   return {std::move(program), std::nullopt};
 }
 

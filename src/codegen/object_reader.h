@@ -42,6 +42,14 @@ struct DecodedElement {
   std::string text;           // string constants
 };
 
+// A parsing line opened without a line end: the statement after THEN of a single-line IF. The
+// file records no start for it; its code begins right behind the condition's JumpIfFalse.
+struct ThenPartLine {
+  int line = 0;
+  std::size_t offset = 0;  // code offset of its first element
+  bool operator==(const ThenPartLine&) const = default;
+};
+
 struct ObjectProgram {
   SlotCounts slots;
   int lineBlocks = 0;
@@ -52,7 +60,8 @@ struct ObjectProgram {
   std::size_t codeLength = 0;              // N: the code area without its fill
   std::vector<std::uint8_t> code;          // its N bytes
   std::vector<DecodedElement> elements;
-  int lastParsingLine = 1;                 // L, as far as the line starts tell it
+  std::vector<ThenPartLine> thenParts;     // in line order
+  int lastParsingLine = 1;                 // L
 };
 
 struct ObjectReadError {

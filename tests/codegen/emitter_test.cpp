@@ -23,7 +23,7 @@ constexpr int kDepth = 1;  // statement handlers record their arguments at depth
 
 class TwoLineProgramTest : public testing::EmitterTest {};
 
-TEST_F(TwoLineProgramTest, WritesTheSpecifiedFile) {
+TEST_F(TwoLineProgramTest, WritesEveryByteOfTheFile) {
   const int a = Declare(VariableType::kInteger, "A");
   Record(token::kIntegerVariable, a, token::kAssignment, kDepth);
   Record(token::kColon, 0, token::kAssignment, kDepth);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "codegen/object_listing.h"
 #include "codegen/object_reader.h"
 #include "codegen/support/compile_source.h"
 #include "codegen/support/emitter_fixture.h"
@@ -27,7 +28,7 @@ void ExpectCleanProgram(const CompiledSource& compiled) {
   EXPECT_EQ(FindStructureFaults(*compiled.program), std::vector<std::string>{});
 }
 
-TEST(GoldenFileTest, TwoLineProgramIsTheSpecifiedFile) {
+TEST(GoldenFileTest, TwoLineProgramGivesEveryByteOfItsFile) {
   const CompiledSource compiled = CompileWorkCopy("A% = 5\r\nPRINT A%\r\n");
   ExpectCleanProgram(compiled);
   ASSERT_TRUE(compiled.file);
@@ -204,6 +205,42 @@ TEST(GoldenLineTableTest, SingleLineIfConditionLineHasNoRecords) {
   EXPECT_EQ(program.sourceLines[2], 1);
   EXPECT_EQ(program.sourceLines[3], 1);
   EXPECT_EQ(program.lineStarts[3], 21u);
+}
+
+// The file records no start for the line of a THEN statement; the reader finds it behind the
+// condition's JumpIfFalse, and the listing heads it like every other parsing line.
+TEST(GoldenLineTableTest, ReaderFindsWhereEachThenPartBegins) {
+  const CompiledSource compiled =
+      CompileWorkCopy("A% = 1\r\nIF A% = 1 THEN B% = 2\r\nIF A% = 2 THEN B% = 3 ELSE B% = 4\r\n");
+  ExpectCleanProgram(compiled);
+  const ObjectProgram& program = *compiled.program;
+  ASSERT_EQ(program.lastParsingLine, 7);
+  EXPECT_EQ(program.thenParts, (std::vector<ThenPartLine>{{3, 18}, {5, 36}}));
+  const std::string listing = FormatObjectProgram(program);
+  EXPECT_NE(listing.find("\nparsing line 3 (THEN part, source line 2)\n      18  69 01 00"), std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("\nparsing line 5 (THEN part, source line 3)\n      36  69 01 00"), std::string::npos)
+      << listing;
+}
+
+// A program that ends in a single-line IF without a line end has the same header as one whose
+// last line is a plain statement; only its code tells that the THEN statement's line exists.
+TEST(GoldenLineTableTest, LastParsingLineMayBeAThenPart) {
+  struct Case {
+    const char* source;
+    int lastLine;
+    std::vector<ThenPartLine> thenParts;
+  };
+  for (const Case& c : {Case{"A% = 1\r\nIF A% = 1 THEN B% = 2", 3, {{3, 18}}},
+                        Case{"IF A% = 1 THEN B% = 2", 2, {{2, 10}}},
+                        Case{"A% = 1\r\nB% = 2", 2, {}}}) {
+    const CompiledSource compiled = CompileWorkCopy(c.source);
+    ASSERT_TRUE(compiled.program.has_value()) << c.source;
+    EXPECT_EQ(compiled.program->lastParsingLine, c.lastLine) << c.source;
+    EXPECT_EQ(compiled.program->thenParts, c.thenParts) << c.source;
+    const std::string listing = FormatObjectProgram(*compiled.program);
+    EXPECT_NE(listing.find("parsing lines " + std::to_string(c.lastLine) + "\n"), std::string::npos) << listing;
+  }
 }
 
 TEST(GoldenHeaderTest, SlotCountsOfTheLastVariables) {

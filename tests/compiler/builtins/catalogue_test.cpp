@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/call_rules.h"
+#include "codegen/object_listing.h"
 #include "compiler/builtins/builtins.h"
 #include "compiler/builtins/compound_forms.h"
 #include "compiler/builtins/function_catalogue.h"
@@ -291,6 +292,30 @@ TEST(BuiltinCatalogues, EveryCallRuleHasAForm) {
   for (const codegen::ArgByteRule& rule : codegen::ArgByteRules()) ruled.insert(rule.code);
   written.erase(0);  // the compound rows, whose calls are their forms'
   EXPECT_EQ(ruled, written);
+}
+
+// The object-program listing names every call it can meet: a call that is no keyword of its
+// own is named by its statement and the word that selects it.
+std::string ListedCall(int code) {
+  codegen::DecodedElement call;
+  call.kind = codegen::ElementKind::kBuiltinCall;
+  call.operand = static_cast<std::uint32_t>(code);
+  return codegen::DescribeElement(call);
+}
+
+TEST(BuiltinCatalogues, EveryCallHasItsNameInTheObjectListing) {
+  for (const codegen::ArgByteRule& rule : codegen::ArgByteRules()) {
+    if (rule.kind == codegen::ArgByteKind::kReplaced) continue;  // written as another code
+    EXPECT_EQ(ListedCall(rule.code).find("Call ?"), std::string::npos) << rule.code;
+  }
+  for (const CompoundForm& form : kCompoundForms) {
+    if (form.callCode == kOnPowerOnCall) continue;
+    const std::string name = std::string(language::KeywordName(form.statement)) + " " + std::string(form.wordName);
+    EXPECT_EQ(ListedCall(form.callCode).rfind("Call " + name + " (", 0), 0u) << ListedCall(form.callCode);
+  }
+  EXPECT_EQ(ListedCall(kDateAssignmentCall), "Call DATE = (149) args 0");
+  EXPECT_EQ(ListedCall(kTimeAssignmentCall), "Call TIME = (150) args 0");
+  EXPECT_EQ(ListedCall(kOnSelectorGosubCall), "Call ON ... GOSUB (180) args 0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -131,6 +133,7 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
   PosixSerialPort port;
   ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
   ASSERT_FALSE(port.Apply(LineSettingsFor(DownloadPortSettings{})).has_value());
+  port.Close();  // the line stays as set: the simulator holds the device open
   const int fd = ::open(terminal.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
   termios tio{};
@@ -163,6 +166,26 @@ TEST(OpenPort, APortInUseIsBusy) {
   EXPECT_EQ(busy->reason, terminal.devicePath() + " is busy: another program is using it");
   first.Close();
   EXPECT_FALSE(second.Open(terminal.devicePath()).has_value());
+}
+
+// Another program may hold the device open past our download (here the simulator keeps its
+// far end open): the exclusive mode must end with the port, or only root could open it next.
+TEST(OpenPort, ExclusiveModeEndsWithClose) {
+  TerminalSimulator terminal(TerminalScript{});
+  // Exclusivity keeps everyone but root out; root can still open and ask.
+  const auto exclusive = [&terminal] {
+    const int fd = ::open(terminal.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == EBUSY;
+    int flag = -1;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &flag), 0);
+    ::close(fd);
+    return flag != 0;
+  };
+  PosixSerialPort port;
+  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
+  EXPECT_TRUE(exclusive());
+  port.Close();
+  EXPECT_FALSE(exclusive());
 }
 
 // Runs the open as an unprivileged user in a child process, since the tests may run as root.

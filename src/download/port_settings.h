@@ -53,7 +53,9 @@ LineSettings LineSettingsFor(const DownloadPortSettings& settings);
 std::optional<std::string> DevicePathForPort(std::string_view port);
 
 // The serial devices in `deviceDirectory` (ttyUSB*, ttyACM*, ttyS*), sorted by kind and then
-// by number.
-std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory = "/dev");
+// by number. A device whose port type in `ttyClassDirectory` (sysfs) says there is no UART
+// behind it is left out; no device is opened to find out.
+std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory = "/dev",
+                                                     const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
 
 }  // namespace zepbc::download

@@ -243,7 +243,27 @@ TEST(DevicePath, ListsSerialDevicesInOrder) {
   }
   const std::vector<std::filesystem::path> expected = {dir / "ttyUSB0", dir / "ttyUSB1", dir / "ttyACM0",
                                                        dir / "ttyS2", dir / "ttyS10"};
-  EXPECT_EQ(ListSerialDevices(dir), expected);
+  EXPECT_EQ(ListSerialDevices(dir, dir / "no-sysfs"), expected);
+  std::filesystem::remove_all(dir);
+}
+
+// The kernel makes a ttyS node for every port it could have; its port type in sysfs (what
+// TIOCGSERIAL reports, 0 for no UART) tells the real ones, without opening any of them.
+TEST(DevicePath, PortsWithNoHardwareBehindThemAreLeftOut) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zepbc-dev-sysfs";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path dev = dir / "dev";
+  const std::filesystem::path ttyClass = dir / "class-tty";
+  std::filesystem::create_directories(dev);
+  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyUSB0"}) std::ofstream(dev / name).put('x');
+  const std::pair<const char*, const char*> kTypes[] = {{"ttyS0", "4\n"}, {"ttyS1", "0\n"}, {"ttyS3", "0\n"}};
+  for (const auto& [name, type] : kTypes) {
+    std::filesystem::create_directories(ttyClass / name);
+    std::ofstream(ttyClass / name / "type") << type;
+  }
+  // ttyS2 and ttyUSB0 have no port type to read (another kind of driver): they stay listed.
+  const std::vector<std::filesystem::path> expected = {dev / "ttyUSB0", dev / "ttyS0", dev / "ttyS2"};
+  EXPECT_EQ(ListSerialDevices(dev, ttyClass), expected);
   std::filesystem::remove_all(dir);
 }
 

@@ -72,6 +72,7 @@ LineSettings LineSettingsFor(const DownloadPortSettings& settings) {
 }
 
 std::optional<std::string> DevicePathForPort(std::string_view port) {
+  if (port.empty()) return std::nullopt;  // an empty port field is COM port 0
   const std::optional<unsigned> number = ParseNumber(port);
   if (!number) return std::string(port);
   if (*number == 0) return std::nullopt;

@@ -232,6 +232,8 @@ TEST(DevicePath, NumbersAreComPortsAndPathsStayPaths) {
   EXPECT_EQ(DevicePathForPort("12"), "/dev/ttyS11");
   EXPECT_EQ(DevicePathForPort("/dev/ttyUSB0"), "/dev/ttyUSB0");
   EXPECT_EQ(DevicePathForPort("0"), std::nullopt);
+  EXPECT_EQ(DevicePathForPort("000"), std::nullopt);
+  EXPECT_EQ(DevicePathForPort(""), std::nullopt);  // an empty port field is COM port 0
 }
 
 TEST(DevicePath, ListsSerialDevicesInOrder) {

@@ -314,6 +314,8 @@ const ResponseCase kResponseCases[] = {
     {"LongReplyKeepsSixteenBytes", {"0123456789ABCDEFGHIJ\r"}, "0123456789ABCDEF"},
     // A byte that arrives after the CR in the same read keeps the response going.
     {"EndMarkWithMore", {"ACK+\r"}, "ACK+"},
+    // Read 3 bytes at a time, a reply ends at its CR even when the next one is already there.
+    {"NextReplyAlreadyWaiting", {"FK\rNAK\r"}, "FK"},
 };
 
 class ResponseTest : public ::testing::TestWithParam<ResponseCase> {};

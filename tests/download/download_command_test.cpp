@@ -370,6 +370,9 @@ TEST(PortsCommand, ListsOnlySerialDevices) {
         << line;
   }
   EXPECT_EQ(RunZepbc({"ports", "extra"}).status, kExitUsage);
+  const RunResult help = RunZepbc({"ports", "--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_TRUE(help.out.starts_with("Usage: zepbc ports\n")) << help.out;
 }
 
 }  // namespace

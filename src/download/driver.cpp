@@ -15,7 +15,7 @@ namespace {
 bool OpenPort(const DownloadJob& job, const DownloadServices& services) {
   const std::optional<std::string> device = DevicePathForPort(job.portSettings.device);
   if (!device) {
-    services.ui.Show(kCantOpenPort, "No such device: COM port " + job.portSettings.device);
+    services.ui.Show(kCantOpenPort, "No such device: COM port 0");
     return false;
   }
   if (const std::optional<PortError> error = services.port.Open(*device)) {

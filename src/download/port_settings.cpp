@@ -1,7 +1,10 @@
 #include "download/port_settings.h"
 
+#include <linux/serial.h>
+
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -42,6 +45,15 @@ std::optional<DeviceOrder> SerialDeviceOrder(const std::string& name) {
   return std::nullopt;
 }
 
+// The kernel keeps a node for every built-in port it could have. Its port type, the one
+// TIOCGSERIAL reports, is readable in sysfs by everyone, so neither a port in use nor one the
+// user may not open is touched; a device without a type (a USB adapter) has hardware.
+bool HasNoUart(const std::filesystem::path& ttyClassDirectory, const std::string& name) {
+  std::ifstream typeFile(ttyClassDirectory / name / "type");
+  int type = -1;
+  return typeFile >> type && type == PORT_UNKNOWN;
+}
+
 }  // namespace
 
 std::uint32_t LineBaudRate(int baudIndex) {
@@ -60,19 +72,21 @@ LineSettings LineSettingsFor(const DownloadPortSettings& settings) {
 }
 
 std::optional<std::string> DevicePathForPort(std::string_view port) {
+  if (port.empty()) return std::nullopt;  // an empty port field is COM port 0
   const std::optional<unsigned> number = ParseNumber(port);
   if (!number) return std::string(port);
   if (*number == 0) return std::nullopt;
   return "/dev/ttyS" + std::to_string(*number - 1);
 }
 
-std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory) {
+std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory,
+                                                     const std::filesystem::path& ttyClassDirectory) {
   std::vector<DeviceOrder> found;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(deviceDirectory, error)) {
-    if (std::optional<DeviceOrder> order = SerialDeviceOrder(entry.path().filename().string())) {
-      found.push_back(std::move(*order));
-    }
+    const std::string name = entry.path().filename().string();
+    std::optional<DeviceOrder> order = SerialDeviceOrder(name);
+    if (order && !HasNoUart(ttyClassDirectory, name)) found.push_back(std::move(*order));
   }
   std::sort(found.begin(), found.end());
   std::vector<std::filesystem::path> devices;

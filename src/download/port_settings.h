@@ -49,11 +49,14 @@ std::uint32_t LineBaudRate(int baudIndex);
 LineSettings LineSettingsFor(const DownloadPortSettings& settings);
 
 // The device for a port field: a plain number N is COM N, which is /dev/ttyS(N-1); anything
-// else is taken as a device path. COM port 0 has no device and gives nothing.
+// else is taken as a device path. COM port 0 (also an empty field) has no device and gives
+// nothing.
 std::optional<std::string> DevicePathForPort(std::string_view port);
 
 // The serial devices in `deviceDirectory` (ttyUSB*, ttyACM*, ttyS*), sorted by kind and then
-// by number.
-std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory = "/dev");
+// by number. A device whose port type in `ttyClassDirectory` (sysfs) says there is no UART
+// behind it is left out; no device is opened to find out.
+std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory = "/dev",
+                                                     const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
 
 }  // namespace zepbc::download

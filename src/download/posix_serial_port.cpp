@@ -196,6 +196,9 @@ void PosixSerialPort::Close() {
   // Output still queued can only be what flow control held back from a terminal that stopped
   // answering; dropping it keeps close() from waiting for the driver to drain it.
   ::tcflush(fd_, TCOFLUSH);
+  // Exclusive mode belongs to the device, not to this descriptor: it would outlive the close
+  // while any other program still holds the device open.
+  ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
 }

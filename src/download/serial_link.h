@@ -42,7 +42,6 @@ class SerialLink {
   // Waits `duration`, looking for a cancellation between slices; false when cancelled.
   bool Wait(Milliseconds duration);
 
-  bool IsCancelled() { return cancel_.IsCancelled(); }
   SerialPort& port() { return port_; }
   Clock& clock() { return clock_; }
 

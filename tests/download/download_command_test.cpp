@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,67 @@ TEST_F(DownloadCommandTest, InterruptStopsTheDownloadCleanly) {
   EXPECT_EQ(record.endMarks, 0);
 }
 
+// The simulator as a program of its own, as it is used by hand: it prints its device, plays
+// the terminal for a real download and, stopped with Ctrl+C, says what it received.
+TEST_F(DownloadCommandTest, SimulatorProgramPlaysTheTerminalForADownload) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  const std::string tool = std::string(ZEPBC_BINARY_DIR) + "/bin/zepbc-simulate-terminal";
+  int output[2];
+  ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  // Ctrl+C must reach it even when this test runs with SIGINT ignored (a background job).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &interrupt);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> args = {tool, "--checksum", "--seconds", "60"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = ::posix_spawn(&child, tool.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(output[1]);
+  ASSERT_EQ(spawned, 0) << tool;
+
+  std::string printed;
+  const auto readUntil = [&](std::string_view end) {
+    char buffer[256];
+    while (printed.find(end) == std::string::npos) {
+      const ssize_t count = ::read(output[0], buffer, sizeof buffer);
+      if (count <= 0) return;
+      printed.append(buffer, static_cast<std::size_t>(count));
+    }
+  };
+  readUntil(" (Ctrl+C to stop)\n");
+  const std::string kPrefix = "Terminal on ";
+  const std::size_t end = printed.find(" (Ctrl+C to stop)");
+  RunResult result{-1, "", ""};
+  if (printed.starts_with(kPrefix) && end != std::string::npos) {
+    result = RunZepbc({"download", "--port", printed.substr(kPrefix.size(), end - kPrefix.size()), program});
+  }
+  ::kill(child, SIGINT);
+  readUntil("unexpected bytes: ");
+  readUntil("\n");
+  ::close(output[0]);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+
+  EXPECT_EQ(result.status, kExitOk) << printed << result.err;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Contains(printed,
+                       "handshake requests: 1\nconfirmations: 1\nframes: 8 (sizes 101 9 3 65 65 3 65 65)\n"
+                       "end marks: 1\n"))
+      << printed;
+  EXPECT_TRUE(Contains(printed, "unexpected bytes: 0\n")) << printed;
+}
+
 // A BASIC program with a Cedar settings file whose RFID bytes 5-7 are not 0: a block built
 // from the settings leaves them 0, the settings file sent as stored carries them.
 class BasicProgramDownloadTest : public DownloadCommandTest {
@@ -306,6 +370,9 @@ TEST(PortsCommand, ListsOnlySerialDevices) {
         << line;
   }
   EXPECT_EQ(RunZepbc({"ports", "extra"}).status, kExitUsage);
+  const RunResult help = RunZepbc({"ports", "--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_TRUE(help.out.starts_with("Usage: zepbc ports\n")) << help.out;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ std::vector<std::string> Transcript(const std::vector<PortEvent>& events, std::s
     const PortEvent& event = events[i];
     if (event.kind == PortEvent::Kind::kApply) {
       lines.push_back("apply " + std::to_string(event.line.baudRate) + (event.line.rtsOn ? " rts-on" : " rts-off"));
+    } else if (event.kind == PortEvent::Kind::kSleep) {
+      lines.push_back("wait " + std::to_string(event.sleep.count()));
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02X", event.bytes.empty() ? 0 : event.bytes[0]);
@@ -79,6 +81,49 @@ TEST(IrTransceiver, AnsweringAt38400OnlyIsFoundOnTheSecondProbe) {
                                              "apply 9600 rts-on",  // the driver's line setting
                                              "write 4B...",        // "KORVAN\r"
                                          }));
+}
+
+// Every step gives the transceiver 100 ms; the line before the set-up (here with hardware
+// flow and 7 data bits) does not matter.
+TEST(IrTransceiver, SetUpWaitsAfterEveryStepAndLeavesAPlainLine) {
+  testing::TerminalScript script;
+  script.irAnswerRate = 38400;
+  testing::TerminalSimulator transceiver(script);
+  RecordingPort port;
+  ASSERT_FALSE(port.Open(transceiver.devicePath()).has_value());
+  testing::SteppingClock clock(port.events);
+  testing::CancelSwitch cancel;
+  testing::RecordingUi ui;
+  SerialLink link(port, clock, cancel);
+  LineSettings line;
+  line.dataBits = 7;
+  line.parity = Parity::kOdd;
+  line.ctsOutputFlow = true;
+
+  ASSERT_EQ(IrSetup(link, ui, 1, line), Outcome::kSucceeded);
+  EXPECT_EQ(Transcript(port.events, 100), (std::vector<std::string>{
+                                              "apply 38400 rts-on",  "wait 100",
+                                              "apply 9600 rts-off",  "wait 100", "write 0F", "wait 100",
+                                              "apply 9600 rts-on",   "wait 100",
+                                              "apply 38400 rts-off", "wait 100", "write 0F", "wait 100",
+                                              "apply 38400 rts-on",  "wait 100",
+                                              "apply 38400 rts-off", "wait 100",
+                                              "write 07",            "wait 100",
+                                              "write 35",            "wait 100",
+                                              "write 51",            "wait 100",
+                                              "apply 57600 rts-on",  "wait 100",
+                                          }));
+  for (const PortEvent& event : port.events) {
+    if (event.kind != PortEvent::Kind::kApply) continue;
+    EXPECT_TRUE(event.line.dtrOn);
+    EXPECT_EQ(event.line.dataBits, 8);
+    EXPECT_EQ(event.line.parity, Parity::kNone);
+    EXPECT_FALSE(event.line.ctsOutputFlow || event.line.xonXoffOutput);
+  }
+  LineSettings expected;
+  expected.baudRate = 57600;
+  EXPECT_EQ(line, expected);
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 struct DigitCase {

@@ -459,7 +459,8 @@ TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
   BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const std::vector<std::uint8_t> program = MakeObjectProgram(1, 1);
   for (const auto& [device, reason] : {std::pair<std::string, std::string>{"/dev/zepbc-none", "No such device: /dev/zepbc-none"},
-                                       {"0", "No such device: COM port 0"}}) {
+                                       {"0", "No such device: COM port 0"},
+                                       {"", "No such device: COM port 0"}}) {
     testing::RecordingUi ui;
     PosixSerialPort port;
     SteadyClock clock;

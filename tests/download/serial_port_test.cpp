@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -131,6 +133,7 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
   PosixSerialPort port;
   ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
   ASSERT_FALSE(port.Apply(LineSettingsFor(DownloadPortSettings{})).has_value());
+  port.Close();  // the line stays as set: the simulator holds the device open
   const int fd = ::open(terminal.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
   termios tio{};
@@ -163,6 +166,26 @@ TEST(OpenPort, APortInUseIsBusy) {
   EXPECT_EQ(busy->reason, terminal.devicePath() + " is busy: another program is using it");
   first.Close();
   EXPECT_FALSE(second.Open(terminal.devicePath()).has_value());
+}
+
+// Another program may hold the device open past our download (here the simulator keeps its
+// far end open): the exclusive mode must end with the port, or only root could open it next.
+TEST(OpenPort, ExclusiveModeEndsWithClose) {
+  TerminalSimulator terminal(TerminalScript{});
+  // Exclusivity keeps everyone but root out; root can still open and ask.
+  const auto exclusive = [&terminal] {
+    const int fd = ::open(terminal.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == EBUSY;
+    int flag = -1;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &flag), 0);
+    ::close(fd);
+    return flag != 0;
+  };
+  PosixSerialPort port;
+  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
+  EXPECT_TRUE(exclusive());
+  port.Close();
+  EXPECT_FALSE(exclusive());
 }
 
 // Runs the open as an unprivileged user in a child process, since the tests may run as root.
@@ -209,6 +232,8 @@ TEST(DevicePath, NumbersAreComPortsAndPathsStayPaths) {
   EXPECT_EQ(DevicePathForPort("12"), "/dev/ttyS11");
   EXPECT_EQ(DevicePathForPort("/dev/ttyUSB0"), "/dev/ttyUSB0");
   EXPECT_EQ(DevicePathForPort("0"), std::nullopt);
+  EXPECT_EQ(DevicePathForPort("000"), std::nullopt);
+  EXPECT_EQ(DevicePathForPort(""), std::nullopt);  // an empty port field is COM port 0
 }
 
 TEST(DevicePath, ListsSerialDevicesInOrder) {
@@ -220,7 +245,27 @@ TEST(DevicePath, ListsSerialDevicesInOrder) {
   }
   const std::vector<std::filesystem::path> expected = {dir / "ttyUSB0", dir / "ttyUSB1", dir / "ttyACM0",
                                                        dir / "ttyS2", dir / "ttyS10"};
-  EXPECT_EQ(ListSerialDevices(dir), expected);
+  EXPECT_EQ(ListSerialDevices(dir, dir / "no-sysfs"), expected);
+  std::filesystem::remove_all(dir);
+}
+
+// The kernel makes a ttyS node for every port it could have; its port type in sysfs (what
+// TIOCGSERIAL reports, 0 for no UART) tells the real ones, without opening any of them.
+TEST(DevicePath, PortsWithNoHardwareBehindThemAreLeftOut) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zepbc-dev-sysfs";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path dev = dir / "dev";
+  const std::filesystem::path ttyClass = dir / "class-tty";
+  std::filesystem::create_directories(dev);
+  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyUSB0"}) std::ofstream(dev / name).put('x');
+  const std::pair<const char*, const char*> kTypes[] = {{"ttyS0", "4\n"}, {"ttyS1", "0\n"}, {"ttyS3", "0\n"}};
+  for (const auto& [name, type] : kTypes) {
+    std::filesystem::create_directories(ttyClass / name);
+    std::ofstream(ttyClass / name / "type") << type;
+  }
+  // ttyS2 and ttyUSB0 have no port type to read (another kind of driver): they stay listed.
+  const std::vector<std::filesystem::path> expected = {dev / "ttyUSB0", dev / "ttyS0", dev / "ttyS2"};
+  EXPECT_EQ(ListSerialDevices(dev, ttyClass), expected);
   std::filesystem::remove_all(dir);
 }
 
@@ -269,6 +314,8 @@ const ResponseCase kResponseCases[] = {
     {"LongReplyKeepsSixteenBytes", {"0123456789ABCDEFGHIJ\r"}, "0123456789ABCDEF"},
     // A byte that arrives after the CR in the same read keeps the response going.
     {"EndMarkWithMore", {"ACK+\r"}, "ACK+"},
+    // Read 3 bytes at a time, a reply ends at its CR even when the next one is already there.
+    {"NextReplyAlreadyWaiting", {"FK\rNAK\r"}, "FK"},
 };
 
 class ResponseTest : public ::testing::TestWithParam<ResponseCase> {};

@@ -2,9 +2,7 @@
 // its device path and plays the terminal until Ctrl+C or the time is up, then says what it
 // received. Try it with `zepbc download --port DEVICE PROG.ZEP` from another shell.
 //
-// Not part of any build target (it shares the tests' header-only simulator); from the top of
-// the repository build it with
-//   g++ -std=c++20 -Isrc -Itests tests/download/tools/simulate_terminal.cpp -lutil -pthread -o build/simulate_terminal
+// Built with the tests as bin/zepbc-simulate-terminal (it shares their header-only simulator).
 
 #include <signal.h>
 
@@ -24,8 +22,8 @@ using zepbc::download::testing::TerminalScript;
 using zepbc::download::testing::TerminalSimulator;
 
 constexpr std::string_view kUsage =
-    "usage: simulate_terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
-    "                         [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--seconds N]\n";
+    "usage: zepbc-simulate-terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
+    "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--seconds N]\n";
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

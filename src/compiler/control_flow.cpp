@@ -203,8 +203,9 @@ void CompileEndSub(CompileSession& session) {
 
 void CompileEnd(CompileSession& session, Dispatcher dispatcher) {
   session.Advance();
-  // A plain END writes nothing: the program stops at its end with the final STOP.
-  if (language::IsLineEnd(session.token())) return;
+  // A plain END writes nothing: the program stops at its end with the final STOP. After
+  // THEN it may be followed by the single-line IF's ELSE.
+  if (session.AtStatementEnd()) return;
   // END IF and END SUB cannot close anything from inside a single-line IF.
   if (dispatcher == Dispatcher::kThenElse) {
     session.ReportSyntaxError();

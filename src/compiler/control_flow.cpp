@@ -122,6 +122,9 @@ void CompileIf(CompileSession& session) {
   // Recorded without an owner: an item left in front of the ELSE statement's items would
   // make them look nested.
   if (parser.Accept(token::kElse, 0)) CompileSingleLineElse(session);
+  // The layout above ends with the line: a further statement would land on the parsing
+  // line the false jump targets.
+  if (!language::IsLineEnd(session.token())) session.ReportSyntaxError();
   --structures.ifDepth;
 }
 

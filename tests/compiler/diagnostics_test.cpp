@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
       return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
     });
 
+TEST(Diagnostics, StatementsTheThenElseDispatcherRefuses) {
+  const char* refused[] = {
+      "DIM Q(2)", "ELSE", "FOR I = 1 TO 2", "IF B = 1 THEN", "NEXT", "ON KEY(1) GOSUB X",
+      "SUB S", "WEND", "WHILE B = 1", "10 PRINT", "L: PRINT", "RESTART", "LOCK", "UNLOCK",
+      "VERSION", "DISABLE KEY(1)", "SET_TRIGGER(1)", "SHOW_BMP(1)",
+  };
+  for (const char* statement : refused) {
+    for (const char* form : {"IF A = 1 THEN %\nX:\n", "IF A = 1 THEN PRINT ELSE %\nX:\n"}) {
+      std::string program(form);
+      program.replace(program.find('%'), 1, statement);
+      EXPECT_EQ(Check(program, language::TargetTerminal::kCedar).listing, Entry(1, "Syntax error."))
+          << program;
+    }
+  }
+}
+
 TEST(Diagnostics, MatcherTextsOfEveryCode) {
   // Some of these codes are matched only by built-in statement forms.
   const std::pair<int, const char*> texts[] = {

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IF A = 1 THEN\nELSE X\nEND IF\n", 2, "Syntax error."},
         MessageCase{"END WHILE\n", 1, "Syntax error."},
         MessageCase{"DIM 5\n", 1, "Syntax error."},
+        MessageCase{"DIM A(5\nA(1) = 1\n", 1, "Syntax error."},
+        MessageCase{"DIM A(1 TO 5, 2\n", 1, "Syntax error."},
         MessageCase{"PRINT A$ + 1\n", 1, "Syntax error."},
         MessageCase{"X = 1 : Y = 2\n", 1, "Syntax error."},
         // Token matchers.

@@ -72,11 +72,13 @@ bool AddBranch(CompileSession& session, IfRecord& record, std::int32_t line, Bra
   return true;
 }
 
-// A condition that stops at the line's end without a message (nothing after IF, unbalanced
-// groups) is still an error of the line: no statement is dropped silently.
+// A condition that fails without a message (nothing after IF, unbalanced groups, an
+// expression that stops before a statement word) is still an error of the line: after IF
+// and ELSE the pass driver goes on with the line, so nothing else would report it and the
+// rest would compile as a statement. The first error of a line stays the listed one.
 bool ParseCondition(CompileSession& session, TokenCode owner) {
   if (session.parser().Condition(true, owner)) return true;
-  if (language::IsLineEnd(session.token())) session.ReportSyntaxError();
+  session.ReportSyntaxError();
   return false;
 }
 

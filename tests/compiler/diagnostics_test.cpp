@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"PRINTER = 1\nTHEN 1\n", 2, "Syntax error."},
         MessageCase{"IF\nEND IF\n", 1, "Syntax error."},
         MessageCase{"WHILE ((A = 1)\nWEND\n", 1, "Syntax error."},
+        // A condition that stops before a statement word does not let the line go on.
+        MessageCase{"IF A = 1 B = 2\nEND IF\n", 1, "Syntax error."},
+        MessageCase{"IF A = 1 AND B = 1 PRINT 2\nEND IF\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN\nELSE IF\nEND IF\n", 2, "Syntax error."},
         MessageCase{"X = 1 )\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN FOR I = 1 TO 2\n", 1, "Syntax error."},

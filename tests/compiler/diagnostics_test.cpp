@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IF A = 1 THEN END IF\n", 1, "Syntax error."},
         // A single-line IF ends its line: nothing may follow its THEN or ELSE statement.
         MessageCase{"IF A = 1 THEN GOTO L PRINT 2\nL:\n", 1, "Syntax error."},
+        MessageCase{"IF A = 1 THEN X = 1 B = 2\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN GOTO L ELSE GOTO L FOR I = 1 TO 2\nL:\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN\nELSE X\nEND IF\n", 2, "Syntax error."},
         MessageCase{"END WHILE\n", 1, "Syntax error."},

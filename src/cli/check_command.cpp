@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_driver.h"
 
@@ -43,7 +44,7 @@ int RunCheck(CommandArgs args, CommandIo& io) {
   compiler::MemoryErrorListing listing;
   const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, source, listing);
   if (!result.ok) {
-    io.err << listing.Text();
+    PrintListing(listing.Text(), io.err);
     return kExitProgramErrors;
   }
   io.out << compiler::ReportAsUtf8(compiler::StatisticsReport(result.statistics)) << '\n';

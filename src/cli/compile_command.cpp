@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_driver.h"
 
@@ -85,28 +86,10 @@ ListingEntry ParseListingLine(const std::string& text) {
   return {std::nullopt, text};
 }
 
-// The listing's entries, one per line, without their CR LF.
-std::vector<std::string> ListingLines(const std::string& listing) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    std::size_t end = listing.find('\n', start);
-    if (end == std::string::npos) end = listing.size();
-    std::string line = listing.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 void PrintErrors(const std::string& listing, const std::filesystem::path& file, DiagnosticsFormat format,
                  std::ostream& err) {
+  if (format == DiagnosticsFormat::kListing) return PrintListing(listing, err);
   for (const std::string& text : ListingLines(listing)) {
-    if (format == DiagnosticsFormat::kListing) {
-      err << text << '\n';
-      continue;
-    }
     const ListingEntry entry = ParseListingLine(text);
     err << file.string();
     if (entry.line) err << ':' << *entry.line;

@@ -93,8 +93,8 @@ class CompileSession final : private LexerDiagnostics {
   codegen::Emitter emitter_;
   ErrorListingSink* listing_ = nullptr;
   bool listingCreated_ = false;
-  std::int32_t lastEntryLine_ = 0;
-  bool thenPart_ = false;  // source line of the last listing entry (0: none)
+  std::int32_t lastEntryLine_ = 0;  // source line of the last listing entry (0: none)
+  bool thenPart_ = false;           // the THEN statement of a single-line IF is compiled
   std::optional<std::vector<std::uint8_t>> objectProgram_;
 };
 

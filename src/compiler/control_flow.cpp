@@ -72,11 +72,13 @@ bool AddBranch(CompileSession& session, IfRecord& record, std::int32_t line, Bra
   return true;
 }
 
-// A condition that stops at the line's end without a message (nothing after IF, unbalanced
-// groups) is still an error of the line: no statement is dropped silently.
+// A condition that fails without a message (nothing after IF, unbalanced groups, an
+// expression that stops before a statement word) is still an error of the line: after IF
+// and ELSE the pass driver goes on with the line, so nothing else would report it and the
+// rest would compile as a statement. The first error of a line stays the listed one.
 bool ParseCondition(CompileSession& session, TokenCode owner) {
   if (session.parser().Condition(true, owner)) return true;
-  if (language::IsLineEnd(session.token())) session.ReportSyntaxError();
+  session.ReportSyntaxError();
   return false;
 }
 
@@ -122,6 +124,9 @@ void CompileIf(CompileSession& session) {
   // Recorded without an owner: an item left in front of the ELSE statement's items would
   // make them look nested.
   if (parser.Accept(token::kElse, 0)) CompileSingleLineElse(session);
+  // The layout above ends with the line: a further statement would land on the parsing
+  // line the false jump targets.
+  if (!language::IsLineEnd(session.token())) session.ReportSyntaxError();
   --structures.ifDepth;
 }
 
@@ -203,8 +208,9 @@ void CompileEndSub(CompileSession& session) {
 
 void CompileEnd(CompileSession& session, Dispatcher dispatcher) {
   session.Advance();
-  // A plain END writes nothing: the program stops at its end with the final STOP.
-  if (language::IsLineEnd(session.token())) return;
+  // A plain END writes nothing: the program stops at its end with the final STOP. After
+  // THEN it may be followed by the single-line IF's ELSE.
+  if (session.AtStatementEnd()) return;
   // END IF and END SUB cannot close anything from inside a single-line IF.
   if (dispatcher == Dispatcher::kThenElse) {
     session.ReportSyntaxError();

@@ -50,7 +50,9 @@ bool ParseBounds(CompileSession& session, BoundList& bounds) {
       bounds.dims = dim + 1;
       return true;
     } else {
-      return false;  // the pass driver reports the line
+      // The pass driver reports the line, unless the list stopped at its end.
+      if (language::IsLineEnd(next)) session.ReportSyntaxError();
+      return false;
     }
     if (!parser.AdvanceExpect(token::kIntegerConstant, 0)) return false;
   }

@@ -255,8 +255,9 @@ Token Lexer::Comment() {
 
 Token Lexer::StringConstant() {
   const std::uint8_t* end = cursor_;
-  // A lone line feed ends the line too: the buffer holds nothing valid behind it.
-  while (*end != '"' && !(end[0] == kCr && end[1] == kLf) && *end != kLf && !AtFileEnd(end)) ++end;
+  // A lone line feed ends the line too: the buffer holds nothing valid behind it. It is
+  // tested before the CR LF pair, which would look one byte past a full line buffer.
+  while (*end != '"' && *end != kLf && !(end[0] == kCr && end[1] == kLf) && !AtFileEnd(end)) ++end;
   if (*end != '"') {
     cursor_ = end;
     return Finish(token::kInvalid, 0);

@@ -73,8 +73,15 @@ void SourceReader::NextLine() {
     }
     ++length;
   };
-  // The first byte at the read position is always taken, whatever it is.
-  store(TakeByte());
+  // The first byte at the read position is always taken, whatever it is. A line feed
+  // there is an empty line of text with bare line feeds: it ends the line at once, since
+  // the lexer stops at the first line feed and would lose the line behind it.
+  const std::uint8_t first = TakeByte();
+  if (first == kLineFeed) {
+    line_[0] = kLineFeed;
+    return;
+  }
+  store(first);
   for (;;) {
     const std::uint8_t byte = block_[blockPos_];
     const bool fileEnd = byte == kFileEnd && block_[blockPos_ + 1] == kFileEnd;

@@ -39,7 +39,17 @@ TEST_F(CheckCommandTest, ErrorsGoToStderrWithTheirLineNumbers) {
   EXPECT_EQ(run.status, kExitProgramErrors);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "Line    2 : Syntax error.\r\nLine    5 : Syntax error.\r\nError -- missing NEXT\r\n");
+            "Line    2 : Syntax error.\nLine    5 : Syntax error.\nError -- missing NEXT\n");
+}
+
+TEST_F(CheckCommandTest, ListsErrorsLikeCompileDoes) {
+  // The terminal gets the listing's entries with plain line ends from both commands.
+  const std::string program = Write("both.bas", "X% = \r\nIF\r\nFOR I% = 1 TO 2\r\n");
+  const CommandRun check = Zepbc({"check", program});
+  const CommandRun compile = Zepbc({"compile", program});
+  EXPECT_EQ(check.err, "Line    1 : Not a numeric expression.\nLine    2 : Syntax error.\n"
+            "Error -- missing END IF\nError -- missing NEXT\n");
+  EXPECT_EQ(check.err, compile.err);
 }
 
 TEST_F(CheckCommandTest, ExceededLimitsExitWithThree) {
@@ -56,7 +66,7 @@ TEST_F(CheckCommandTest, ErrorsWinOverExceededLimits) {
   const CommandRun run = Zepbc({"check", Write("long.bas", std::string(1200, '\n') + "THEN\n")});
   EXPECT_EQ(run.status, kExitProgramErrors);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Line 1201 : Syntax error.\r\n");
+  EXPECT_EQ(run.err, "Line 1201 : Syntax error.\n");
 }
 
 TEST_F(CheckCommandTest, LineBreaksBecomeCrLfUnlessRaw) {
@@ -67,7 +77,7 @@ TEST_F(CheckCommandTest, LineBreaksBecomeCrLfUnlessRaw) {
   // --raw compiles the bytes as they are: a lone CR is a blank, so A = 1 B = 2 is one line.
   const CommandRun raw = Zepbc({"check", "--raw", program});
   EXPECT_EQ(raw.status, kExitProgramErrors);
-  EXPECT_EQ(raw.err, "Line    1 : Syntax error.\r\n");
+  EXPECT_EQ(raw.err, "Line    1 : Syntax error.\n");
   // A last line without a line end is compiled but not counted as a line.
   const std::string unterminated = Write("last.bas", "A = 1\nB = 2");
   EXPECT_EQ(Zepbc({"check", "--raw", unterminated}).out, Report(1, 2, "2/0/0/0"));

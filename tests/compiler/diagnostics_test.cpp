@@ -40,13 +40,22 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"PRINTER = 1\nTHEN 1\n", 2, "Syntax error."},
         MessageCase{"IF\nEND IF\n", 1, "Syntax error."},
         MessageCase{"WHILE ((A = 1)\nWEND\n", 1, "Syntax error."},
+        // A condition that stops before a statement word does not let the line go on.
+        MessageCase{"IF A = 1 B = 2\nEND IF\n", 1, "Syntax error."},
+        MessageCase{"IF A = 1 AND B = 1 PRINT 2\nEND IF\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN\nELSE IF\nEND IF\n", 2, "Syntax error."},
         MessageCase{"X = 1 )\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN FOR I = 1 TO 2\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN END IF\n", 1, "Syntax error."},
+        // A single-line IF ends its line: nothing may follow its THEN or ELSE statement.
+        MessageCase{"IF A = 1 THEN GOTO L PRINT 2\nL:\n", 1, "Syntax error."},
+        MessageCase{"IF A = 1 THEN X = 1 B = 2\n", 1, "Syntax error."},
+        MessageCase{"IF A = 1 THEN GOTO L ELSE GOTO L FOR I = 1 TO 2\nL:\n", 1, "Syntax error."},
         MessageCase{"IF A = 1 THEN\nELSE X\nEND IF\n", 2, "Syntax error."},
         MessageCase{"END WHILE\n", 1, "Syntax error."},
         MessageCase{"DIM 5\n", 1, "Syntax error."},
+        MessageCase{"DIM A(5\nA(1) = 1\n", 1, "Syntax error."},
+        MessageCase{"DIM A(1 TO 5, 2\n", 1, "Syntax error."},
         MessageCase{"PRINT A$ + 1\n", 1, "Syntax error."},
         MessageCase{"X = 1 : Y = 2\n", 1, "Syntax error."},
         // Token matchers.
@@ -94,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
       return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
     });
+
+TEST(Diagnostics, StatementsTheThenElseDispatcherRefuses) {
+  const char* refused[] = {
+      "DIM Q(2)", "ELSE", "FOR I = 1 TO 2", "IF B = 1 THEN", "NEXT", "ON KEY(1) GOSUB X",
+      "SUB S", "WEND", "WHILE B = 1", "10 PRINT", "L: PRINT", "RESTART", "LOCK", "UNLOCK",
+      "VERSION", "DISABLE KEY(1)", "SET_TRIGGER(1)", "SHOW_BMP(1)",
+  };
+  for (const char* statement : refused) {
+    for (const char* form : {"IF A = 1 THEN %\nX:\n", "IF A = 1 THEN PRINT ELSE %\nX:\n"}) {
+      std::string program(form);
+      program.replace(program.find('%'), 1, statement);
+      EXPECT_EQ(Check(program, language::TargetTerminal::kCedar).listing, Entry(1, "Syntax error."))
+          << program;
+    }
+  }
+}
 
 TEST(Diagnostics, MatcherTextsOfEveryCode) {
   // Some of these codes are matched only by built-in statement forms.

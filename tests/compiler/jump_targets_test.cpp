@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         // With ELSE: condition k, s1 on k + 1 (jumping to k + 3), s2 on k + 2.
         LayoutCase{"SingleLineIfElse", "IF A = 1 THEN PRINT 1 ELSE PRINT 2\nPRINT 3\n", 6,
                    {{1, 3}, {2, 4}}},
+        // A plain END ends the THEN statement before ELSE as the line's end would.
+        LayoutCase{"SingleLineIfEndElse", "IF A = 1 THEN END ELSE PRINT 2\nPRINT 3\n", 6,
+                   {{1, 3}, {2, 4}}},
         // FOR: the start on its line, the test on the next; NEXT's following line ends it.
         LayoutCase{"ForNext", "FOR I = 1 TO 10\nPRINT I\nNEXT I\n", 6, {{2, 5}}},
         LayoutCase{"ForStep", "FOR I = 10 TO 1 STEP -1\nNEXT\nFOR J = 1 TO 9 STEP K\nNEXT\n", 8,

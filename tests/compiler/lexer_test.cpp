@@ -150,6 +150,19 @@ TEST(Lexer, FileEndBytesInComments) {
   EXPECT_FALSE(testing::CheckRaw({'\'', ' ', 0xFF, '\r', '\n', 'P', 'R', 'I', 'N', 'T', ' ', '1', ' ', '2', '\r', '\n'}).ok);
 }
 
+TEST(Lexer, UnterminatedStringsStopAtTheirLinesEnd) {
+  auto bytes = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+  // A lone line feed ends the string and its line; the next line is read on its own.
+  EXPECT_EQ(testing::CheckRaw(bytes("PRINT \"abc\nPRINT 1 2\n")).listing,
+            testing::Entry(1, "Not a numeric expression.") + testing::Entry(2, "Syntax error."));
+  // The same for a line that fills the line buffer, with and without its CR.
+  const std::string full = "PRINT \"" + std::string(503, 'x');
+  EXPECT_EQ(testing::CheckRaw(bytes(full + "x\nPRINT 1 2\n")).listing,
+            testing::Entry(1, "Not a numeric expression.") + testing::Entry(2, "Syntax error."));
+  EXPECT_EQ(testing::CheckRaw(bytes(full + "\r\nPRINT 1 2\n")).listing,
+            testing::Entry(1, "Not a numeric expression.") + testing::Entry(2, "Syntax error."));
+}
+
 TEST(Lexer, LowerCaseInsideStringsStaysAsWritten) {
   const testing::CheckRun run = testing::Check("a$ = \"MiXeD case\"\n");
   EXPECT_EQ(run.session->tables().strings.Text(0), "MiXeD case");

@@ -117,6 +117,16 @@ TEST(SourceReader, FileEndBytesInsideTheText) {
   EXPECT_FALSE(testing::CheckRaw({'P', 'R', 'I', 'N', 'T', ' ', '"', 0xFF, '"', ' ', '3', '\r', '\n'}).ok);
 }
 
+TEST(SourceReader, ABareLineFeedAtTheStartOfALineIsAnEmptyLine) {
+  // Text with bare line feeds (compiled as it is): an empty line ends at its own line feed
+  // instead of swallowing the line after it.
+  EXPECT_EQ(LinesOf("A\n\nB\n\n"), (std::vector<std::string>{"A\n", "\n", "B\n", "\n", kSentinel}));
+  const std::string program = "PRINT 1\n\nPRINT 2 3\n";
+  const testing::CheckRun run = testing::CheckRaw(std::vector<std::uint8_t>(program.begin(), program.end()));
+  EXPECT_EQ(run.listing, testing::Entry(3, "Syntax error."));
+  EXPECT_EQ(run.statistics.lines, 3);
+}
+
 TEST(SourceReader, ALineAcrossTheBoundaryCompilesWhole) {
   // Line 2 starts at byte 500 and ends in the second block.
   std::string program = "REM " + std::string(494, 'x') + "\r\n";

@@ -27,7 +27,8 @@ using CommandFunction = int (*)(CommandArgs args, CommandIo& io);
 
 struct CommandEntry {
   std::string_view name;
-  std::string_view synopsis;  // one line for `zepbc --help`
+  std::string_view usage;    // the command's arguments, e.g. "check [--target M] [--raw] FILE"
+  std::string_view summary;  // what it does, in a few words, for `zepbc --help`
   CommandFunction run;
 };
 

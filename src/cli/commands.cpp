@@ -1,6 +1,8 @@
 #include "cli/command.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
@@ -18,23 +20,33 @@ int RunHelp(CommandArgs, CommandIo& io);
 
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
-    {"help", "help                      show this summary", RunHelp},
-    {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
-    {"compile", "compile [OPTIONS] FILE    compile a program into an object program (see compile --help)", RunCompile},
-    {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
-    {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
-    {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
-    {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},
+    {"help", "help", "show this summary", RunHelp},
+    {"check", "check [--target M] [--raw] FILE", "check a program's syntax and show its statistics", RunCheck},
+    {"compile", "compile [OPTIONS] FILE", "compile a program into an object program", RunCompile},
+    {"dump", "dump FILE.zep", "list an object program: header, line tables, code", RunDump},
+    {"settings", "settings show|init FILE.ini", "show a program's settings in words, or write defaults", RunSettings},
+    {"download", "download --port DEV FILE", "send a program to a terminal", RunDownloadCommand},
+    {"ports", "ports", "list the serial devices a download can use", RunPortsCommand},
 };
+
+// The column the summaries start in: behind the longest usage.
+constexpr std::size_t SummaryColumn() {
+  std::size_t widest = 0;
+  for (const CommandEntry& command : kCommands) widest = std::max(widest, command.usage.size());
+  return widest + 2;
+}
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: zepbc COMMAND [OPTIONS] FILE\n"
          "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
          "Commands:\n";
-  for (const CommandEntry& command : kCommands) out << "  " << command.synopsis << '\n';
-  out << "\nOptions:\n"
-         "  --help                    show this summary\n"
-         "  --version                 show the version\n";
+  const auto line = [&out](std::string_view left, std::string_view right) {
+    out << "  " << left << std::string(SummaryColumn() - left.size(), ' ') << right << '\n';
+  };
+  for (const CommandEntry& command : kCommands) line(command.usage, command.summary);
+  out << "\nEach command takes --help for its options.\n\nOptions:\n";
+  line("--help", "show this summary");
+  line("--version", "show the version");
 }
 
 int RunHelp(CommandArgs, CommandIo& io) {

@@ -282,6 +282,12 @@ int RunInit(CommandArgs args, CommandIo& io) {
 
 int RunSettings(CommandArgs args, CommandIo& io) {
   if (args.empty()) return UsageError(io, "missing subcommand");
+  if (args[0] == "--help" || args[0] == "-h") {
+    io.out << "Usage: " << kUsage.substr(std::string_view("usage: ").size()) << "\n"
+           << "  show FILE.ini   list every setting of a program's settings file in words\n"
+              "  init FILE.ini   write the default settings of a target (Birch, reader type 1 unless given)\n";
+    return kExitOk;
+  }
   if (args[0] == "show") return RunShow(args.subspan(1), io);
   if (args[0] == "init") return RunInit(args.subspan(1), io);
   return UsageError(io, "unknown subcommand '" + std::string(args[0]) + "'");

@@ -28,7 +28,16 @@ TEST(ZepbcMain, HelpListsEveryCommandAndSucceeds) {
   const RunResult result = RunZepbc({"--help"});
   EXPECT_EQ(result.status, kExitOk);
   for (const CommandEntry& command : Commands()) {
-    EXPECT_NE(result.out.find(command.synopsis), std::string::npos) << command.name;
+    EXPECT_NE(result.out.find("  " + std::string(command.usage) + "  "), std::string::npos) << command.name;
+    EXPECT_NE(result.out.find(std::string(command.summary) + "\n"), std::string::npos) << command.name;
+  }
+}
+
+TEST(ZepbcMain, EveryCommandTakesHelp) {
+  for (const CommandEntry& command : Commands()) {
+    const RunResult result = RunZepbc({command.name, "--help"});
+    EXPECT_EQ(result.status, kExitOk) << command.name << ": " << result.err;
+    EXPECT_FALSE(result.out.empty()) << command.name;
   }
 }
 

@@ -115,6 +115,7 @@ void CompileIf(CompileSession& session) {
   }
   // Single-line form: the false jump goes to the parsing line after the THEN statement.
   if (Pass1(session)) Jumps(session).Set(line, line + 2);
+  session.RequireLineEnd();
   session.emitter().IfCondition(session.items(), Jumps(session).Get(line));
   session.CheckEmitterCapacity();
   ++line;

@@ -118,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{2, 4}, {3, 5}}},
         RawLastLineCase{"OnlySingleLineIf", "IF A = 1 THEN B = 2", 3, 0, {{1, 3}}},
         RawLastLineCase{"SingleLineIfBeforeAPlainLastLine", "IF A = 1 THEN B = 2\r\nB = 3", 3, 1,
-                        {{1, 3}}}),
+                        {{1, 3}}},
+        // Loops and a block IF closed on the last line jump to the line after it as well.
+        RawLastLineCase{"EndIfWithoutElse", "IF A = 1 THEN\r\nB = 2\r\nEND IF", 4, 2, {{1, 4}}},
+        RawLastLineCase{"WendWithExit", "WHILE A < 2\r\nEXIT\r\nWEND", 4, 2, {{1, 4}, {2, 4}}},
+        // FOR takes lines 1 and 2 (its test), EXIT line 3, NEXT line 4.
+        RawLastLineCase{"NextWithExit", "FOR I = 1 TO 2\r\nEXIT\r\nNEXT I", 5, 2, {{2, 5}, {3, 5}}}),
     [](const ::testing::TestParamInfo<RawLastLineCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JumpTargets, ForStepSignsAndStepsAreRecorded) {

@@ -86,8 +86,14 @@ class PassDriver {
     session_.NextLineToken();
     while (state_.currentToken != token::kEndOfFile) {
       session_.items_.Clear();
+      session_.lineEndRequired_ = false;
       CompileLine();
-      if (state_.currentToken == token::kEndOfFile) break;
+      if (state_.currentToken == token::kEndOfFile) {
+        // A last line without a line end shares its parsing line with the final STOP,
+        // unless its jumps name the line after it: that line must exist.
+        if (session_.lineEndRequired_) CloseParsingLine();
+        break;
+      }
       EndLine();
     }
   }
@@ -133,11 +139,15 @@ class PassDriver {
   }
 
   void EndLine() {
+    CloseParsingLine();
+    ++state_.lineNumber;
+    session_.NextLineToken();
+  }
+
+  void CloseParsingLine() {
     state_.extendedCode = false;
     session_.emitter_.LineEnd(state_.parsingLine, state_.lineNumber);
-    ++state_.lineNumber;
     ++state_.parsingLine;
-    session_.NextLineToken();
   }
 
   CompileSession& session_;
@@ -169,6 +179,7 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   listingCreated_ = listing_ != nullptr && listing_->Create();
   lastEntryLine_ = 0;
   thenPart_ = false;
+  lineEndRequired_ = false;
 
   reader_.Open(workCopy);
   lexer_.StartPass();

@@ -54,6 +54,10 @@ class CompileSession final : private LexerDiagnostics {
   // The current token ends the statement: the line's end, or ELSE after THEN.
   bool AtStatementEnd() const;
 
+  // The current line names the parsing line after it as a jump target (a single-line IF):
+  // it is closed by a line end even when the text ends on it without one.
+  void RequireLineEnd() { lineEndRequired_ = true; }
+
   // Reads the next token into the current one; at the end of a line or of the file it stays
   // there (only the pass driver moves on to the next line).
   void Advance();
@@ -95,6 +99,7 @@ class CompileSession final : private LexerDiagnostics {
   bool listingCreated_ = false;
   std::int32_t lastEntryLine_ = 0;  // source line of the last listing entry (0: none)
   bool thenPart_ = false;           // the THEN statement of a single-line IF is compiled
+  bool lineEndRequired_ = false;    // the current line's jumps reach past it
   std::optional<std::vector<std::uint8_t>> objectProgram_;
 };
 

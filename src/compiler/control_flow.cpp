@@ -115,6 +115,7 @@ void CompileIf(CompileSession& session) {
   }
   // Single-line form: the false jump goes to the parsing line after the THEN statement.
   if (Pass1(session)) Jumps(session).Set(line, line + 2);
+  session.RequireLineEnd();
   session.emitter().IfCondition(session.items(), Jumps(session).Get(line));
   session.CheckEmitterCapacity();
   ++line;
@@ -186,6 +187,8 @@ void CompileEndIf(CompileSession& session) {
     }
   }
   --structures.ifDepth;
+  // Without ELSE the IF's false jump names the parsing line after END IF.
+  session.RequireLineEnd();
   session.Advance();
   if (structures.ifDepth < 0) {
     structures.ifDepth = 0;
@@ -304,6 +307,7 @@ void CompileNext(CompileSession& session) {
   }
   ForRecord* record = TopFor(session);
   const std::int32_t after = ParsingLine(session) + 1;
+  session.RequireLineEnd();  // the loop test and every EXIT jump to `after`
   if (record != nullptr) {
     if (Pass1(session)) Jumps(session).Set(record->testLine, after);
     ResolveExits(session, record->exits, after);
@@ -348,6 +352,7 @@ void CompileWend(CompileSession& session) {
     session.ReportError(message::kWendWithoutWhile);
     return;
   }
+  session.RequireLineEnd();  // the loop test and every EXIT jump to the line after WEND
   if (language::WhileRecord* record = TopWhile(session)) {
     const std::int32_t after = ParsingLine(session) + 1;
     if (Pass1(session)) Jumps(session).Set(record->line, after);

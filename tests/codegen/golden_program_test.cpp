@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "codegen/object_listing.h"
@@ -62,6 +63,54 @@ TEST(GoldenFileTest, LastLineWithoutLineEndSharesTheStopLine) {
   EXPECT_EQ(compiled.CodeHex(), "69 00 00 49 05 00 3A 40 F2 00");
   EXPECT_EQ(compiled.program->sourceLines[1], 0);
 }
+
+// A work copy whose last line has no line end (a raw file). A plain statement shares its
+// parsing line with the STOP; a single-line IF names the parsing line after its own as a
+// jump target, so its line is closed by a line end and the program is the one the same text
+// with a final line end gives.
+struct LastLineCase {
+  const char* name;
+  const char* source;
+  const char* code;
+  int lastParsingLine;
+  bool closedLikeLineEnd;  // the same object program as `source` followed by CR LF
+};
+
+void PrintTo(const LastLineCase& c, std::ostream* os) { *os << c.name; }
+
+class GoldenLastLineTest : public ::testing::TestWithParam<LastLineCase> {};
+
+TEST_P(GoldenLastLineTest, EveryJumpReachesAnExistingLine) {
+  const LastLineCase& c = GetParam();
+  const CompiledSource compiled = CompileWorkCopy(c.source);
+  ExpectCleanProgram(compiled);
+  EXPECT_EQ(compiled.CodeHex(), ToHex(Hex(c.code)));
+  EXPECT_EQ(compiled.program->lastParsingLine, c.lastParsingLine);
+  const CompiledSource withLineEnd = CompileWorkCopy(std::string(c.source) + "\r\n");
+  ASSERT_TRUE(compiled.file && withLineEnd.file);
+  EXPECT_EQ(*compiled.file == *withLineEnd.file, c.closedLikeLineEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RawWorkCopy, GoldenLastLineTest,
+    ::testing::Values(
+        LastLineCase{"PlainStatementSharesTheStopLine", "A% = 1\r\nB% = 2",
+                     "69 00 00 49 01 00 3A 0A  69 01 00 49 02 00 3A  40 F2 00", 2, false},
+        LastLineCase{"SingleLineIf", "A% = 1\r\nIF A% = 1 THEN B% = 2",
+                     "69 00 00 49 01 00 3A 0A  69 00 00 49 01 00 3D 4B 04 00  69 01 00 49 02 00 3A 0A"
+                     "  40 F2 00",
+                     4, true},
+        LastLineCase{"SingleLineIfElse", "A% = 1\r\nIF A% = 1 THEN B% = 2 ELSE B% = 3",
+                     "69 00 00 49 01 00 3A 0A  69 00 00 49 01 00 3D 4B 04 00  69 01 00 49 02 00 3A 4A 05 00 0A"
+                     "  69 01 00 49 03 00 3A 0A  40 F2 00",
+                     5, true},
+        LastLineCase{"OnlyLineIsASingleLineIf", "IF A% = 1 THEN PRINT",
+                     "69 00 00 49 01 00 3D 4B 03 00  53 02 0D 0A 40 8F 01 0A  40 F2 00", 3, true},
+        // The closing line end belongs to the last line only: an IF before it keeps its layout.
+        LastLineCase{"SingleLineIfBeforeAPlainLastLine", "IF A% = 1 THEN B% = 2\r\nB% = 3",
+                     "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 02 00 3A 0A  69 01 00 49 03 00 3A  40 F2 00",
+                     3, false}),
+    [](const ::testing::TestParamInfo<LastLineCase>& testInfo) { return testInfo.param.name; });
 
 struct StatementCase {
   const char* name;
@@ -223,16 +272,16 @@ TEST(GoldenLineTableTest, ReaderFindsWhereEachThenPartBegins) {
       << listing;
 }
 
-// A program that ends in a single-line IF without a line end has the same header as one whose
-// last line is a plain statement; only its code tells that the THEN statement's line exists.
-TEST(GoldenLineTableTest, LastParsingLineMayBeAThenPart) {
+// The reader finds the THEN statement's line of a program that ends in a single-line IF
+// without a line end; the STOP follows on a line of its own, which the IF's jump reaches.
+TEST(GoldenLineTableTest, ThenPartOfTheLastSourceLine) {
   struct Case {
     const char* source;
     int lastLine;
     std::vector<ThenPartLine> thenParts;
   };
-  for (const Case& c : {Case{"A% = 1\r\nIF A% = 1 THEN B% = 2", 3, {{3, 18}}},
-                        Case{"IF A% = 1 THEN B% = 2", 2, {{2, 10}}},
+  for (const Case& c : {Case{"A% = 1\r\nIF A% = 1 THEN B% = 2", 4, {{3, 18}}},
+                        Case{"IF A% = 1 THEN B% = 2", 3, {{2, 10}}},
                         Case{"A% = 1\r\nB% = 2", 2, {}}}) {
     const CompiledSource compiled = CompileWorkCopy(c.source);
     ASSERT_TRUE(compiled.program.has_value()) << c.source;

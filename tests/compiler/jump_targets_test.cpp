@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "language/compiler_state.h"
 #include "support/front_end.h"
@@ -20,6 +21,13 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.program; }
 
+std::map<int, int> NonZeroJumpTargets(const CompileSession& session) {
+  std::map<int, int> found;
+  for (int line = 1; line < language::kParsingLineLimit; ++line) {
+    if (const int target = session.tables().jumpTargets.Get(line)) found[line] = target;
+  }
+  return found;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -28,11 +36,7 @@ TEST_P(Layout, ParsingLinesAndJumpTargets) {
   const testing::CheckRun run = testing::Check(c.program);
   ASSERT_TRUE(run.ok) << run.listing;
   EXPECT_EQ(run.statistics.parsingLines, c.parsingLines);
-  std::map<int, int> found;
-  for (int line = 1; line < language::kParsingLineLimit; ++line) {
-    if (const int target = run.session->tables().jumpTargets.Get(line)) found[line] = target;
-  }
-  EXPECT_EQ(found, c.jumpTargets);
+  EXPECT_EQ(NonZeroJumpTargets(*run.session), c.jumpTargets);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +80,51 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2, 8}, {3, 6}, {4, 6}, {6, 8}}},
         LayoutCase{"SubEndSub", "GOSUB SHOW\nEND\nSUB SHOW\nPRINT 1\nEND SUB\n", 7, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& testInfo) { return testInfo.param.name; });
+
+// Work copies whose last line has no line end. A single-line IF there still gets the parsing
+// line its jumps name (the STOP's), so it counts one parsing line more than a plain statement
+// would; the source lines counted stay those the text ends with a line end.
+struct RawLastLineCase {
+  const char* name;
+  const char* bytes;
+  int parsingLines;
+  int lines;
+  std::map<int, int> jumpTargets;
+};
+
+void PrintTo(const RawLastLineCase& c, std::ostream* os) { *os << c.bytes; }
+
+class RawLastLine : public ::testing::TestWithParam<RawLastLineCase> {};
+
+TEST_P(RawLastLine, JumpTargetsExistAndStatisticsCountThem) {
+  const RawLastLineCase& c = GetParam();
+  const std::string text(c.bytes);
+  const testing::CheckRun run = testing::CheckRaw(std::vector<std::uint8_t>(text.begin(), text.end()));
+  ASSERT_TRUE(run.ok) << run.listing;
+  EXPECT_EQ(run.statistics.parsingLines, c.parsingLines);
+  EXPECT_EQ(run.statistics.lines, c.lines);
+  const std::map<int, int> targets = NonZeroJumpTargets(*run.session);
+  EXPECT_EQ(targets, c.jumpTargets);
+  for (const auto& [line, target] : targets) EXPECT_LE(target, c.parsingLines) << "jump on line " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JumpTargets, RawLastLine,
+    ::testing::Values(
+        RawLastLineCase{"PlainStatementSharesTheStopLine", "A = 1\r\nB = 2", 2, 1, {}},
+        // Condition on 2, THEN statement on 3, the STOP on 4.
+        RawLastLineCase{"SingleLineIf", "A = 1\r\nIF A = 1 THEN B = 2", 4, 1, {{2, 4}}},
+        RawLastLineCase{"SingleLineIfElse", "A = 1\r\nIF A = 1 THEN B = 2 ELSE B = 3", 5, 1,
+                        {{2, 4}, {3, 5}}},
+        RawLastLineCase{"OnlySingleLineIf", "IF A = 1 THEN B = 2", 3, 0, {{1, 3}}},
+        RawLastLineCase{"SingleLineIfBeforeAPlainLastLine", "IF A = 1 THEN B = 2\r\nB = 3", 3, 1,
+                        {{1, 3}}},
+        // Loops and a block IF closed on the last line jump to the line after it as well.
+        RawLastLineCase{"EndIfWithoutElse", "IF A = 1 THEN\r\nB = 2\r\nEND IF", 4, 2, {{1, 4}}},
+        RawLastLineCase{"WendWithExit", "WHILE A < 2\r\nEXIT\r\nWEND", 4, 2, {{1, 4}, {2, 4}}},
+        // FOR takes lines 1 and 2 (its test), EXIT line 3, NEXT line 4.
+        RawLastLineCase{"NextWithExit", "FOR I = 1 TO 2\r\nEXIT\r\nNEXT I", 5, 2, {{2, 5}, {3, 5}}}),
+    [](const ::testing::TestParamInfo<RawLastLineCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JumpTargets, ForStepSignsAndStepsAreRecorded) {
   const testing::CheckRun run = testing::Check(

@@ -254,6 +254,27 @@ TEST(LengthOptionDialogs, MsiLengthsStayBetweenThreeAndThirtyOne) {
   EXPECT_EQ(open.settings.block2D[19], 3);
 }
 
+// The dialog's own writes are no typing: the fields it fills when an option is picked show
+// the 3 that OK stores, never a 1 that no MSI length can be.
+TEST(LengthOptionDialogs, MsiOptionPickFillsTheFieldsWithTheLowerBound) {
+  OpenDialog open(dialogs2d::kMsiDlg);
+  auto* option = open.Get<QComboBox>(301);
+  auto* first = open.Get<QLineEdit>(401);
+  auto* second = open.Get<QLineEdit>(402);
+  for (int item : {2, 3}) {  // "Two Lengths", "Range"
+    SCOPED_TRACE(item);
+    Pick(option, item);
+    EXPECT_EQ(first->text(), "3");
+    EXPECT_EQ(second->text(), "3");
+  }
+  Pick(option, 1);  // "One Length": the second field holds 0, which stays
+  EXPECT_EQ(first->text(), "3");
+  EXPECT_EQ(second->text(), "0");
+  Click(open.Get<QAbstractButton>(1));
+  EXPECT_EQ(open.settings.block2D[18], 3);
+  EXPECT_EQ(open.settings.block2D[19], 0);
+}
+
 TEST(LengthOptionDialogs, StoredValuesAreShownAsTheyAre) {
   BarcodeSettings settings;
   settings.block2D[18] = 45;  // MSI "Two Lengths" 45 and 2: no correction while opening

@@ -223,7 +223,7 @@ class LengthOptionBinder final : public RowBinder {
     if (bounds_ == LengthOptionRow::Bounds::kMsi) {
       for (CorrectingField* field : {&first_, &second_}) {
         QObject::connect(field->edit(), &QLineEdit::editingFinished, field->edit(),
-                         [field] { field->SetNumber(ApplyMsiLowerBound(field->Number())); });
+                         [this, field] { field->SetNumber(LowerBound(field->Number())); });
       }
     }
   }
@@ -267,11 +267,16 @@ class LengthOptionBinder final : public RowBinder {
     first_.SetRule(FieldRule(option));
     second_.SetRule(FieldRule(option));
   }
+  // MSI lengths are 0 or 3-31; while typing, the bound waits until the user leaves the field,
+  // but what the dialog writes itself is bounded at once.
+  int LowerBound(int value) const {
+    return bounds_ == LengthOptionRow::Bounds::kMsi ? ApplyMsiLowerBound(value) : value;
+  }
   void OptionPicked(int index) {
     const LengthValues fields = FieldsForOption(kLengthOptionItems[index]);
     Arrange(fields.option);
-    first_.SetNumber(fields.first);
-    second_.SetNumber(fields.second);
+    first_.SetNumber(LowerBound(fields.first));
+    second_.SetNumber(LowerBound(fields.second));
   }
 
   LengthOptionRow::Bounds bounds_;

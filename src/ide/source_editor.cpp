@@ -142,7 +142,8 @@ void SourceEditor::goToSourceLine(int line) {
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) emit deleteKeyPressed();
+  // Any Delete key counts: the keypad's, and with Ctrl or Shift.
+  if (event->key() == Qt::Key_Delete) emit deleteKeyPressed();
   QsciScintilla::keyPressEvent(event);
 }
 

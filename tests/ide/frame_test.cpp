@@ -66,6 +66,19 @@ TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Find));
 }
 
+// The keypad's Delete and Ctrl+Delete (delete the word) are the Delete key as well.
+TEST_F(FrameTest, DeleteWithModifiersEnablesSaveAndUndo) {
+  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier),
+                                          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    window->setToolbarButtonEnabled(C::Save, false);
+    window->setToolbarButtonEnabled(C::Undo, false);
+    QTest::keyClick(&editor(), Qt::Key_Delete, modifiers);
+    settle();
+    EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save)) << modifiers.toInt();
+    EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo)) << modifiers.toInt();
+  }
+}
+
 TEST_F(FrameTest, EditMenuFollowsTheEditorState) {
   window->updateMenu(MenuId::Edit);
   EXPECT_FALSE(window->menuAction(C::Undo)->isEnabled());

@@ -457,7 +457,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   // A state file that cannot be written does not keep the IDE open.
   settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  offerClipboardText();
   event->accept();
+}
+
+// The editor goes with the window: text it left on the clipboard stays there (the platform
+// hands it on when we exit) only if the user wants it; otherwise it is discarded now.
+void MainWindow::offerClipboardText() {
+  if (!editor_->clipboardHoldsOwnText()) return;
+  const QMessageBox::StandardButton answer =
+      user_.showMessage({this, QMessageBox::Question, AppTitle(),
+                         "Data is on the clipboard.\nDo you want to make it available?",
+                         QMessageBox::Yes | QMessageBox::No});
+  if (answer != QMessageBox::Yes) QApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 }  // namespace zepbc::ide

@@ -289,3 +289,64 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
 
 }  // namespace
 }  // namespace zepbc::ide::testing
+
+namespace zepbc::ide::testing {
+namespace {
+
+// Closing with the editor's own cut or copy still on the clipboard asks whether to keep it.
+struct ClipboardOnCloseCase {
+  const char* name;
+  bool replacedByOthers;  // something else took the clipboard after the copy
+  QMessageBox::StandardButton answer;
+  bool asked;
+  bool keptOnClipboard;
+};
+
+const ClipboardOnCloseCase kClipboardOnCloseCases[] = {
+    {"YesKeepsIt", false, QMessageBox::Yes, true, true},
+    {"NoDiscardsIt", false, QMessageBox::No, true, false},
+    {"OthersTextIsNotAsked", true, QMessageBox::NoButton, false, true},
+};
+
+class ClipboardOnCloseTest : public IdeTest, public ::testing::WithParamInterface<ClipboardOnCloseCase> {};
+
+TEST_P(ClipboardOnCloseTest, AsksOnlyForTheEditorsOwnText) {
+  const ClipboardOnCloseCase& c = GetParam();
+  setText("PRINT 1");
+  editor().selectAll();
+  window->runCommand(C::Copy);
+  ASSERT_EQ(QApplication::clipboard()->text(), "PRINT 1");
+  if (c.replacedByOthers) QApplication::clipboard()->setText("other");
+  if (c.asked) user.answers.push_back(c.answer);
+  EXPECT_TRUE(window->close());
+  if (c.asked) {
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Data is on the clipboard.\nDo you want to make it available?");
+    EXPECT_EQ(user.messages[0].caption, kTitle);
+    EXPECT_EQ(user.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(user.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  } else {
+    EXPECT_TRUE(user.messages.empty());
+  }
+  EXPECT_EQ(!QApplication::clipboard()->text().isEmpty(), c.keptOnClipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipboardOnCloseTest, ::testing::ValuesIn(kClipboardOnCloseCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(FrameTest, TextCutByTheKeyboardCountsAsTheEditorsOwn) {
+  type("PRINT 1");
+  editor().selectAll();
+  QTest::keyClick(&editor(), Qt::Key_X, Qt::ControlModifier);
+  settle();
+  EXPECT_TRUE(editor().clipboardHoldsOwnText());
+  // Another editor's copy is not this one's.
+  SourceEditor other;
+  other.setText("B");
+  other.selectAll();
+  other.copy();
+  EXPECT_FALSE(editor().clipboardHoldsOwnText());
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

@@ -179,6 +179,31 @@ TEST_F(FrameTest, AcceleratorCtrlFOpensTheFindDialog) {
   EXPECT_TRUE(window->findDialog()->isVisible());
 }
 
+// The frame's accelerators reach it past the editor's own keys.
+TEST_F(FrameTest, AcceleratorsCtrlNOAndPRunTheirCommands) {
+  type("PRINT 1");
+  user.answers.push_back(QMessageBox::No);
+  QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().textLength(), 0);
+  EXPECT_EQ(window->windowTitle(), kTitle + " - untitled");
+
+  user.openNames.push_back(QString());
+  QTest::keyClick(&editor(), Qt::Key_O, Qt::ControlModifier);
+  settle();
+  ASSERT_EQ(user.fileDialogs.size(), 1u);
+  EXPECT_EQ(user.fileDialogs[0].filters, QStringList({"Basic files (*.bas)", "All files (*.*)"}));
+
+  bool printDialogShown = false;
+  user.printOptions.push_back([&printDialogShown](QPrinter&) {
+    printDialogShown = true;
+    return false;
+  });
+  QTest::keyClick(&editor(), Qt::Key_P, Qt::ControlModifier);
+  settle();
+  EXPECT_TRUE(printDialogShown);
+}
+
 // The save question on New: Yes saves (and goes on even when the name dialog is cancelled),
 // No goes on without saving, Cancel changes nothing.
 struct SaveQuestionCase {

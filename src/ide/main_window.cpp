@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
 #include "ide/compile_controller.h"
@@ -45,6 +47,12 @@ QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
 bool ClipboardHasText() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
+// A character beyond Latin-1 is in no program (each byte is one character); converting it would
+// search for "?" instead.
+bool IsInProgramCharacters(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 // The client window: the source editor fills it; the output window floats above it.
@@ -396,7 +404,7 @@ void MainWindow::openFind() {
 
 void MainWindow::findNext() {
   findText_ = findDialog_->findText();
-  if (editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
+  if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();
     return;
   }

@@ -403,6 +403,9 @@ void MainWindow::openFind() {
 }
 
 void MainWindow::findNext() {
+  // The find dialog is a window of its own and stays usable while a print or a download runs;
+  // it must not move the selection under them.
+  if (isBusy()) return;
   findText_ = findDialog_->findText();
   if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();

@@ -14,6 +14,14 @@ namespace zepbc::ide {
 
 enum class BasicStyle : int { Default = 0, Keyword, Comment, String, Number, Label };
 
+// What the scanner knows at a blank between tokens; a scan may start there with it.
+struct LineScanState {
+  bool lineStart = true;       // nothing but blanks seen yet
+  bool labelExpected = false;  // the previous token was GOTO, GOSUB or RETURN
+};
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // One coloured run of a line.
 struct StyledRun {
   int start = 0;
@@ -32,17 +40,20 @@ inline bool IsLabelReferrer(std::string_view word) {
 
 }  // namespace detail
 
-// Splits one line (without its line end) into coloured runs that cover it; `isKeyword`
-// answers whether an upper-case word is reserved.
+// Splits one line (without its line end), or the rest of a line after a blank with the
+// state the scan had there, into coloured runs that cover it; `isKeyword` answers whether an
+// upper-case word is reserved. No token looks past the blank that ends it, so a scan from a
+// blank colours the rest exactly as a scan of the whole line does.
 template <typename KeywordTest>
-std::vector<StyledRun> StyleBasicLine(std::string_view line, const KeywordTest& isKeyword) {
+std::vector<StyledRun> StyleBasicLine(std::string_view line, const KeywordTest& isKeyword,
+                                      LineScanState state = {}) {
   std::vector<StyledRun> runs;
   const int size = static_cast<int>(line.size());
   auto add = [&runs](int start, int end, BasicStyle style) {
     if (end > start) runs.push_back({start, end - start, style});
   };
-  bool labelExpected = false;  // the previous word was GOTO, GOSUB or RETURN
-  bool lineStart = true;       // nothing but blanks seen yet
+  bool labelExpected = state.labelExpected;
+  bool lineStart = state.lineStart;
   int i = 0;
   while (i < size) {
     const char c = line[static_cast<std::size_t>(i)];
@@ -56,6 +67,7 @@ std::vector<StyledRun> StyleBasicLine(std::string_view line, const KeywordTest& 
       while (i < size && line[static_cast<std::size_t>(i)] != '"') ++i;
       if (i < size) ++i;
       add(start, i, BasicStyle::String);
+      labelExpected = false;
     } else if (detail::IsDigit(c)) {
       while (i < size && detail::IsDigit(line[static_cast<std::size_t>(i)])) ++i;
       const bool integer = i >= size || line[static_cast<std::size_t>(i)] != '.';
@@ -87,9 +99,9 @@ std::vector<StyledRun> StyleBasicLine(std::string_view line, const KeywordTest& 
     } else {
       ++i;
       add(start, i, BasicStyle::Default);
-      if (c != ' ' && c != '\t') labelExpected = false;
+      if (!IsBlank(c)) labelExpected = false;
     }
-    if (c != ' ' && c != '\t') lineStart = false;
+    if (!IsBlank(c)) lineStart = false;
   }
   return runs;
 }

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
 #include "ide/compile_controller.h"
@@ -45,6 +47,12 @@ QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
 bool ClipboardHasText() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
+// A character beyond Latin-1 is in no program (each byte is one character); converting it would
+// search for "?" instead.
+bool IsInProgramCharacters(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 // The client window: the source editor fills it; the output window floats above it.
@@ -395,8 +403,11 @@ void MainWindow::openFind() {
 }
 
 void MainWindow::findNext() {
+  // The find dialog is a window of its own and stays usable while a print or a download runs;
+  // it must not move the selection under them.
+  if (isBusy()) return;
   findText_ = findDialog_->findText();
-  if (editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
+  if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();
     return;
   }
@@ -457,7 +468,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   // A state file that cannot be written does not keep the IDE open.
   settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  offerClipboardText();
   event->accept();
+}
+
+// The editor goes with the window: text it left on the clipboard stays there (the platform
+// hands it on when we exit) only if the user wants it; otherwise it is discarded now.
+void MainWindow::offerClipboardText() {
+  if (!editor_->clipboardHoldsOwnText()) return;
+  const QMessageBox::StandardButton answer =
+      user_.showMessage({this, QMessageBox::Question, AppTitle(),
+                         "Data is on the clipboard.\nDo you want to make it available?",
+                         QMessageBox::Yes | QMessageBox::No});
+  if (answer != QMessageBox::Yes) QApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 }  // namespace zepbc::ide

@@ -104,6 +104,7 @@ class MainWindow : public QMainWindow {
   QMessageBox::StandardButton askToSaveChanges();
   void setTitleForPath(const QString& path);
   bool mayDiscardChanges();
+  void offerClipboardText();
   void showSourceWindow();
   bool afterOpen(OpenOutcome outcome);
   void makeUntitled();

@@ -1,7 +1,11 @@
 #include "ide/source_editor.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUuid>
 
 namespace zepbc::ide {
 
@@ -10,10 +14,15 @@ namespace {
 constexpr int kLineNumberMargin = 0;
 constexpr int kErrorMarkMargin = 1;
 constexpr int kErrorMarker = 1;
+// A private format beside the text: whoever replaces the clipboard drops it, so its presence
+// tells that the text there is still ours. The platform's own ownership test is not available
+// everywhere (the offscreen platform never reports ownership).
+constexpr const char* kOwnTextFormat = "application/x-zepbc-ide-source";
 
 }  // namespace
 
-SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+SourceEditor::SourceEditor(QWidget* parent)
+    : QsciScintilla(parent), clipboardMark_(QUuid::createUuid().toByteArray()) {
   setUtf8(false);  // one byte, one character
   setEolMode(EolWindows);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -141,8 +150,20 @@ void SourceEditor::goToSourceLine(int line) {
   setFocus();
 }
 
+QMimeData* SourceEditor::toMimeData(const QByteArray& text, bool rectangular) const {
+  QMimeData* mime = QsciScintilla::toMimeData(text, rectangular);
+  mime->setData(kOwnTextFormat, clipboardMark_);
+  return mime;
+}
+
+bool SourceEditor::clipboardHoldsOwnText() const {
+  const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  return mime != nullptr && mime->hasText() && mime->data(kOwnTextFormat) == clipboardMark_;
+}
+
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) emit deleteKeyPressed();
+  // Any Delete key counts: the keypad's, and with Ctrl or Shift.
+  if (event->key() == Qt::Key_Delete) emit deleteKeyPressed();
   QsciScintilla::keyPressEvent(event);
 }
 

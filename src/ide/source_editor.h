@@ -58,6 +58,9 @@ class SourceEditor : public QsciScintilla {
   // Moves the caret to the start of a 1-based line and shows it.
   void goToSourceLine(int line);
 
+  // The clipboard still holds text this editor cut or copied (nobody has replaced it since).
+  bool clipboardHoldsOwnText() const;
+
  signals:
   // The selection or the caret moved, or the text changed under it.
   void selectionMoved();
@@ -66,12 +69,15 @@ class SourceEditor : public QsciScintilla {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Every cut, copy and drag of this editor: its text, marked as this editor's.
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
  private:
   void refuseOversizedInsert(int modificationType, int length);
   void updateLineNumberMargin();
 
   std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
+  QByteArray clipboardMark_;  // unique to this editor, carried by the data it puts out
 };
 
 }  // namespace zepbc::ide

@@ -12,31 +12,44 @@ QMessageBox::StandardButton QtUserInteraction::showMessage(const MessageRequest&
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-namespace {
+QString QtNameFilter(const QString& shown) {
+  const qsizetype open = shown.lastIndexOf('(');
+  if (open < 0 || !shown.endsWith(')')) return shown;
+  QStringList patterns = shown.sliced(open + 1, shown.size() - open - 2).split(' ', Qt::SkipEmptyParts);
+  if (patterns.contains("*.*") && !patterns.contains("*")) patterns << "*";
+  // Qt takes the patterns from the last parentheses and, hiding the filter details, shows
+  // what stands before them: the text as given.
+  return shown + " (" + patterns.join(' ') + ")";
+}
 
-QString RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(request.owner, request.caption);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
-  dialog.setNameFilters(request.filters);
-  dialog.setDefaultSuffix(request.defaultSuffix);
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool forSaving) {
+  dialog.setWindowTitle(request.caption);
+  dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // Our own dialog matches the filters without regard to case (*.bas finds X.BAS).
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  QStringList filters;
+  for (const QString& filter : request.filters) filters << QtNameFilter(filter);
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
+}
+
+namespace {
+
+QString RunFileDialog(const FileDialogRequest& request, bool forSaving) {
+  QFileDialog dialog(request.owner);
+  ConfigureFileDialog(dialog, request, forSaving);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
 
 }  // namespace
 
-QString QtUserInteraction::openFileName(const FileDialogRequest& request) {
-  return RunFileDialog(request, QFileDialog::AcceptOpen);
-}
+QString QtUserInteraction::openFileName(const FileDialogRequest& request) { return RunFileDialog(request, false); }
 
-QString QtUserInteraction::saveFileName(const FileDialogRequest& request) {
-  return RunFileDialog(request, QFileDialog::AcceptSave);
-}
+QString QtUserInteraction::saveFileName(const FileDialogRequest& request) { return RunFileDialog(request, true); }
 
 int QtUserInteraction::execDialog(QDialog& dialog) { return dialog.exec(); }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -44,6 +45,13 @@ class UserInteraction {
   // The print dialog on `printer`; false when cancelled.
   virtual bool choosePrintOptions(QPrinter& printer, QWidget* owner) = 0;
 };
+
+// The filter Qt is given for a filter text: the text itself, shown as it is, then its patterns,
+// where "*.*" also takes names without a dot (every file, as the text means; Qt's "*.*" alone
+// would need a dot in the name).
+QString QtNameFilter(const QString& shown);
+// Sets up the file dialog of `request` (filters, start name, default extension).
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool forSaving);
 
 // The real dialogs.
 class QtUserInteraction final : public UserInteraction {

@@ -109,5 +109,78 @@ TEST(BasicColoursTest, TargetOnlyKeywordsFollowTheKeywordTable) {
   EXPECT_EQ(Colours("SET_TRIG2KEY").front().second, S::Default);  // not a keyword on Birch
 }
 
+// The editor restyles an edited line from the last blank before the edit; the colours must be
+// those of a restyle of the whole line.
+struct RestyleCase {
+  const char* line;
+  long position;
+  const char* inserted;
+};
+
+const RestyleCase kRestyleCases[] = {
+    {"GOTO", 4, " 10"},                 // a label after GOTO
+    {"GOSUB  A", 8, "B"},               // still a label after two blanks
+    {"goto 7", 6, "7"},                 // keywords in lower case
+    {"   10", 5, "0"},                  // a number after leading blanks labels the line
+    {"A = 10", 6, "0"},                 // but not after other tokens
+    {"PRINT \"ab cd", 9, "x y"},        // inside an open string
+    {"PRINT \"ab\" 1", 11, "2"},        // after a closed string
+    {"A = 1 ' note here", 12, " more"}, // inside a comment
+    {"REM", 3, "X"},                    // REMX is no comment
+    {"A REM x", 3, "X"},
+    {"GOT", 3, "O 5"},                  // the word before the edit changes
+    {"RETURN MYLABEL", 14, "2"},
+    {"X RETURNX 5", 11, "5"},
+    {"MYLABEL", 7, ": A"},              // a name turns into a label definition
+    {"A = 1", 5, ".5"},
+    {"10 PRINT", 0, "5"},
+};
+
+Runs StyledRunsOf(SourceEditor& editor) {
+  Runs runs;
+  const QByteArray text = editor.text().toLatin1();
+  for (long position = 0; position < text.size(); ++position) {
+    const auto style = static_cast<BasicStyle>(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, position));
+    if (runs.empty() || runs.back().second != style) runs.emplace_back("", style);
+    runs.back().first.push_back(text.at(static_cast<qsizetype>(position)));
+  }
+  return runs;
+}
+
+void StyleUnstyledText(SourceEditor& editor) {
+  editor.SendScintilla(QsciScintilla::SCI_COLOURISE, editor.textLength(), -1L);
+}
+
+void RestyleAll(SourceEditor& editor) { editor.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L); }
+
+using LexerRestyleTest = IdeTest;
+
+TEST_F(LexerRestyleTest, AnEditRestyledFromTheLastBlankMatchesAWholeRestyle) {
+  for (const RestyleCase& c : kRestyleCases) {
+    setText(c.line);
+    RestyleAll(editor());
+    editor().SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(c.position), c.inserted);
+    StyleUnstyledText(editor());
+    const Runs incremental = StyledRunsOf(editor());
+    RestyleAll(editor());
+    EXPECT_EQ(incremental, StyledRunsOf(editor())) << c.line << " + " << c.inserted;
+  }
+}
+
+TEST_F(LexerRestyleTest, TypingAtTheEndOfALongLineLeavesTheColoursBeforeTheLastBlankAlone) {
+  setText("A = 1 + 2 + 3");
+  RestyleAll(editor());
+  // Colours no scan would give: only a restyle of the whole line would replace them.
+  editor().SendScintilla(QsciScintilla::SCI_STARTSTYLING, 0L);
+  editor().SendScintilla(QsciScintilla::SCI_SETSTYLING, 5L, static_cast<long>(BasicStyle::Comment));
+  editor().SendScintilla(QsciScintilla::SCI_STARTSTYLING, editor().textLength());
+  editor().SendScintilla(QsciScintilla::SCI_INSERTTEXT, 13UL, " + PRINT");
+  StyleUnstyledText(editor());
+  const Runs runs = StyledRunsOf(editor());
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.front(), (std::pair<std::string, BasicStyle>{"A = 1", S::Comment}));
+  EXPECT_EQ(runs.back(), (std::pair<std::string, BasicStyle>{"PRINT", S::Keyword}));
+}
+
 }  // namespace
 }  // namespace zepbc::ide::testing

@@ -64,6 +64,18 @@ TEST_F(FindTest, MatchCaseAndWholeWordNarrowTheSearch) {
   EXPECT_EQ(selection(), std::make_pair(16L, 21L));
 }
 
+// Every character of the program is one byte; a character beyond them is in no program.
+TEST_F(FindTest, ACharacterNoByteStandsForIsNotFound) {
+  setText("a?b \xA4");
+  FindDialog& dialog = openFind(QString::fromUtf8("\u20AC"));  // the euro sign
+  findNext(dialog);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Text not found."});
+  EXPECT_EQ(selection(), std::make_pair(0L, 0L));
+  dialog.findChild<QLineEdit*>("id1152")->setText(QString::fromLatin1("\xA4"));
+  findNext(dialog);
+  EXPECT_EQ(selection(), std::make_pair(4L, 5L));
+}
+
 TEST_F(FindTest, DirectionIsDisabledAndTheDialogKeepsTheLastText) {
   setText("abc");
   FindDialog& dialog = openFind("bc");

@@ -66,6 +66,19 @@ TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Find));
 }
 
+// The keypad's Delete and Ctrl+Delete (delete the word) are the Delete key as well.
+TEST_F(FrameTest, DeleteWithModifiersEnablesSaveAndUndo) {
+  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier),
+                                          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    window->setToolbarButtonEnabled(C::Save, false);
+    window->setToolbarButtonEnabled(C::Undo, false);
+    QTest::keyClick(&editor(), Qt::Key_Delete, modifiers);
+    settle();
+    EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save)) << modifiers.toInt();
+    EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo)) << modifiers.toInt();
+  }
+}
+
 TEST_F(FrameTest, EditMenuFollowsTheEditorState) {
   window->updateMenu(MenuId::Edit);
   EXPECT_FALSE(window->menuAction(C::Undo)->isEnabled());
@@ -164,6 +177,31 @@ TEST_F(FrameTest, AcceleratorCtrlFOpensTheFindDialog) {
   settle();
   ASSERT_NE(window->findDialog(), nullptr);
   EXPECT_TRUE(window->findDialog()->isVisible());
+}
+
+// The frame's accelerators reach it past the editor's own keys.
+TEST_F(FrameTest, AcceleratorsCtrlNOAndPRunTheirCommands) {
+  type("PRINT 1");
+  user.answers.push_back(QMessageBox::No);
+  QTest::keyClick(&editor(), Qt::Key_N, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().textLength(), 0);
+  EXPECT_EQ(window->windowTitle(), kTitle + " - untitled");
+
+  user.openNames.push_back(QString());
+  QTest::keyClick(&editor(), Qt::Key_O, Qt::ControlModifier);
+  settle();
+  ASSERT_EQ(user.fileDialogs.size(), 1u);
+  EXPECT_EQ(user.fileDialogs[0].filters, QStringList({"Basic files (*.bas)", "All files (*.*)"}));
+
+  bool printDialogShown = false;
+  user.printOptions.push_back([&printDialogShown](QPrinter&) {
+    printDialogShown = true;
+    return false;
+  });
+  QTest::keyClick(&editor(), Qt::Key_P, Qt::ControlModifier);
+  settle();
+  EXPECT_TRUE(printDialogShown);
 }
 
 // The save question on New: Yes saves (and goes on even when the name dialog is cancelled),
@@ -272,6 +310,67 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
   });
   window->runCommand(C::About);
   EXPECT_EQ(user.dialogNames, std::vector<QString>{"ABOUTBOX"});
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing
+
+namespace zepbc::ide::testing {
+namespace {
+
+// Closing with the editor's own cut or copy still on the clipboard asks whether to keep it.
+struct ClipboardOnCloseCase {
+  const char* name;
+  bool replacedByOthers;  // something else took the clipboard after the copy
+  QMessageBox::StandardButton answer;
+  bool asked;
+  bool keptOnClipboard;
+};
+
+const ClipboardOnCloseCase kClipboardOnCloseCases[] = {
+    {"YesKeepsIt", false, QMessageBox::Yes, true, true},
+    {"NoDiscardsIt", false, QMessageBox::No, true, false},
+    {"OthersTextIsNotAsked", true, QMessageBox::NoButton, false, true},
+};
+
+class ClipboardOnCloseTest : public IdeTest, public ::testing::WithParamInterface<ClipboardOnCloseCase> {};
+
+TEST_P(ClipboardOnCloseTest, AsksOnlyForTheEditorsOwnText) {
+  const ClipboardOnCloseCase& c = GetParam();
+  setText("PRINT 1");
+  editor().selectAll();
+  window->runCommand(C::Copy);
+  ASSERT_EQ(QApplication::clipboard()->text(), "PRINT 1");
+  if (c.replacedByOthers) QApplication::clipboard()->setText("other");
+  if (c.asked) user.answers.push_back(c.answer);
+  EXPECT_TRUE(window->close());
+  if (c.asked) {
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Data is on the clipboard.\nDo you want to make it available?");
+    EXPECT_EQ(user.messages[0].caption, kTitle);
+    EXPECT_EQ(user.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(user.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  } else {
+    EXPECT_TRUE(user.messages.empty());
+  }
+  EXPECT_EQ(!QApplication::clipboard()->text().isEmpty(), c.keptOnClipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipboardOnCloseTest, ::testing::ValuesIn(kClipboardOnCloseCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(FrameTest, TextCutByTheKeyboardCountsAsTheEditorsOwn) {
+  type("PRINT 1");
+  editor().selectAll();
+  QTest::keyClick(&editor(), Qt::Key_X, Qt::ControlModifier);
+  settle();
+  EXPECT_TRUE(editor().clipboardHoldsOwnText());
+  // Another editor's copy is not this one's.
+  SourceEditor other;
+  other.setText("B");
+  other.selectAll();
+  other.copy();
+  EXPECT_FALSE(editor().clipboardHoldsOwnText());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Printing to a PDF file: page range, copies with and without collate, abort.
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QTimer>
 
+#include "ide/find_dialog.h"
 #include "ide/print_controller.h"
 #include "support/ide_fixture.h"
 
@@ -145,6 +147,25 @@ TEST_F(PrintTest, CancelInTheAbortDialogStopsAndLeavesNoFile) {
   EXPECT_FALSE(QFile::exists(path("out.pdf")));
   EXPECT_TRUE(window->centralWidget()->isEnabled());
   EXPECT_TRUE(window->menuBar()->isEnabled());
+}
+
+// The find dialog is a window of its own and stays usable, but it finds nothing while the
+// text is printed.
+TEST_F(PrintTest, FindNextWaitsUntilPrintingEnds) {
+  window->runCommand(CommandId::Find);
+  ASSERT_NE(window->findDialog(), nullptr);
+  window->findDialog()->findChild<QLineEdit*>("id1152")->setText("PRINT");
+  editor().setCursorPosition(0, 0);
+  settle();
+  QTimer::singleShot(0, window.get(), [this] {
+    window->findDialog()->findChild<QPushButton*>("id1")->click();
+    window->findChild<QDialog*>("AbortDlg")->findChild<QPushButton*>("id2")->click();
+  });
+  const PrintOutcome outcome = print([](QPrinter&) {});
+  EXPECT_TRUE(outcome.aborted);
+  EXPECT_EQ(editor().selectionStartPosition(), 0);
+  EXPECT_EQ(editor().selectionEndPosition(), 0);
+  EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {

@@ -26,7 +26,9 @@ class SteadyClock final : public Clock {
   void Sleep(Milliseconds duration) override;
 };
 
-// Asked between waits whether the user has stopped the download.
+// Asked between waits whether the user has stopped the download: before every read of a
+// response and at least every 100 ms while the download waits, so an interactive caller can
+// also let its windows repaint here.
 class CancelCheck {
  public:
   virtual ~CancelCheck() = default;

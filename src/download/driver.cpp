@@ -52,14 +52,16 @@ Outcome RunAttempts(const DownloadJob& job, const DownloadServices& services, Se
   }
 }
 
-DownloadResult Finish(Outcome outcome, const DownloadServices& services) {
-  if (outcome == Outcome::kCancelled) {
-    services.port.PurgeInput();
-    services.port.Close();
-    services.ui.Show(kDownloadCancelled, {});
-    return DownloadResult::kCancelled;
+DownloadResult ResultOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kSucceeded:
+      return DownloadResult::kSucceeded;
+    case Outcome::kCancelled:
+      return DownloadResult::kCancelled;
+    case Outcome::kFailed:
+      break;
   }
-  return outcome == Outcome::kSucceeded ? DownloadResult::kSucceeded : DownloadResult::kFailed;
+  return DownloadResult::kFailed;
 }
 
 }  // namespace
@@ -72,17 +74,15 @@ DownloadResult RunDownload(const DownloadJob& job, const DownloadServices& servi
   }
   if (!OpenPort(job, services)) return DownloadResult::kFailed;
   SerialLink link(services.port, services.clock, services.cancel);
-  const Outcome configured = ConfigureLine(job, services, link);
-  if (configured != Outcome::kSucceeded) {
-    if (configured == Outcome::kFailed) services.port.Close();
-    return Finish(configured, services);
-  }
-  const Outcome transferred = RunAttempts(job, services, link, *frames);
-  if (transferred != Outcome::kCancelled) {
-    services.port.PurgeInput();
-    services.port.Close();
-  }
-  return Finish(transferred, services);
+  Outcome outcome = ConfigureLine(job, services, link);
+  // A set-up that failed closes the port as it is; after the attempts, or a cancellation,
+  // what the terminal sent last is cleared first.
+  const bool clearInput = outcome != Outcome::kFailed;
+  if (outcome == Outcome::kSucceeded) outcome = RunAttempts(job, services, link, *frames);
+  if (clearInput) services.port.PurgeInput();
+  services.port.Close();
+  if (outcome == Outcome::kCancelled) services.ui.Show(kDownloadCancelled, {});
+  return ResultOf(outcome);
 }
 
 }  // namespace zepbc::download

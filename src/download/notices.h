@@ -5,6 +5,9 @@
 
 #include <string_view>
 
+#include "settings/program_files.h"
+#include "settings/settings_block.h"
+
 namespace zepbc::download {
 
 enum class NoticeIcon { kWarning, kQuestion, kInformation };
@@ -15,7 +18,7 @@ struct Notice {
   NoticeIcon icon;
 };
 
-inline constexpr Notice kCantOpenFile{"Error", "Can't open the file!", NoticeIcon::kWarning};
+inline constexpr Notice kCantOpenFile{"Error", settings::kCantOpenFileMessage, NoticeIcon::kWarning};
 inline constexpr Notice kObjectProgramDamaged{"Error", "The object program is damaged.", NoticeIcon::kWarning};
 inline constexpr Notice kCantOpenPort{"Error", "Can't open the COM port!", NoticeIcon::kWarning};
 inline constexpr Notice kCantSetLine{"Error", "Error on setting communication state", NoticeIcon::kWarning};
@@ -23,7 +26,7 @@ inline constexpr Notice kIrNotConfigured{"Error", "Can not configure the IR devi
 inline constexpr Notice kTerminalNotReady{"Error", "Terminal is not ready!", NoticeIcon::kWarning};
 inline constexpr Notice kCommunicationError{
     "Error", "Communication error!\nPlease reset your terminal and try again.", NoticeIcon::kWarning};
-inline constexpr Notice kCantOpenIniFile{"Error", "Can't open the ini file!", NoticeIcon::kWarning};
+inline constexpr Notice kCantOpenIniFile{"Error", settings::kCantOpenIniFile, NoticeIcon::kWarning};
 inline constexpr Notice kFrameRefused{
     "Error", "Error on downloading!\nPlease reset your terminal and try again!", NoticeIcon::kWarning};
 inline constexpr Notice kRetryQuestion{"Error", "Download failed, would you like to retry?", NoticeIcon::kQuestion};

@@ -193,6 +193,9 @@ void PosixSerialPort::PurgeInput() {
 
 void PosixSerialPort::Close() {
   if (fd_ < 0) return;
+  // Output still queued can only be what flow control held back from a terminal that stopped
+  // answering; dropping it keeps close() from waiting for the driver to drain it.
+  ::tcflush(fd_, TCOFLUSH);
   ::close(fd_);
   fd_ = -1;
 }

@@ -59,7 +59,9 @@ class SerialPort {
   // Hands all of `bytes` to the port within the write time-out; false when it could not.
   virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
   // Waits up to `wait` for at least one byte, then returns what has arrived, at most
-  // `into.size()` bytes. A zero wait returns at once.
+  // `into.size()` bytes. A zero wait returns at once. A port that does not really wait (an
+  // in-memory one) must move its Clock on by `wait` when nothing arrives, or the response
+  // deadline is never reached.
   virtual ReadResult Read(std::span<std::uint8_t> into, Milliseconds wait) = 0;
   // Drops whatever has been received and not read.
   virtual void PurgeInput() = 0;

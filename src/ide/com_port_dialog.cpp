@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ide/dialog_buttons.h"
+#include "ide/qt_text.h"
+
 namespace zepbc::ide {
 
 namespace {
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <typename Labels>
 QComboBox* MakeList(QWidget* parent, const char* name, const Labels& labels, int current) {
@@ -73,11 +73,7 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
   form->addRow("&Parity :", parity_);
   form->addRow("&Flow control :", flowControl_);
   form->addRow(ir_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("id2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -16,14 +16,25 @@ namespace {
 
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
+// The work copy a pass reads and the listing it writes, in this IDE's private folder.
+struct PassFiles {
+  explicit PassFiles(const WorkFiles& files)
+      : workCopy(ToPath(files.workCopyPath())), listing(ToPath(files.errorListingPath())) {}
+  compiler::FileWorkCopy workCopy;
+  compiler::FileErrorListing listing;
+};
+
 }  // namespace
 
 CompileController::CompileController(SourceEditor& editor, OutputWindow& output, UserInteraction& user,
                                      QWidget& frame, const WorkFiles& workFiles, StatusText status)
     : editor_(editor), output_(output), user_(user), frame_(frame), workFiles_(workFiles), status_(std::move(status)) {}
 
-// When the work copy cannot be written the compile goes on with whatever is on disk.
-void CompileController::writeWorkCopy() {
+// Every command starts with the output window hidden and the editor's text in the work copy;
+// when the copy cannot be written the compile goes on with whatever is on disk.
+void CompileController::startCommand() {
+  output_.hide();
+  editor_.clearErrorMarks();
   const std::vector<std::uint8_t> copy = compiler::MakeWorkCopy(editor_.programBytes());
   base::WriteFileAtomically(ToPath(workFiles_.workCopyPath()), copy);
 }
@@ -45,13 +56,10 @@ void CompileController::showReport(const QString& caption, const std::string& re
 }
 
 void CompileController::syntaxCheck(language::TargetTerminal target) {
-  output_.hide();
-  editor_.clearErrorMarks();
-  writeWorkCopy();
+  startCommand();
   compiler::CompileSession session(target);
-  compiler::FileWorkCopy workCopy(ToPath(workFiles_.workCopyPath()));
-  compiler::FileErrorListing listing(ToPath(workFiles_.errorListingPath()));
-  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, workCopy, listing);
+  PassFiles files(workFiles_);
+  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, files.workCopy, files.listing);
   if (!result.ok) {
     showErrorListing();
     status_("Finished syntax checking");
@@ -62,15 +70,12 @@ void CompileController::syntaxCheck(language::TargetTerminal target) {
 }
 
 bool CompileController::compile(language::TargetTerminal target, const QString& objectPath) {
-  output_.hide();
-  editor_.clearErrorMarks();
   status_("Compiling ...");
   frame_.repaint();
-  writeWorkCopy();
+  startCommand();
   compiler::CompileSession session(target);
-  compiler::FileWorkCopy workCopy(ToPath(workFiles_.workCopyPath()));
-  compiler::FileErrorListing listing(ToPath(workFiles_.errorListingPath()));
-  const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);
+  PassFiles files(workFiles_);
+  const compiler::CompileResult result = compiler::RunCompile(session, files.workCopy, files.listing);
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       showReport("Limitation Checking", compiler::LimitationReport(result.statistics));

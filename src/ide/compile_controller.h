@@ -32,7 +32,7 @@ class CompileController {
   bool compile(language::TargetTerminal target, const QString& objectPath);
 
  private:
-  void writeWorkCopy();
+  void startCommand();
   void showErrorListing();
   void showReport(const QString& caption, const std::string& report);
 

@@ -14,6 +14,7 @@
 #include "download/posix_serial_port.h"
 #include "ide/com_port_dialog.h"
 #include "ide/frame_disabler.h"
+#include "ide/qt_text.h"
 #include "ide/user_interaction.h"
 #include "settings/settings_block.h"
 
@@ -21,9 +22,6 @@ namespace zepbc::ide {
 
 namespace {
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon IconFor(download::NoticeIcon icon) {
   switch (icon) {

@@ -1,10 +1,12 @@
 // zepbc-ide: the desktop IDE. Usage: zepbc-ide [PROGRAM.bas]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
 #include "ide/app_info.h"
+#include "ide/icon_themes.h"
 #include "ide/main_window.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("zepbc");
   QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
   QApplication::setDesktopFileName("zepbc-ide");
+  zepbc::ide::UseSystemIconThemes();
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromLatin1(zepbc::ide::kApplicationTitle));
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
   zepbc::ide::QtUserInteraction user;
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
   window.show();
-  if (!parser.positionalArguments().isEmpty()) window.openProgramFile(parser.positionalArguments().first());
+  // The title shows a program's full path, as after File Open.
+  if (!parser.positionalArguments().isEmpty()) {
+    window.openProgramFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+  }
   return app.exec();
 }

@@ -25,6 +25,7 @@
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
+#include "ide/qt_text.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
@@ -40,9 +41,6 @@ constexpr int kStatusLinePart = 1;
 
 QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool ClipboardHasText() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -191,8 +189,13 @@ void MainWindow::buildAccelerators() {
 }
 
 void MainWindow::runCommand(CommandId id) {
+  // While a download or a print pumps events, no other command may start (an accelerator
+  // would still reach the frame).
+  if (isBusy()) return;
   if (const CommandRow* row = FindCommand(id)) row->handler(*this);
 }
+
+bool MainWindow::isBusy() const { return download_->isRunning() || print_->isRunning(); }
 
 void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
   if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
@@ -444,7 +447,7 @@ void MainWindow::about() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A download or a print in progress runs inside this window's command; it ends first.
-  if (download_->isRunning() || print_->isRunning()) {
+  if (isBusy()) {
     event->ignore();
     return;
   }

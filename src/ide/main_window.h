@@ -52,6 +52,8 @@ class MainWindow : public QMainWindow {
   QMenu* menu(MenuId menu) const;
 
   bool isModified() const;
+  // A download or a print is running.
+  bool isBusy() const;
   // A settings dialog's OK: the settings now differ from their file.
   void setSettingsModified();
   QString programPath() const;

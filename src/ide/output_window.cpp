@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zepbc::ide {
 
 std::optional<int> ListedSourceLine(QByteArrayView listingLine) {
@@ -111,7 +113,14 @@ bool OutputWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::MouseMove && dragging_) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    move(mouse->globalPosition().toPoint() - dragOffset_);
+    QPoint target = mouse->globalPosition().toPoint() - dragOffset_;
+    // Some of the caption always stays inside the client area, so the window can be reached.
+    if (const QWidget* client = parentWidget()) {
+      constexpr int kReachable = 40;
+      target.setX(std::clamp(target.x(), kReachable - width(), client->width() - kReachable));
+      target.setY(std::clamp(target.y(), 0, std::max(0, client->height() - titleBar_->height())));
+    }
+    move(target);
     return true;
   } else if (event->type() == QEvent::MouseButtonRelease && dragging_) {
     dragging_ = false;

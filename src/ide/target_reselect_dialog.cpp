@@ -7,17 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ide/dialog_buttons.h"
+#include "ide/qt_text.h"
 #include "settings/program_files.h"
 
 namespace zepbc::ide {
-
-namespace {
-
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
   setObjectName(Latin1(settings::kTargetNewDialogName));
@@ -32,11 +26,7 @@ TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
   targets_->setCurrentIndex(0);
   auto* form = new QFormLayout;
   form->addRow(Latin1(settings::kTargetNewDialogLabel), targets_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("id2");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(*this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addLayout(form);

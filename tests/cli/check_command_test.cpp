@@ -1,49 +1,21 @@
 // zepbc check: the listing on stderr, the statistics on stdout, and the exit statuses.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "support/command_runner.h"
 
 namespace zepbc::cli {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CommandRun;
+using testing::Zepbc;
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{out, err};
-  const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
-}
-
-class CheckCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("check_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
-  std::filesystem::path dir_;
-};
+class CheckCommandTest : public testing::ScratchFolderTest {};
 
 const char kColon[] = "\xEF\xBC\x9A";
 
@@ -77,6 +49,14 @@ TEST_F(CheckCommandTest, ExceededLimitsExitWithThree) {
   EXPECT_EQ(run.status, kExitLimits);
   EXPECT_EQ(run.out.rfind("This program exceeds limitations. Please refer the manual for futher information\r\n", 0), 0u);
   EXPECT_NE(run.out.find(std::string("*Number of Label") + kColon + "[101] < 100\r\n"), std::string::npos);
+}
+
+TEST_F(CheckCommandTest, ErrorsWinOverExceededLimits) {
+  // Syntax Checking shows only the listing, even for a program beyond 1000 parsing lines.
+  const CommandRun run = Zepbc({"check", Write("long.bas", std::string(1200, '\n') + "THEN\n")});
+  EXPECT_EQ(run.status, kExitProgramErrors);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Line 1201 : Syntax error.\r\n");
 }
 
 TEST_F(CheckCommandTest, LineBreaksBecomeCrLfUnlessRaw) {
@@ -133,6 +113,12 @@ TEST_F(CheckCommandTest, UsageAndFileErrorsExitWithTwo) {
   const CommandRun run = Zepbc({"check", program});
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_NE(run.err.find("p.ini"), std::string::npos) << run.err;
+}
+
+TEST_F(CheckCommandTest, HelpPrintsTheUsage) {
+  const CommandRun run = Zepbc({"check", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out.rfind("usage: zepbc check [--target alder|birch|cedar] [--raw] FILE\n", 0), 0u);
 }
 
 TEST_F(CheckCommandTest, EveryExampleChecksCleanly) {

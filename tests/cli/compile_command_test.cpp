@@ -101,6 +101,27 @@ TEST_F(CompileCommandTest, AnObjectProgramThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(files, 2u);  // p.bas and the directory
 }
 
+TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
+  const std::string program = Write("prog.zep", "PRINT 1\r\n");
+  const CommandRun run = Zepbc({"compile", program});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err, "zepbc compile: the object program " + program + " would replace the program itself\n");
+  const base::ReadResult text = base::ReadFileBytes(program);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "PRINT 1\r\n");
+
+  const std::string other = Write("p.bas", "PRINT 1\r\n");
+  EXPECT_EQ(Zepbc({"compile", "-o", other, other}).status, kExitUsage);
+}
+
+TEST_F(CompileCommandTest, HelpShowsEveryOption) {
+  const CommandRun run = Zepbc({"compile", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  for (const char* option : {"--target", "--raw", "-o OUT", "--diagnostics=gcc"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
 TEST_F(CompileCommandTest, UsageErrors) {
   EXPECT_EQ(Zepbc({"compile"}).status, kExitUsage);
   const std::string program = Write("p.bas", "PRINT 1\r\n");

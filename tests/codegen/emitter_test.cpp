@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpressionCase{"ModAndBackslash", "A% MOD B% + C% \\ D%", "A% B% MOD C% D% \\ +"},
                       ExpressionCase{"PowerBeforeMultiply", "2 * 3 ^ 2", "2 3 2 ^ *"}, ExpressionCase{"NegatedParentheses", "_ ( 1 + 2 )", "1 2 + _"},
                       ExpressionCase{"NestedParentheses", "( ( ( 7 ) ) )", "7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ConditionCase {
   const char* name;
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{"NotOfARelation", "NOT ( A% = 1 )", "A% 1 = NOT"},
                       ConditionCase{"OrOfGroups", "( A% >= 1 ) OR ( B% <> 2 )", "A% 1 >= B% 2 <> OR"},
                       ConditionCase{"XorOfArithmeticRelations", "A% + 1 <= B% * 2 XOR A% > 3", "A% 1 + B% 2 * <= A% 3 > XOR"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Built-in calls and nested functions ----
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "codegen/object_reader.h"
@@ -234,6 +235,29 @@ TEST(GoldenHeaderTest, LineBlocksGrowEvery16ParsingLines) {
   }
 }
 
+TEST(GoldenHeaderTest, CodeBlocksAtTheirBoundary) {
+  // "A% = -1" compiles to 9 bytes, "A% = 1" to 8, the STOP call to 3.
+  const auto program = [](int negated, int plain) {
+    std::string text;
+    for (int i = 0; i < negated; ++i) text += "A% = -1\r\n";
+    for (int i = 0; i < plain; ++i) text += "A% = 1\r\n";
+    return text;
+  };
+  const CompiledSource full = CompileWorkCopy(program(5, 2));  // 45 + 16 + 3 = 64
+  ExpectCleanProgram(full);
+  EXPECT_EQ(full.program->codeLength, 64u);
+  EXPECT_EQ(full.program->codeBlocks, 1);
+  EXPECT_EQ(full.file->size(), 140u + 64u);
+  EXPECT_EQ(full.file->back(), 0x00);  // no fill: the file ends with the STOP call's ArgByte
+
+  const CompiledSource over = CompileWorkCopy(program(6, 1));  // 54 + 8 + 3 = 65
+  ExpectCleanProgram(over);
+  EXPECT_EQ(over.program->codeLength, 65u);
+  EXPECT_EQ(over.program->codeBlocks, 2);
+  ASSERT_EQ(over.file->size(), 140u + 128u);
+  EXPECT_TRUE(std::all_of(over.file->end() - 63, over.file->end(), [](std::uint8_t b) { return b == 0x30; }));
+}
+
 TEST(GoldenStringTest, LongestStringConstant) {
   const std::string text(255, 'Q');
   const CompiledSource compiled = CompileWorkCopy("PRINT \"" + text + "\";\r\n");
@@ -251,6 +275,21 @@ TEST(GoldenErrorTest, LabelErrorsFailPass2Only) {
   }
   EXPECT_EQ(CompileWorkCopy("GOTO NOWHERE\r\n").listing, "Line    1 : Label does not exist.\r\n");
   EXPECT_EQ(CompileWorkCopy("GOSUB 500\r\n").listing, "Line    1 : Undefined line label.\r\n");
+}
+
+TEST(GoldenErrorTest, OperatorStackOverflowIsFoundByPass1) {
+  const auto nested = [](int depth) {
+    return "PRINT " + std::string(static_cast<std::size_t>(depth), '(') + "1" +
+           std::string(static_cast<std::size_t>(depth), ')') + "\r\n";
+  };
+  const CompiledSource fits = CompileWorkCopy(nested(19));
+  ExpectCleanProgram(fits);
+  EXPECT_EQ(fits.CodeHex(), "49 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00");
+
+  const CompiledSource tooDeep = CompileWorkCopy(nested(20));
+  EXPECT_FALSE(tooDeep.pass1Ok);
+  EXPECT_EQ(tooDeep.listing, "Line    1 : Statement too complex.\r\n");
+  EXPECT_FALSE(tooDeep.file.has_value());
 }
 
 }  // namespace

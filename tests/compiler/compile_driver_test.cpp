@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/front_end.h"
@@ -51,6 +56,32 @@ TEST(CompileDriver, ForwardLabelsAndLineLabelsResolve) {
   EXPECT_EQ(compiled.result.outcome, CompileOutcome::kBuilt) << compiled.listing;
   EXPECT_EQ(compiled.listing, "");
   ASSERT_TRUE(compiled.result.objectProgram.has_value());
+}
+
+TEST(CompileDriver, LineLabelZeroResolvesOnlyToALineLabelledZero) {
+  EXPECT_EQ(CompileText("PRINT 1\n0 PRINT 2\nGOTO 0\n").result.outcome, CompileOutcome::kBuilt);
+  const Compiled unlabelled = CompileText("PRINT 1\nGOTO 0\n");
+  EXPECT_EQ(unlabelled.result.outcome, CompileOutcome::kPass2Errors);
+  EXPECT_EQ(unlabelled.listing, testing::Entry(2, "Undefined line label."));
+}
+
+TEST(CompileDriver, WorkFilesOnDisk) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("work_files_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string text = "PRINT 1\nPRINT 1 2";
+  ASSERT_TRUE(WriteWorkCopy(dir / "_korvan_.tmp",
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+  EXPECT_EQ(std::filesystem::file_size(dir / "_korvan_.tmp"), text.size() + 3);
+  EXPECT_FALSE(WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {}));
+  CompileSession session(TargetTerminal::kBirch);
+  FileWorkCopy source(dir / "_korvan_.tmp");
+  FileErrorListing listing(dir / "_korvan_.err");
+  EXPECT_FALSE(RunSyntaxCheck(session, source, listing).ok);
+  std::ifstream in(dir / "_korvan_.err", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, testing::Entry(2, "Syntax error."));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CompileDriver, ListingOfASuccessfulCompileIsEmptyAfterAFailedCheck) {

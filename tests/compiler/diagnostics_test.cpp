@@ -2,8 +2,11 @@
 // the listing: one entry per source line, true line numbers, the open-structure lines last.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "compiler/messages.h"
+#include "support/case_names.h"
 #include "support/front_end.h"
 
 namespace zepbc::compiler {
@@ -17,6 +20,9 @@ struct MessageCase {
   int line;
   const char* message;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.program; }
+
 
 class EveryMessage : public ::testing::TestWithParam<MessageCase> {};
 
@@ -84,7 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"WEND\n", 1, "WEND without WHILE"},
         MessageCase{"EXIT\n", 1, "EXIT outside a loop"},
         MessageCase{"X = 1\nDIM X(5)\n", 2, "Variable used before DIM."},
-        MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}));
+        MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}),
+    [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
+      return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
+    });
+
+TEST(Diagnostics, MatcherTextsOfEveryCode) {
+  // Some of these codes are matched only by built-in statement forms.
+  const std::pair<int, const char*> texts[] = {
+      {'(', "Expects a '('."},          {',', "Expects a ','."},
+      {417, "Expecting GOSUB"},          {420, "Missing IF."},
+      {435, "Missing THEN."},            {436, "Missing TO."},
+      {440, "Expects an integer variable."}, {443, "Expects a string variable."},
+      {448, "Expects an integer constant."}, {451, "Expects a string constant."},
+      {453, "Expects a label."},         {433, ""},
+      {404, ""},
+  };
+  for (const auto& [code, text] : texts) EXPECT_EQ(ExpectMessage(code), text) << code;
+  EXPECT_EQ(ExpectsDescription("a string"), "Expects a string.");
+}
 
 TEST(Diagnostics, StatementsNeedingMoreThan127ItemsAreRejected) {
   // X, ":" and 1 + 62 times "+ 1": 127 items fit, one more operand pair does not.

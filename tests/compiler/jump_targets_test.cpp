@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "language/compiler_state.h"
@@ -16,6 +17,9 @@ struct LayoutCase {
   int parsingLines;                // parsingLine after pass 1 (the final STOP's line)
   std::map<int, int> jumpTargets;  // every non-zero entry
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.program; }
+
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -68,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "FOR I = 1 TO 3\nWHILE A < 5\nEXIT\nWEND\nEXIT\nNEXT\n", 9,
                    {{2, 8}, {3, 6}, {4, 6}, {6, 8}}},
         LayoutCase{"SubEndSub", "GOSUB SHOW\nEND\nSUB SHOW\nPRINT 1\nEND SUB\n", 7, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JumpTargets, ForStepSignsAndStepsAreRecorded) {
   const testing::CheckRun run = testing::Check(
@@ -133,7 +137,8 @@ TEST(JumpTargets, CoreStatementsThatCheckCleanly) {
       "RETURN\n", "RETURN THERE\nTHERE:\n", "ERROR_COUNT = 1\n", "X = 3 * (-2)\n",
       "X = 2 ^ 3 ^ 2 MOD 4 \\ 2\n", "DIM M(2, 2)\nM(1, 2) = M(2, 1) + 1\n",
       "WHILE (A < 1 OR B > 2) XOR C = 3\nWEND\n", "SUB S()\nEND SUB\n",
-      "IF A = 1 THEN X = 1 ELSE X = 2\n", "IF A = 1 THEN PRINT 1; ELSE PRINT\n",
+      "IF A = 1 THEN X = 1 ELSE X = 2\n", "IF ((A = 1) AND (B = 2)) THEN\nEND IF\n", "DIM A(3), B(2, 2)\nX = B(A(1), 2) + A(B(1, 2))\n",
+      "10 A: PRINT 1\nGOTO 10\nGOTO A\n", "IF A = 1 THEN PRINT 1; ELSE PRINT\n",
       "IF A$ = \"Y\" THEN B$ = A$ ELSE GOSUB S\nS:\n",
   };
   for (const char* program : programs) {
@@ -141,7 +146,7 @@ TEST(JumpTargets, CoreStatementsThatCheckCleanly) {
     EXPECT_TRUE(run.ok) << program << run.listing;
   }
   const char* rejected[] = {"INPUT A, B\n", "X = Y = 1\n", "X = Y * -1\n", "MID(A$, 1) = B$\n",
-                            "X = 1 ELSE\n", "IF A = 1 THEN X = 1 ELSE ELSE\n", "IF A = 1 THEN ELSE X = 1\n"};
+                            "X = 1 ELSE\n", "IF (A = 1)) THEN\nEND IF\n", "IF A = 1 THEN X = 1 ELSE ELSE\n", "IF A = 1 THEN ELSE X = 1\n"};
   for (const char* program : rejected) EXPECT_FALSE(testing::Check(program).ok) << program;
 }
 

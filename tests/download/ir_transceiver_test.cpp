@@ -14,7 +14,7 @@ namespace {
 using testing::DownloadRun;
 using testing::DownloadSetup;
 using testing::MakeObjectProgram;
-using testing::MakeSettingsBytes;
+using testing::MakeSettingsBlock;
 using testing::PortEvent;
 using testing::RecordingPort;
 using testing::RunAgainstTerminal;
@@ -50,7 +50,7 @@ TEST(IrTransceiver, AnsweringAt38400OnlyIsFoundOnTheSecondProbe) {
   setup.portSettings.dataBitsIndex = 0;
   setup.portSettings.parityIndex = 2;
   setup.portSettings.flowControlIndex = 1;
-  BuiltSettingsBlock source(MakeSettingsBytes(7, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(7, 100));
   RecordingPort port;
   const DownloadRun run = RunAgainstTerminal(setup, source, &port);
 
@@ -94,7 +94,7 @@ const DigitCase kDigitCases[] = {{0, '6', 115200}, {1, '5', 57600}, {2, '4', 384
 class IrDigitTest : public ::testing::TestWithParam<DigitCase> {};
 
 TEST_P(IrDigitTest, TransceiverIsToldTheDownloadRate) {
-  BuiltSettingsBlock source(MakeSettingsBytes(7, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(7, 100));
   const DownloadRun run = RunAgainstTerminal(IrSetupFor(9600, GetParam().baudIndex), source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.irProbeRates, std::vector<std::uint32_t>{9600});
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(BaudIndexes, IrDigitTest, ::testing::ValuesIn(kDigitCas
                          [](const auto& row) { return "Index" + std::to_string(row.param.baudIndex); });
 
 TEST(IrTransceiver, NoAnswerAtAnyRateEndsTheDownloadWithoutARetry) {
-  BuiltSettingsBlock source(MakeSettingsBytes(7, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(7, 100));
   const DownloadRun run = RunAgainstTerminal(IrSetupFor(1200, 0), source);
   EXPECT_EQ(run.result, DownloadResult::kFailed);
   EXPECT_EQ(run.terminal.irProbeRates, (std::vector<std::uint32_t>{9600, 38400, 115200, 57600, 19200}));

@@ -18,6 +18,7 @@ using testing::DownloadRun;
 using testing::DownloadSetup;
 using testing::kAlways;
 using testing::MakeObjectProgram;
+using testing::MakeSettingsBlock;
 using testing::MakeSettingsBytes;
 using testing::RunAgainstTerminal;
 using testing::TerminalScript;
@@ -117,11 +118,45 @@ TEST_P(TransferTest, TerminalReceivesEveryFrameExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Rows, TransferTest, ::testing::ValuesIn(kTransferCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct HeldOutputCase {
+  const char* name;
+  int holdMs;
+  DownloadResult result;
+};
+
+// XOFF before the handshake answer: the PC's output stops until XON. Held for good, the
+// settings block cannot be written within its write time-out and is refused unanswered.
+const HeldOutputCase kHeldOutputCases[] = {
+    {"ResumedByXon", 100, DownloadResult::kSucceeded},
+    {"NeverResumed", kAlways, DownloadResult::kFailed},
+};
+
+class XonXoffTest : public ::testing::TestWithParam<HeldOutputCase> {};
+
+TEST_P(XonXoffTest, OutputWaitsForTheTerminal) {
+  DownloadSetup setup;
+  setup.script.holdOutputMs = GetParam().holdMs;
+  setup.portSettings.flowControlIndex = 2;
+  setup.program = MakeObjectProgram(1, 1);
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
+  const DownloadRun run = RunAgainstTerminal(setup, source);
+  EXPECT_EQ(run.result, GetParam().result);
+  if (GetParam().result == DownloadResult::kSucceeded) {
+    EXPECT_EQ(run.terminal.frames.size(), 7u);
+  } else {
+    EXPECT_TRUE(run.terminal.frames.empty());
+    EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{kFrameRefusedText});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, XonXoffTest, ::testing::ValuesIn(kHeldOutputCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(Progress, MovesAfterEveryBlockByTheShareOfTheFileSent) {
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 13, 62);  // 1034 bytes, the last 62 never sent
   ASSERT_EQ(setup.program.size(), 1034u);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   ASSERT_EQ(run.result, DownloadResult::kSucceeded);
   ASSERT_EQ(run.ui.progress.size(), 15u);  // one per 64-byte frame; the small frames do not move it
@@ -245,6 +280,25 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   EXPECT_EQ(run.ui.progressOpened, 2);
 }
 
+TEST(Retry, EveryAttemptTakesTheChecksumModeOfItsOwnHandshake) {
+  DownloadSetup setup;
+  setup.script.checksumByAttempt = {true, false};
+  setup.script.nakFrame = 0;
+  setup.script.nakTimes = 6;  // the whole first attempt's sends of the settings block
+  setup.program = MakeObjectProgram(1, 1);
+  setup.retryAnswers = {true};
+  const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
+  BuiltSettingsBlock source(block);
+  const DownloadRun run = RunAgainstTerminal(setup, source);
+  EXPECT_EQ(run.result, DownloadResult::kSucceeded);
+  const Frames checksummed = ExpectedFrames(block, setup.program, 1, 1, true);
+  const Frames plain = ExpectedFrames(block, setup.program, 1, 1, false);
+  EXPECT_EQ(CountOf(run.terminal.frames, checksummed[0]), 6);
+  EXPECT_EQ(run.terminal.frames.size(), 6u + plain.size());
+  EXPECT_EQ(Frames(run.terminal.frames.begin() + 6, run.terminal.frames.end()), plain);
+  EXPECT_EQ(run.terminal.confirmations, 1);
+}
+
 struct ConfirmationCase {
   const char* name;
   int naks;
@@ -269,7 +323,7 @@ TEST_P(ConfirmationTest, OnlyNakRefusesTheConfirmation) {
   setup.script.confirmationNaks = GetParam().naks;
   setup.script.confirmationReply = GetParam().acceptingReply;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, GetParam().result);
   EXPECT_EQ(run.terminal.confirmations, GetParam().confirmations);
@@ -291,7 +345,7 @@ TEST(Handshake, SilentTerminalIsNotReadyAfterExactlyThreeRequests) {
   DownloadSetup setup;
   setup.script.silentHandshakes = kAlways;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kFailed);
   EXPECT_EQ(run.terminal.handshakeRequests, 3);
@@ -304,7 +358,7 @@ TEST(Handshake, TerminalAnsweringTheSecondRequestIsInTime) {
   DownloadSetup setup;
   setup.script.silentHandshakes = 1;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.handshakeRequests, 2);
@@ -329,7 +383,7 @@ TEST_P(EndMarkTest, DownloadSucceedsWhenTheEndMarkIsAcknowledged) {
   DownloadSetup setup;
   setup.script.endReply = GetParam().reply;
   setup.program = MakeObjectProgram(1, 1);
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, GetParam().result);
   EXPECT_EQ(run.terminal.endMarks, 1);
@@ -370,7 +424,7 @@ class DamagedProgramTest : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedProgramTest, NothingIsSent) {
   DownloadSetup setup;
   setup.program = GetParam().program;
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kDamagedProgram);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"The object program is damaged."});
@@ -389,7 +443,7 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
   setup.script.onFrame = [&cancel](int frame) {
     if (frame == 4) cancel.cancelled = true;
   };
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   PosixSerialPort port;
   const DownloadRun run = RunAgainstTerminal(setup, source, &port, &cancel);
   EXPECT_EQ(run.result, DownloadResult::kCancelled);
@@ -402,7 +456,7 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
 }
 
 TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const std::vector<std::uint8_t> program = MakeObjectProgram(1, 1);
   for (const auto& [device, reason] : {std::pair<std::string, std::string>{"/dev/zepbc-none", "No such device: /dev/zepbc-none"},
                                        {"0", "No such device: COM port 0"}}) {
@@ -424,7 +478,7 @@ TEST(PortFailures, LineTheDeviceRefusesEndsTheDownloadBeforeTheHandshake) {
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 1);
   setup.portSettings.dataBitsIndex = 0;  // 7 data bits: a pseudo-terminal has only 8
-  BuiltSettingsBlock source(MakeSettingsBytes(kBirch, 100));
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kFailed);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"Error on setting communication state"});

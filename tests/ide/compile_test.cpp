@@ -3,6 +3,8 @@
 // clean build.
 
 #include <QComboBox>
+#include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QStatusBar>
 
@@ -74,6 +76,37 @@ TEST_F(CompileTest, AClosedOutputWindowComesBackWhereTheUserLeftIt) {
   EXPECT_EQ(output().geometry(), QRect(40, 30, 300, 200));
 }
 
+TEST_F(CompileTest, DraggingTheCaptionMovesTheWindowButKeepsItReachable) {
+  compileText(kWithErrors);
+  QWidget* caption = output().findChild<QWidget*>("OutputTitle");
+  ASSERT_NE(caption, nullptr);
+  const QPoint start = output().pos();
+  QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(60, 45), caption->mapToGlobal(QPointF(60, 45)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &move);
+  EXPECT_EQ(output().pos(), start + QPoint(40, 40));
+  QMouseEvent away(QEvent::MouseMove, QPointF(-5000, -5000), caption->mapToGlobal(QPointF(-5000, -5000)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &away);
+  QTest::mouseRelease(caption, Qt::LeftButton);
+  EXPECT_EQ(output().pos().y(), 0);
+  EXPECT_GT(output().geometry().right(), 0);
+}
+
+TEST_F(CompileTest, BeyondTheLimitsCompileShowsOnlyTheLimitationReport) {
+  QByteArray text = "A = (\r\n";  // an error, which the limits hide
+  for (int line = 0; line < 1000; ++line) text += "A = 1\r\n";
+  setText(text);
+  window->runCommand(C::Compile);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].caption, "Limitation Checking");
+  EXPECT_TRUE(user.messages[0].text.startsWith("This program exceeds limitations.")) << user.messages[0].text.toStdString();
+  EXPECT_TRUE(user.messages[0].text.contains("*Number of Actual Parsing Line"));
+  EXPECT_EQ(window->statusText(0), "Compiling ...");
+  EXPECT_FALSE(output().isVisible());
+}
+
 TEST_F(CompileTest, CleanSyntaxCheckShowsTheStatistics) {
   compileText(kClean, C::SyntaxCheck);
   ASSERT_EQ(user.messages.size(), 1u);
@@ -120,6 +153,17 @@ TEST_F(CompileTest, ANamedProgramsObjectProgramLiesBesideIt) {
   user.answers.push_back(QMessageBox::No);
   window->runCommand(C::Compile);
   EXPECT_TRUE(QFile::exists(path("prog.v1.zep")));
+}
+
+TEST_F(CompileTest, AnObjectProgramThatCannotBeWrittenIsReportedAndNotOffered) {
+  setText(kClean);
+  QDir().mkpath(path("gone"));
+  user.saveNames.push_back(path("gone/prog.bas"));
+  window->runCommand(C::SaveAs);
+  QDir(path("gone")).removeRecursively();
+  window->runCommand(C::Compile);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't create the object program " + path("gone/prog.zep")});
+  EXPECT_EQ(user.messages[0].caption, "Error");
 }
 
 TEST_F(CompileTest, YesDownloadsTheProgramJustBuiltWithTheCurrentSettings) {

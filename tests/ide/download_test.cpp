@@ -141,6 +141,9 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
       auto* bar = top->findChild<QProgressBar*>("progressBar");
       if (bar == nullptr || bar->value() == 0) return;
       sawProgress = bar->value();
+      EXPECT_TRUE(window->isBusy());
+      window->runCommand(CommandId::New);  // refused while the download runs
+      EXPECT_FALSE(window->close());
       top->findChild<QPushButton*>("id2")->click();
       poll.stop();
     }

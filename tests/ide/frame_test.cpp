@@ -2,6 +2,7 @@
 // menu help.
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QLabel>
@@ -84,12 +85,53 @@ TEST_F(FrameTest, EditMenuFollowsTheEditorState) {
   }
 }
 
-TEST_F(FrameTest, MasterCardIdIsGrayedAndRfidNeedsCedar) {
-  window->updateMenu(MenuId::Configure);
+// The Configure menu per target, computed when the menu opens.
+struct TargetMenuCase {
+  settings::TargetTerminal target;
+  bool rfid;
+};
+
+class ConfigureMenuTest : public IdeTest, public ::testing::WithParamInterface<TargetMenuCase> {};
+
+TEST_P(ConfigureMenuTest, MasterCardIdIsAlwaysGrayedAndRfidNeedsCedar) {
+  window->projectSettings().targetTerminal = GetParam().target;
+  emit window->menu(MenuId::Configure)->aboutToShow();
   EXPECT_FALSE(window->menuAction(C::MasterCardId)->isEnabled());
-  EXPECT_FALSE(window->menuAction(C::RfidSettings)->isEnabled());  // the default target is Birch
-  EXPECT_TRUE(window->menuAction(C::TargetMachine)->isEnabled());
-  EXPECT_TRUE(window->menuAction(C::BarcodeSettings)->isEnabled());
+  EXPECT_EQ(window->menuAction(C::RfidSettings)->isEnabled(), GetParam().rfid);
+  for (C id : {C::TargetMachine, C::PrimaryComPort, C::SecondaryComPort, C::TransactionFiles, C::DbfFiles,
+               C::BarcodeSettings}) {
+    EXPECT_TRUE(window->menuAction(id)->isEnabled()) << static_cast<int>(id);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ConfigureMenuTest,
+                         ::testing::Values(TargetMenuCase{settings::kAlder, false},
+                                           TargetMenuCase{settings::kBirch, false},
+                                           TargetMenuCase{settings::kCedar, true}));
+
+TEST_F(FrameTest, CutAndCopyEnablePaste) {
+  QApplication::clipboard()->clear();
+  window->setToolbarButtonEnabled(C::Paste, false);
+  type("PRINT 1");
+  editor().selectAll();
+  window->runCommand(C::Copy);
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Paste));
+  EXPECT_EQ(QApplication::clipboard()->text(), "PRINT 1");
+  window->setToolbarButtonEnabled(C::Paste, false);
+  window->runCommand(C::Cut);
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Paste));
+  EXPECT_EQ(editor().textLength(), 0);
+  window->runCommand(C::Paste);
+  EXPECT_EQ(editor().text(), "PRINT 1");
+}
+
+TEST_F(FrameTest, NewStopsWhenTheSaveItAskedForFails) {
+  type("PRINT 1");
+  user.answers.push_back(QMessageBox::Yes);
+  user.saveNames.push_back(path("missing-dir/a.bas"));
+  window->runCommand(C::New);
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  EXPECT_EQ(window->windowTitle(), kTitle);
 }
 
 TEST_F(FrameTest, MenuHelpShowsTheHighlightedItemsStringAndReadyAfterwards) {
@@ -133,6 +175,14 @@ struct SaveQuestionCase {
   bool cleared;
 };
 
+// `cleared`: the command went on (New cleared the editor, closing closed the window).
+const SaveQuestionCase kSaveQuestionCases[] = {
+    {"Yes", QMessageBox::Yes, false, true},
+    {"YesThenCancelName", QMessageBox::Yes, true, true},
+    {"No", QMessageBox::No, false, true},
+    {"Cancel", QMessageBox::Cancel, false, false},
+};
+
 class SaveQuestionOnNewTest : public IdeTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
 
 TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
@@ -156,11 +206,7 @@ TEST_P(SaveQuestionOnNewTest, AnswersDecideWhatHappens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnNewTest,
-    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
-                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
-                      SaveQuestionCase{"No", QMessageBox::No, false, true},
-                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameTest, NewWithoutChangesAsksNothing) {
   window->runCommand(C::New);
@@ -182,11 +228,7 @@ TEST_P(SaveQuestionOnCloseTest, AnswersDecideWhetherTheWindowCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestionOnCloseTest,
-    ::testing::Values(SaveQuestionCase{"Yes", QMessageBox::Yes, false, true},
-                      SaveQuestionCase{"YesThenCancelName", QMessageBox::Yes, true, true},
-                      SaveQuestionCase{"No", QMessageBox::No, false, true},
-                      SaveQuestionCase{"Cancel", QMessageBox::Cancel, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kSaveQuestionCases), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameTest, ASaveThatFailsStopsClosing) {
   type("PRINT 1");

@@ -68,7 +68,9 @@ class PrintTest : public IdeTest {
     });
     QFile::remove(pdf);
     const PrintOutcome outcome = window->printController().print(window->programPath());
-    if (outcome.printed) EXPECT_EQ(PdfPageCount(pdf), outcome.pages);
+    if (outcome.printed) {
+      EXPECT_EQ(PdfPageCount(pdf), outcome.pages);
+    }
     return outcome;
   }
 
@@ -83,6 +85,24 @@ TEST_F(PrintTest, PageRangeTwoToThreeOfFivePagesPrintsTwoPages) {
   EXPECT_TRUE(outcome.printed);
   EXPECT_EQ(outcome.pages, 2);
   EXPECT_EQ(PdfPageCount(path("out.pdf")), 2);
+  // The next print dialog is offered the same range.
+  EXPECT_EQ(window->printController().printer().printRange(), QPrinter::PageRange);
+  EXPECT_EQ(window->printController().printer().fromPage(), 2);
+  EXPECT_EQ(window->printController().printer().toPage(), 3);
+}
+
+TEST_F(PrintTest, AFileThatCannotBeWrittenIsReported) {
+  user.printOptions.push_back([this](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("no-such-dir/out.pdf"));
+    return true;
+  });
+  const PrintOutcome outcome = window->printController().print(QString());
+  EXPECT_FALSE(outcome.printed);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "An error occured while trying to print.");
+  EXPECT_EQ(user.messages[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
 }
 
 TEST_F(PrintTest, CopiesArePassesWhenCollatedAndRepeatedPagesOtherwise) {

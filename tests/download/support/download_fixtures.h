@@ -3,11 +3,13 @@
 // What download tests and benchmarks run the driver with: object programs of a chosen shape,
 // a user interface that records what it was shown, and a cancellation switch.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "base/byte_io.h"
 #include "download/clock.h"
 #include "download/notices.h"
+#include "settings/settings_block.h"
 
 namespace zepbc::download::testing {
 
@@ -37,6 +40,14 @@ inline std::vector<std::uint8_t> MakeSettingsBytes(std::uint8_t target, std::siz
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
   if (size > 0) bytes[0] = target;
   return bytes;
+}
+
+// A settings block as BuildSettingsBlock returns it, holding MakeSettingsBytes at its start.
+inline settings::SettingsBlock MakeSettingsBlock(std::uint8_t target, std::size_t size) {
+  settings::SettingsBlock block;
+  const std::vector<std::uint8_t> bytes = MakeSettingsBytes(target, size);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), block.buffer.size()), block.buffer.begin());
+  return block;
 }
 
 struct ShownNotice {

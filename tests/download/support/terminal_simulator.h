@@ -32,6 +32,7 @@ inline constexpr int kAlways = std::numeric_limits<int>::max();
 
 struct TerminalScript {
   bool checksumMode = false;  // answer the handshake "FK" instead of "ACK"
+  std::vector<bool> checksumByAttempt;  // when given: the mode of each answered handshake in turn
   int silentHandshakes = 0;   // handshake requests left unanswered (kAlways: a silent terminal)
   int confirmationNaks = 0;   // "NAK" answers to the confirmation before one is accepted
   std::string confirmationReply = "ACK\r";  // the accepting answer; "" stays silent
@@ -42,6 +43,9 @@ struct TerminalScript {
   bool splitReplies = false;  // every byte of a reply written on its own, with a pause between
   std::optional<std::uint32_t> irAnswerRate;  // a transceiver first, echoing probes at this rate
   std::function<void(int frameIndex)> onFrame;  // called (on the simulator's thread) per frame
+  bool recordFrames = true;  // off for long runs that only count
+  // Sends XOFF ahead of its handshake answer and XON this long after it (kAlways: never).
+  std::optional<int> holdOutputMs;
 };
 
 struct LineSnapshot {
@@ -56,6 +60,7 @@ struct TerminalRecord {
   int handshakeRequests = 0;
   int confirmations = 0;
   std::vector<std::vector<std::uint8_t>> frames;  // every frame as received, checksum byte included
+  std::size_t frameCount = 0;                      // frames received, also when not kept
   int endMarks = 0;
   std::vector<std::uint32_t> irProbeRates;  // the line's rate at every probe byte
   std::vector<std::uint8_t> irCommands;     // what followed the rate announcement: digit, "Q"
@@ -212,13 +217,22 @@ class TerminalSimulator {
       return;
     }
     StartDownload();
-    if (script_.checksumMode) {
+    checksum_ = answeredHandshakes_ < script_.checksumByAttempt.size()
+                    ? script_.checksumByAttempt[answeredHandshakes_]
+                    : script_.checksumMode;
+    ++answeredHandshakes_;
+    if (checksum_) {
       state_ = State::kConfirmation;
       confirmationNaksThisAttempt_ = 0;
       Reply("FK\r");
     } else {
       state_ = State::kFrames;
+      if (script_.holdOutputMs) Write("\x13");
       Reply("ACK\r");
+      if (script_.holdOutputMs && *script_.holdOutputMs != kAlways) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(*script_.holdOutputMs));
+        Write("\x11");
+      }
     }
   }
 
@@ -274,15 +288,18 @@ class TerminalSimulator {
       state_ = State::kHandshake;
       return true;
     }
-    const std::size_t size = NextFrameSize() + (script_.checksumMode ? 1 : 0);
+    const std::size_t size = NextFrameSize() + (checksum_ ? 1 : 0);
     if (input_.size() < size) return false;
     const std::vector<std::uint8_t> frame = Take(size);
-    Change([&](TerminalRecord& record) { record.frames.push_back(frame); });
+    Change([&](TerminalRecord& record) {
+      ++record.frameCount;
+      if (script_.recordFrames) record.frames.push_back(frame);
+    });
     if (script_.onFrame) script_.onFrame(acceptedFrames_);
     if (Refuses(frame)) {
       Reply("NAK\r");
       // A plain PC gives up at once, a checksum PC after six sends: then it starts again.
-      if (!script_.checksumMode || ++refusalsInARow_ == 6) state_ = State::kHandshake;
+      if (!checksum_ || ++refusalsInARow_ == 6) state_ = State::kHandshake;
       return true;
     }
     refusalsInARow_ = 0;
@@ -293,7 +310,7 @@ class TerminalSimulator {
   }
 
   bool Refuses(const std::vector<std::uint8_t>& frame) {
-    if (script_.checksumMode) {
+    if (checksum_) {
       unsigned sum = 0;
       for (const std::uint8_t byte : frame) sum += byte;
       if (sum % 256 != 255) return true;
@@ -373,6 +390,8 @@ class TerminalSimulator {
   int framesLeft_ = 0;
   int acceptedFrames_ = 0;
   int refusalsInARow_ = 0;
+  bool checksum_ = false;  // the mode the last handshake was answered in
+  std::size_t answeredHandshakes_ = 0;
   int confirmationNaksThisAttempt_ = 0;
   int silentHandshakesLeft_ = script_.silentHandshakes;
   int confirmationNaksLeft_ = script_.confirmationNaks;

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 
+#include "ide/icon_themes.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  zepbc::ide::UseSystemIconThemes();  // as zepbc-ide does, for the screenshots
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

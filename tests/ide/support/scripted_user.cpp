@@ -4,59 +4,47 @@
 
 namespace zepbc::ide::testing {
 
+namespace {
+
+// The next scripted answer, or `none` (and a failure) when the script has run out.
+template <typename T>
+T NextAnswer(std::deque<T>& script, const char* what, const QString& context, T none) {
+  if (script.empty()) {
+    ADD_FAILURE() << "unexpected " << what << ": " << context.toStdString();
+    return none;
+  }
+  T answer = std::move(script.front());
+  script.pop_front();
+  return answer;
+}
+
+}  // namespace
+
 QMessageBox::StandardButton ScriptedUser::showMessage(const MessageRequest& request) {
   messages.push_back({request.icon, request.caption, request.text, request.buttons});
   if (request.buttons == QMessageBox::Ok) return QMessageBox::Ok;
-  if (answers.empty()) {
-    ADD_FAILURE() << "unexpected question: " << request.text.toStdString();
-    return QMessageBox::Cancel;
-  }
-  const QMessageBox::StandardButton answer = answers.front();
-  answers.pop_front();
-  return answer;
+  return NextAnswer(answers, "question", request.text, QMessageBox::Cancel);
 }
 
 QString ScriptedUser::openFileName(const FileDialogRequest& request) {
   fileDialogs.push_back(request);
-  if (openNames.empty()) {
-    ADD_FAILURE() << "unexpected open dialog: " << request.caption.toStdString();
-    return {};
-  }
-  QString name = openNames.front();
-  openNames.pop_front();
-  return name;
+  return NextAnswer(openNames, "open dialog", request.caption, QString());
 }
 
 QString ScriptedUser::saveFileName(const FileDialogRequest& request) {
   fileDialogs.push_back(request);
-  if (saveNames.empty()) {
-    ADD_FAILURE() << "unexpected save dialog: " << request.caption.toStdString();
-    return {};
-  }
-  QString name = saveNames.front();
-  saveNames.pop_front();
-  return name;
+  return NextAnswer(saveNames, "save dialog", request.caption, QString());
 }
 
 int ScriptedUser::execDialog(QDialog& dialog) {
   dialogNames.push_back(dialog.objectName());
-  if (dialogs.empty()) {
-    ADD_FAILURE() << "unexpected dialog: " << dialog.objectName().toStdString();
-    return QDialog::Rejected;
-  }
-  DialogScript script = std::move(dialogs.front());
-  dialogs.pop_front();
-  return script(dialog);
+  DialogScript script = NextAnswer(dialogs, "dialog", dialog.objectName(), DialogScript());
+  return script ? script(dialog) : int(QDialog::Rejected);
 }
 
 bool ScriptedUser::choosePrintOptions(QPrinter& printer, QWidget*) {
-  if (printOptions.empty()) {
-    ADD_FAILURE() << "unexpected print dialog";
-    return false;
-  }
-  PrintScript script = std::move(printOptions.front());
-  printOptions.pop_front();
-  return script(printer);
+  PrintScript script = NextAnswer(printOptions, "print dialog", QString(), PrintScript());
+  return script && script(printer);
 }
 
 std::vector<QString> ScriptedUser::messageTexts() const {

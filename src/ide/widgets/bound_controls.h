@@ -20,7 +20,8 @@ QCheckBox* CreateCheckBox(int id, std::string_view text, QWidget* parent);
 class BoundControls {
  public:
   // Creates every row's widget (and the label in front of lists and edits) as children of
-  // `parent`, named by ControlName.
+  // `parent`, named by ControlName. The rows are referred to, not copied: the table must
+  // outlive the controls (dialog tables are constexpr arrays).
   BoundControls(std::span<const ControlBinding> table, QWidget* parent);
 
   void load(base::ConstBytes image);

@@ -3,6 +3,9 @@
 #include <ostream>
 
 #include "cli/settings_command.h"
+#include "cli/compile_command.h"
+#include "cli/dump_command.h"
+#include "cli/check_command.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -15,6 +18,9 @@ int RunHelp(CommandArgs, CommandIo& io);
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
     {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
+    {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
+    {"compile", "compile [--target M] [--raw] [-o OUT] [--diagnostics=gcc] FILE  compile a program to an object program", RunCompile},
+    {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
 };
 
 void PrintUsage(std::ostream& out) {

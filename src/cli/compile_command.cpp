@@ -1,0 +1,152 @@
+#include "cli/compile_command.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "cli/program_options.h"
+#include "compiler/compile_driver.h"
+
+namespace zepbc::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc] FILE";
+
+// How program errors are printed: the listing as the IDE shows it ("Line   12 : ..."), or
+// "FILE:LINE: error: MESSAGE" for editors and build tools that jump to the line.
+enum class DiagnosticsFormat { kListing, kGcc };
+
+struct CompileOptions {
+  std::optional<std::filesystem::path> output;
+  DiagnosticsFormat diagnostics = DiagnosticsFormat::kListing;
+  std::vector<std::string_view> programArgs;  // the options `check` shares, and FILE
+};
+
+// Takes out the options only `compile` has; the rest go to the shared option parser.
+std::optional<CompileOptions> ParseCompileOptions(CommandArgs args, std::string& error) {
+  CompileOptions options;
+  constexpr std::string_view kDiagnostics = "--diagnostics=";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "-o") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        error = "-o needs a file name";
+        return std::nullopt;
+      }
+      options.output = std::filesystem::path(std::string(args[++i]));
+    } else if (arg.starts_with(kDiagnostics)) {
+      const std::string_view format = arg.substr(kDiagnostics.size());
+      if (format == "gcc") {
+        options.diagnostics = DiagnosticsFormat::kGcc;
+      } else if (format == "listing") {
+        options.diagnostics = DiagnosticsFormat::kListing;
+      } else {
+        error = "unknown diagnostics format '" + std::string(format) + "'";
+        return std::nullopt;
+      }
+    } else {
+      options.programArgs.push_back(arg);
+    }
+  }
+  return options;
+}
+
+// One listing entry: "Line %4d : message" or an end-of-program line without a number.
+struct ListingEntry {
+  std::optional<long> line;
+  std::string message;
+};
+
+ListingEntry ParseListingLine(const std::string& text) {
+  constexpr std::string_view kLinePrefix = "Line ";
+  constexpr std::string_view kSeparator = " : ";
+  if (text.starts_with(kLinePrefix)) {
+    const std::size_t separator = text.find(kSeparator);
+    if (separator != std::string::npos) {
+      const std::string number = text.substr(kLinePrefix.size(), separator - kLinePrefix.size());
+      const std::size_t digits = number.find_first_not_of(' ');
+      if (digits != std::string::npos && number.find_first_not_of("0123456789", digits) == std::string::npos) {
+        return {std::stol(number.substr(digits)), text.substr(separator + kSeparator.size())};
+      }
+    }
+  }
+  return {std::nullopt, text};
+}
+
+// The listing's entries, one per line, without their CR LF.
+std::vector<std::string> ListingLines(const std::string& listing) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    std::size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void PrintErrors(const std::string& listing, const std::filesystem::path& file, DiagnosticsFormat format,
+                 std::ostream& err) {
+  for (const std::string& text : ListingLines(listing)) {
+    if (format == DiagnosticsFormat::kListing) {
+      err << text << '\n';
+      continue;
+    }
+    const ListingEntry entry = ParseListingLine(text);
+    err << file.string();
+    if (entry.line) err << ':' << *entry.line;
+    err << ": error: " << entry.message << '\n';
+  }
+}
+
+int UsageError(CommandIo& io, const std::string& message) {
+  io.err << "zepbc compile: " << message << '\n';
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunCompile(CommandArgs args, CommandIo& io) {
+  std::string error;
+  const std::optional<CompileOptions> compileOptions = ParseCompileOptions(args, error);
+  if (!compileOptions) return UsageError(io, error + " (" + std::string(kUsage) + ")");
+  const std::optional<ProgramOptions> options = ParseProgramOptions(compileOptions->programArgs, error);
+  if (!options) return UsageError(io, error + " (" + std::string(kUsage) + ")");
+  std::optional<std::vector<std::uint8_t>> workCopy = LoadWorkCopy(*options, error);
+  if (!workCopy) return UsageError(io, error);
+  const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
+  if (!target) return UsageError(io, error);
+  const std::filesystem::path output = compileOptions->output.value_or(base::WithExtension(options->file, ".zep"));
+
+  compiler::CompileSession session(*target);
+  compiler::MemoryWorkCopy source(std::move(*workCopy));
+  compiler::MemoryErrorListing listing;
+  const compiler::CompileResult result = compiler::RunCompile(session, source, listing);
+  switch (result.outcome) {
+    case compiler::CompileOutcome::kLimitsExceeded:
+      io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';
+      return kExitLimits;
+    case compiler::CompileOutcome::kPass1Errors:
+    case compiler::CompileOutcome::kPass2Errors:
+      PrintErrors(listing.Text(), options->file, compileOptions->diagnostics, io.err);
+      return kExitProgramErrors;
+    case compiler::CompileOutcome::kBuilt:
+      break;
+  }
+  // The object program is built in memory and written once: a failure leaves no partial
+  // file (and the old one, if any, untouched) and is never reported as a success.
+  if (!result.objectProgram || base::WriteFileAtomically(output, *result.objectProgram)) {
+    io.err << "Can't create the object program " << output.string() << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace zepbc::cli

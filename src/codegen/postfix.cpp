@@ -1,0 +1,93 @@
+#include "codegen/postfix.h"
+
+namespace zepbc::codegen {
+
+namespace {
+
+constexpr int kOpenParenthesis = '(';
+constexpr int kCloseParenthesis = ')';
+constexpr int kArgumentSeparator = ',';
+constexpr int kAssignmentStore = ':';
+// Nothing pops an entry of this precedence: "(", a stored ":" and the bottom of the stack.
+constexpr int kNeverPopped = 10;
+constexpr int kAssignmentArriving = 7;
+
+struct PrecedenceRow {
+  int code;
+  int precedence;
+};
+
+constexpr PrecedenceRow kPrecedences[] = {
+    {'^', 1},
+    {'*', 2}, {'/', 2}, {'%', 2}, {'\\', 2},
+    {'_', 3},
+    {'+', 4}, {'-', 4},
+    {'=', 5}, {'!', 5}, {'<', 5}, {'>', 5}, {'{', 5}, {'}', 5},
+    {'&', 6}, {'x', 6}, {'|', 6}, {'~', 6},
+};
+
+int OperatorClass(int code) {
+  for (const PrecedenceRow& row : kPrecedences) {
+    if (row.code == code) return row.precedence;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ArrivingPrecedence(int code) { return code == kAssignmentStore ? kAssignmentArriving : OperatorClass(code); }
+
+int StackedPrecedence(int code) {
+  const int precedence = OperatorClass(code);
+  return precedence == 0 ? kNeverPopped : precedence;
+}
+
+void EntryList::Append(const CodeEntry& entry) {
+  if (count >= kMaxListEntries) {
+    overflowed = true;
+    return;
+  }
+  entries[static_cast<std::size_t>(++count)] = entry;
+}
+
+void PostfixConverter::Pop(EntryList& out, int key) {
+  out.Append({stack_[static_cast<std::size_t>(top_)], 0, 0, key});
+  --top_;
+}
+
+// An unmatched "(" cannot come from an accepted statement; it is dropped, never written.
+void PostfixConverter::PopAll(EntryList& out, int key) {
+  while (top_ > 0) {
+    if (stack_[static_cast<std::size_t>(top_)] == kOpenParenthesis) {
+      --top_;
+    } else {
+      Pop(out, key);
+    }
+  }
+}
+
+bool PostfixConverter::Convert(std::span<const CodeEntry> work, EntryList& out, int key) {
+  top_ = 0;
+  stack_[0] = 0;
+  for (const CodeEntry& item : work) {
+    if (item.code >= 128) {
+      out.Append({item.code, item.value, item.link, key});
+    } else if (const int precedence = ArrivingPrecedence(item.code); precedence != 0) {
+      while (top_ > 0 && StackedPrecedence(stack_[static_cast<std::size_t>(top_)]) <= precedence) Pop(out, key);
+      if (top_ == kMaxPendingOperators) return false;
+      stack_[static_cast<std::size_t>(++top_)] = item.code;
+    } else if (item.code == kOpenParenthesis) {
+      if (top_ == kMaxPendingOperators) return false;
+      stack_[static_cast<std::size_t>(++top_)] = item.code;
+    } else if (item.code == kCloseParenthesis) {
+      while (top_ > 0 && stack_[static_cast<std::size_t>(top_)] != kOpenParenthesis) Pop(out, key);
+      if (top_ > 0) --top_;
+    } else if (item.code == kArgumentSeparator) {
+      PopAll(out, key);
+    }
+  }
+  PopAll(out, key);
+  return true;
+}
+
+}  // namespace zepbc::codegen

@@ -1,0 +1,203 @@
+#include "compiler/compile_session.h"
+
+#include "compiler/messages.h"
+#include "compiler/statements.h"
+
+namespace zepbc::compiler {
+
+namespace token = language::token;
+using language::CompilePass;
+using language::TokenCode;
+
+CompileSession::CompileSession(language::TargetTerminal target)
+    : lexer_(state_, tables_, reader_, *this), parser_(*this), emitter_(tables_, target) {
+  state_.target = target;
+}
+
+bool CompileSession::AtStatementEnd() const {
+  return language::IsLineEnd(state_.currentToken) || (thenPart_ && state_.currentToken == token::kElse);
+}
+
+void CompileSession::Advance() {
+  if (language::IsLineEnd(state_.currentToken)) return;
+  NextLineToken();
+}
+
+void CompileSession::NextLineToken() {
+  const language::Token next = lexer_.NextToken();
+  state_.currentToken = next.code;
+  state_.currentValue = next.value;
+}
+
+void CompileSession::MarkFailed() {
+  if (state_.InPass1()) {
+    state_.pass1Ok = false;
+  } else {
+    state_.pass2Failed = true;
+  }
+}
+
+void CompileSession::WriteEntry(std::string_view message) {
+  // The first error found on a line is the one listed.
+  if (lastEntryLine_ == state_.lineNumber) return;
+  lastEntryLine_ = state_.lineNumber;
+  if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
+}
+
+void CompileSession::ReportSyntaxError() { ReportError(message::kSyntaxError); }
+
+void CompileSession::ReportError(std::string_view message) {
+  WriteEntry(message);
+  while (!language::IsLineEnd(state_.currentToken)) Advance();
+  items_.Clear();
+  MarkFailed();
+}
+
+void CompileSession::ReportLexError(std::string_view message) {
+  // The lexer abandons the rest of the line itself; the token it is reading still counts.
+  WriteEntry(message);
+  items_.Clear();
+  MarkFailed();
+}
+
+void CompileSession::ReportPass2Error(std::string_view message) {
+  state_.pass2Failed = true;
+  if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
+}
+
+bool CompileSession::StatementFlush(TokenCode code, std::optional<std::uint8_t> countedArgByte) {
+  const bool topLevel = emitter_.StatementFlush(items_, code, countedArgByte);
+  CheckEmitterCapacity();
+  return topLevel;
+}
+
+void CompileSession::CheckEmitterCapacity() {
+  if (!emitter_.tooComplex()) return;
+  emitter_.ClearTooComplex();
+  ReportError(message::kStatementTooComplex);
+}
+
+// The pass driver: one line at a time, each line's statements dispatched in turn.
+class PassDriver {
+ public:
+  explicit PassDriver(CompileSession& session) : session_(session), state_(session.state_) {}
+
+  void Run() {
+    session_.NextLineToken();
+    while (state_.currentToken != token::kEndOfFile) {
+      session_.items_.Clear();
+      CompileLine();
+      if (state_.currentToken == token::kEndOfFile) break;
+      EndLine();
+    }
+  }
+
+ private:
+  void CompileLine() {
+    bool lineStart = true;
+    while (!language::IsLineEnd(state_.currentToken)) {
+      const TokenCode code = state_.currentToken;
+      if (code == token::kIntegerConstant && lineStart) {
+        LineNumberLabel();
+        lineStart = false;
+        continue;
+      }
+      lineStart = false;
+      switch (ClassifyStatement(code, Dispatcher::kLine)) {
+        case StatementKind::kContinuing:
+          CompileStatement(session_, Dispatcher::kLine);
+          continue;
+        case StatementKind::kStatement:
+          CompileStatement(session_, Dispatcher::kLine);
+          if (!language::IsLineEnd(state_.currentToken)) session_.ReportSyntaxError();
+          return;
+        case StatementKind::kNone:
+          session_.ReportSyntaxError();
+          return;
+      }
+    }
+  }
+
+  void LineNumberLabel() {
+    if (state_.InPass1()) {
+      language::LineLabelTable& labels = session_.tables_.lineLabels;
+      const std::int32_t number = state_.currentValue;
+      const bool duplicate = labels.FirstLineWith(number, state_.parsingLine - 1).has_value();
+      labels.Store(state_.parsingLine, number);
+      if (duplicate) {
+        session_.ReportError(message::kLabelDuplicated);
+        return;
+      }
+    }
+    session_.Advance();
+  }
+
+  void EndLine() {
+    state_.extendedCode = false;
+    session_.emitter_.LineEnd(state_.parsingLine, state_.lineNumber);
+    ++state_.lineNumber;
+    ++state_.parsingLine;
+    session_.NextLineToken();
+  }
+
+  CompileSession& session_;
+  language::CompilerState& state_;
+};
+
+void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing) {
+  state_.pass = pass;
+  if (pass == CompilePass::kPass1) {
+    tables_.ResetForPass1();
+    state_.pass1Ok = true;
+    objectProgram_.reset();
+  } else {
+    state_.pass2Failed = false;
+    state_.pass1ParsingLines = state_.parsingLine;
+    emitter_.BeginPass2();
+  }
+  state_.structures.Reset();
+  state_.nestingDepth = 0;
+  state_.labelListMode = false;
+  state_.dimInProgress = false;
+  state_.extendedCode = false;
+  state_.lineNumber = 1;
+  state_.parsingLine = 1;
+  state_.currentToken = token::kEndOfLine;
+  state_.currentValue = 0;
+  items_.Clear();
+  listing_ = listing;
+  listingCreated_ = listing_ != nullptr && listing_->Create();
+  lastEntryLine_ = 0;
+  thenPart_ = false;
+
+  reader_.Open(workCopy);
+  lexer_.StartPass();
+  PassDriver(*this).Run();
+  reader_.Close();
+
+  // The final STOP stands on a parsing line of its own, after the last line's items.
+  items_.Clear();
+  StatementFlush(token::kStop);
+  if (pass == CompilePass::kPass2) objectProgram_ = emitter_.Finish(state_.parsingLine);
+
+  if (pass == CompilePass::kPass1) AppendOpenStructures();
+  if (listingCreated_) listing_->Close();
+}
+
+void CompileSession::AppendOpenStructures() {
+  const language::StructureState& structures = state_.structures;
+  const std::pair<bool, std::string_view> open[] = {
+      {structures.ifDepth > 0, message::kMissingEndIf},
+      {structures.forDepth > 0, message::kMissingNext},
+      {structures.whileDepth > 0, message::kMissingWend},
+      {structures.subDepth > 0, message::kMissingEndSub},
+  };
+  for (const auto& [isOpen, line] : open) {
+    if (!isOpen) continue;
+    // Open structures fail the pass even when the listing could not be created.
+    state_.pass1Ok = false;
+    if (listingCreated_) listing_->Append(line);
+  }
+}
+
+}  // namespace zepbc::compiler

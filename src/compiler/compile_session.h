@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "codegen/emitter.h"
+#include "compiler/expression_parser.h"
+#include "compiler/lexer.h"
+#include "compiler/source_reader.h"
+#include "compiler/work_files.h"
+#include "language/compiler_state.h"
+#include "language/pending_items.h"
+#include "language/symbol_tables.h"
+#include "language/target_terminal.h"
+
+namespace zepbc::compiler {
+
+// One compile of one program: the compiler state, every table, the reader, the lexer, the
+// parser and the emitter. Nothing is shared between sessions, so several compiles can run
+// in one process.
+class CompileSession final : private LexerDiagnostics {
+ public:
+  explicit CompileSession(language::TargetTerminal target);
+  CompileSession(const CompileSession&) = delete;
+  CompileSession& operator=(const CompileSession&) = delete;
+
+  // Runs one pass over the work copy, writing errors to the listing (either may be null:
+  // no work copy is an empty program, no listing means entries are not written but the
+  // flags are still set). Pass 1 starts from empty tables; pass 2 must follow an error-free
+  // pass 1 within the limits and builds the object program.
+  void RunPass(language::CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing);
+
+  // The object program pass 2 built, or nothing.
+  const std::optional<std::vector<std::uint8_t>>& ObjectProgram() const { return objectProgram_; }
+
+  language::CompilerState& state() { return state_; }
+  const language::CompilerState& state() const { return state_; }
+  language::SymbolTables& tables() { return tables_; }
+  const language::SymbolTables& tables() const { return tables_; }
+  language::PendingItemList& items() { return items_; }
+  codegen::Emitter& emitter() { return emitter_; }
+  ExpressionParser& parser() { return parser_; }
+  language::TargetTerminal target() const { return state_.target; }
+
+  language::TokenCode token() const { return state_.currentToken; }
+  std::int32_t value() const { return state_.currentValue; }
+
+  // True while the statement after THEN of a single-line IF with ELSE is compiled: ELSE
+  // then ends that statement like the line's end.
+  bool InThenPart() const { return thenPart_; }
+  void SetThenPart(bool thenPart) { thenPart_ = thenPart; }
+  // The current token ends the statement: the line's end, or ELSE after THEN.
+  bool AtStatementEnd() const;
+
+  // Reads the next token into the current one; at the end of a line or of the file it stays
+  // there (only the pass driver moves on to the next line).
+  void Advance();
+
+  // Errors found while parsing: one listing entry per source line at most; the rest of the
+  // line is skipped and the line's items are dropped.
+  void ReportSyntaxError();
+  void ReportError(std::string_view message);
+  // Label errors only pass 2 can see: written, but the statement goes on.
+  void ReportPass2Error(std::string_view message) override;
+
+  // Asks the emitter to flush the items of `code`; reports "Statement too complex." when
+  // the emitter's lists overflowed.
+  bool StatementFlush(language::TokenCode code,
+                      std::optional<std::uint8_t> countedArgByte = std::nullopt);
+  // Reports "Statement too complex." when the last structure operation overflowed.
+  void CheckEmitterCapacity();
+
+ private:
+  friend class PassDriver;
+
+  void ReportLexError(std::string_view message) override;
+  // Writes one entry for the current line unless the line already has one.
+  void WriteEntry(std::string_view message);
+  void MarkFailed();
+  // The pass driver's step to the next line's first token.
+  void NextLineToken();
+  // The end-of-program lines for structures still open after pass 1.
+  void AppendOpenStructures();
+
+  language::CompilerState state_;
+  language::SymbolTables tables_;
+  language::PendingItemList items_;
+  SourceReader reader_;
+  Lexer lexer_;
+  ExpressionParser parser_;
+  codegen::Emitter emitter_;
+  ErrorListingSink* listing_ = nullptr;
+  bool listingCreated_ = false;
+  std::int32_t lastEntryLine_ = 0;
+  bool thenPart_ = false;  // source line of the last listing entry (0: none)
+  std::optional<std::vector<std::uint8_t>> objectProgram_;
+};
+
+// Keeps the nesting depth raised by one while a handler parses its arguments.
+class NestingScope {
+ public:
+  explicit NestingScope(CompileSession& session) : state_(session.state()) { ++state_.nestingDepth; }
+  ~NestingScope() { --state_.nestingDepth; }
+  NestingScope(const NestingScope&) = delete;
+  NestingScope& operator=(const NestingScope&) = delete;
+
+ private:
+  language::CompilerState& state_;
+};
+
+}  // namespace zepbc::compiler

@@ -1,0 +1,200 @@
+// DIM, the assignment, PRINT, INPUT and LOCATE: the core statements compiled by the front
+// end itself rather than by the built-in catalogue.
+#include <array>
+
+#include "compiler/compile_session.h"
+#include "compiler/messages.h"
+#include "compiler/statements.h"
+
+namespace zepbc::compiler {
+
+namespace token = language::token;
+using language::TokenCode;
+
+namespace {
+
+// The bound lists hold five entries; a longer list is rejected as over two dimensions.
+constexpr int kBoundListCapacity = 5;
+constexpr int kMaxDimensions = 2;
+
+struct BoundList {
+  std::array<std::int32_t, kBoundListCapacity> lower{};
+  std::array<std::int32_t, kBoundListCapacity> upper{};
+  int dims = 0;
+
+  void Close(int dim, bool sawTo, std::int32_t value) {
+    if (dim >= kBoundListCapacity) return;
+    if (!sawTo) lower[static_cast<std::size_t>(dim)] = 1;
+    upper[static_cast<std::size_t>(dim)] = value;
+  }
+};
+
+// "(" n [TO m] { "," n [TO m] } ")"; the current token is "(". Ends on ")" on success.
+bool ParseBounds(CompileSession& session, BoundList& bounds) {
+  ExpressionParser& parser = session.parser();
+  if (!parser.AdvanceExpect(token::kIntegerConstant, 0)) return false;
+  int dim = 0;
+  bool sawTo = false;
+  for (;;) {
+    const std::int32_t value = session.value();
+    session.Advance();
+    const TokenCode next = session.token();
+    if (next == token::kComma) {
+      bounds.Close(dim++, sawTo, value);
+      sawTo = false;
+    } else if (next == token::kTo) {
+      if (dim < kBoundListCapacity) bounds.lower[static_cast<std::size_t>(dim)] = value;
+      sawTo = true;
+    } else if (next == token::kCloseParen) {
+      bounds.Close(dim, sawTo, value);
+      bounds.dims = dim + 1;
+      return true;
+    } else {
+      return false;  // the pass driver reports the line
+    }
+    if (!parser.AdvanceExpect(token::kIntegerConstant, 0)) return false;
+  }
+}
+
+language::VariableType TypeOf(TokenCode scalarCode) {
+  return static_cast<language::VariableType>(scalarCode - token::kIntegerVariable);
+}
+
+// One DIM item; false ends the statement.
+bool DimItem(CompileSession& session) {
+  ExpressionParser& parser = session.parser();
+  session.Advance();
+  const TokenCode code = session.token();
+  if (!language::IsScalarVariable(code)) {  // also a variable that has dimensions already
+    session.ReportSyntaxError();
+    return false;
+  }
+  language::VariableRecord* record =
+      session.tables().Variables(TypeOf(code)).MutableRecord(session.value());
+  // Records this DIM created carry dims 1; 0 means the program used the name before.
+  const bool usedBefore = record != nullptr && record->dims == 0;
+  session.state().dimsOfLastArray = 0;
+  session.Advance();
+  if (!parser.Accept(token::kOpenParen, 0)) {
+    if (record != nullptr) record->dims = 0;  // stays a scalar
+    return true;
+  }
+  if (usedBefore) {
+    // Pass 1 would have compiled the earlier uses as a scalar and pass 2 as an array.
+    session.ReportError(message::kUsedBeforeDim);
+    return false;
+  }
+  BoundList bounds;
+  if (!ParseBounds(session, bounds) || !parser.Expect(token::kCloseParen, 0)) return true;
+  session.state().dimsOfLastArray = bounds.dims;
+  if (bounds.dims > kMaxDimensions) {
+    session.ReportError(message::kDimOverTwo);
+    return false;
+  }
+  if (record != nullptr) {
+    record->dims = bounds.dims;
+    record->lower1 = bounds.lower[0];
+    record->upper1 = bounds.upper[0];
+    record->lower2 = bounds.lower[1];
+    record->upper2 = bounds.upper[1];
+  }
+  session.Advance();
+  return true;
+}
+
+// PRINT's separators in pass 2: a blank or a line break, each its own PRINT call.
+void PrintText(CompileSession& session, std::string_view text) {
+  if (!session.state().InPass2()) return;
+  session.emitter().StringElement(text);
+  session.emitter().WriteCallElement(token::kPrint);
+}
+
+constexpr std::string_view kPrintBlank = " ";
+constexpr std::string_view kPrintLineBreak = "\r\n";
+
+}  // namespace
+
+void CompileDim(CompileSession& session) {
+  if (session.state().InPass2()) {
+    // The declarations are pass 1's; the lexer still assigns the slots of the names.
+    while (!language::IsLineEnd(session.token())) session.Advance();
+    return;
+  }
+  language::CompilerState& state = session.state();
+  state.dimInProgress = true;
+  while (DimItem(session) && session.parser().Accept(token::kComma, 0)) {
+  }
+  state.dimInProgress = false;
+}
+
+void CompileAssignment(CompileSession& session) {
+  NestingScope nesting(session);
+  ExpressionParser& parser = session.parser();
+  const TokenCode target = session.token();
+  parser.RecordItem(target, session.value(), token::kAssignment);
+  if (language::IsArray(target) && !parser.Subscripts(token::kAssignment)) return;
+  if (!parser.AdvanceExpect(token::kEqual, 0)) return;
+  parser.RecordItem(token::kColon, 0, token::kAssignment);  // ":" is the store
+  const bool isString = target == token::kStringVariable || target == token::kStringArray;
+  const bool ok = isString ? parser.StringExpression(true, token::kAssignment)
+                           : parser.NumericExpression(true, token::kAssignment);
+  if (!ok) return;
+  session.emitter().Assignment(session.items());
+  session.CheckEmitterCapacity();
+}
+
+void CompilePrint(CompileSession& session) {
+  NestingScope nesting(session);
+  ExpressionParser& parser = session.parser();
+  session.Advance();
+  for (;;) {
+    const int kind = session.AtStatementEnd() ? kOperandNone : parser.OperandKind(token::kPrint);
+    if (kind < 0) {
+      session.ReportSyntaxError();
+      return;
+    }
+    if (kind == kOperandNone) {
+      PrintText(session, kPrintLineBreak);
+      return;
+    }
+    session.StatementFlush(token::kPrint);
+    const TokenCode separator = session.token();
+    if (separator == token::kComma) {
+      PrintText(session, kPrintBlank);
+      session.Advance();
+    } else if (separator == token::kSemicolon) {
+      session.Advance();
+      if (session.AtStatementEnd()) return;  // no line break
+    } else if (session.AtStatementEnd()) {
+      PrintText(session, kPrintLineBreak);
+      return;
+    } else {
+      session.ReportSyntaxError();
+      return;
+    }
+  }
+}
+
+void CompileInput(CompileSession& session) {
+  NestingScope nesting(session);
+  session.Advance();
+  if (!language::IsVariableOrArray(session.token()) ||
+      !session.parser().Accept(session.token(), token::kInput)) {
+    session.ReportError(message::kExpectsVariable);
+    return;
+  }
+  session.StatementFlush(token::kInput);
+  session.Advance();
+}
+
+void CompileLocate(CompileSession& session) {
+  NestingScope nesting(session);
+  ExpressionParser& parser = session.parser();
+  if (!parser.NumericExpression(true, token::kLocate) || !parser.Expect(token::kComma, token::kLocate) ||
+      !parser.NumericExpression(true, token::kLocate)) {
+    return;
+  }
+  session.StatementFlush(token::kLocate);
+}
+
+}  // namespace zepbc::compiler

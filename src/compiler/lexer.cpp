@@ -1,0 +1,277 @@
+#include "compiler/lexer.h"
+
+#include <bit>
+#include <cstdlib>
+#include <limits>
+
+#include "compiler/char_classes.h"
+#include "compiler/messages.h"
+#include "language/keyword_table.h"
+
+namespace zepbc::compiler {
+
+namespace token = language::token;
+using language::Token;
+using language::TokenCode;
+using language::VariableType;
+
+namespace {
+
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kFf = 0xFF;
+
+constexpr std::uint8_t Upper(std::uint8_t byte) {
+  return (byte >= 'a' && byte <= 'z') ? static_cast<std::uint8_t>(byte - 'a' + 'A') : byte;
+}
+
+bool AtFileEnd(const std::uint8_t* p) { return p[0] == kFf && p[1] == kFf; }
+
+// The scalar variable code of a type; arrays are 4 codes higher.
+constexpr TokenCode kVariableCode[] = {token::kIntegerVariable, token::kLongVariable,
+                                       token::kRealVariable, token::kStringVariable};
+
+}  // namespace
+
+void Lexer::StartPass() {
+  cursor_ = reader_.Line();
+  lineStart_ = true;
+  stringCount_ = 0;
+}
+
+Token Lexer::Finish(TokenCode code, std::int32_t value) {
+  lastCode_ = code;
+  lastValue_ = value;
+  return {code, value};
+}
+
+void Lexer::SkipToLineEnd() {
+  while (*cursor_ != kLf && !AtFileEnd(cursor_)) ++cursor_;
+}
+
+Token Lexer::NextToken() {
+  lastValue_ = 0;
+  if (lineStart_) {
+    lineStart_ = false;
+    // The reader kept only the terminator of an overlong line.
+    if (reader_.LineTooLong()) diagnostics_.ReportLexError(message::kLineTooLong);
+  }
+  std::uint8_t byte = *cursor_++;
+  while (ClassOf(byte) == kBlank) byte = *cursor_++;
+  switch (ClassOf(byte)) {
+    case kLineFeedClass:
+      return LineFeed();
+    case kFileEndClass:
+      --cursor_;  // every later read yields the end of the file again
+      return Finish(token::kEndOfFile, 0);
+    case kLetter:
+      return Word(byte);
+    case kDigit:
+      return Number(byte);
+    case kOperatorChar:
+      return Operator(byte);
+    case kPunctuation:
+      return Punctuation(byte);
+    default:
+      while (ClassOf(*cursor_) == kInvalid) ++cursor_;
+      return Finish(token::kInvalid, 0);
+  }
+}
+
+Token Lexer::LineFeed() {
+  reader_.NextLine();
+  cursor_ = reader_.Line();
+  lineStart_ = true;
+  return Finish(token::kEndOfLine, 0);
+}
+
+Token Lexer::Word(std::uint8_t first) {
+  text_.assign(1, static_cast<char>(Upper(first)));
+  while (IsIdentifierChar(*cursor_)) text_.push_back(static_cast<char>(Upper(*cursor_++)));
+  if (text_ == "IF") return Finish(token::kIf, 0);
+  if (text_ == "ON") return Finish(token::kOn, 0);
+  if (text_ == "OR") return Finish(token::kOr, 0);
+  if (const language::KeywordRow* row = language::FindKeyword(text_, state_.target)) {
+    if (row->dollar == language::kDollar && *cursor_ == '$') ++cursor_;
+    if (row->set == language::kExtended) state_.extendedCode = true;
+    return Keyword(row->code);
+  }
+  return Name();
+}
+
+Token Lexer::Keyword(TokenCode code) {
+  if (code != token::kRem) return Finish(code, 0);
+  while (*cursor_ != kLf && *cursor_ != kFf) ++cursor_;
+  if (*cursor_ == kFf) return Finish(token::kEndOfFile, 0);
+  ++cursor_;
+  return LineFeed();
+}
+
+bool Lexer::LabelRuleApplies() const {
+  const TokenCode previous = state_.currentToken;
+  return previous == token::kGoto || previous == token::kGosub || previous == token::kReturn ||
+         state_.labelListMode;
+}
+
+Token Lexer::Name() {
+  switch (*cursor_) {
+    case '%':
+      ++cursor_;
+      return Variable(VariableType::kInteger);
+    case '&':
+      ++cursor_;
+      return Variable(VariableType::kLong);
+    case '!':
+      ++cursor_;
+      return Variable(VariableType::kReal);
+    case '$':
+      ++cursor_;
+      return Variable(VariableType::kString);
+    default:
+      break;
+  }
+  if (LabelRuleApplies()) {
+    if (*cursor_ == ':') ++cursor_;
+    return LabelReference();
+  }
+  if (*cursor_ == ':') {
+    ++cursor_;
+    return LabelDefinition();
+  }
+  if (state_.currentToken == token::kSub) return LabelDefinition();
+  return Variable(VariableType::kInteger);
+}
+
+Token Lexer::Variable(VariableType type) {
+  language::VariableTable& table = tables_.Variables(type);
+  const TokenCode scalar = kVariableCode[static_cast<int>(type)];
+  if (const auto found = table.Find(text_)) {
+    const language::VariableRecord* record = table.Record(*found);
+    const bool isArray = record != nullptr && record->dims > 0;
+    if (isArray) state_.dimsOfLastArray = record->dims;
+    if (state_.InPass2()) table.AssignSlot(*found);
+    return Finish(isArray ? scalar + 4 : scalar, *found);
+  }
+  const std::int32_t index = table.Add(text_, state_.dimInProgress ? 1 : 0);
+  return Finish(scalar, index);
+}
+
+Token Lexer::LabelReference() {
+  std::int32_t line = state_.parsingLine;
+  if (state_.InPass2()) {
+    if (const auto found = tables_.labels.Find(text_)) {
+      line = *found;
+    } else {
+      diagnostics_.ReportPass2Error(message::kLabelMissing);
+    }
+  }
+  return Finish(token::kLabel, line);
+}
+
+Token Lexer::LabelDefinition() {
+  const auto found = tables_.labels.Find(text_);
+  if (state_.InPass2()) return Finish(token::kLabel, found.value_or(state_.parsingLine));
+  if (found) {
+    diagnostics_.ReportLexError(message::kLabelDuplicated);
+    SkipToLineEnd();
+    return Finish(token::kLabel, *found);
+  }
+  tables_.labels.Define(text_, state_.parsingLine);
+  return Finish(token::kLabel, state_.parsingLine);
+}
+
+Token Lexer::Number(std::uint8_t first) {
+  text_.assign(1, static_cast<char>(first));
+  std::int64_t value = first - '0';
+  bool tooLarge = false;
+  while (ClassOf(*cursor_) == kDigit) {
+    value = value * 10 + (*cursor_ - '0');
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+      tooLarge = true;
+      value = std::numeric_limits<std::int32_t>::max();
+    }
+    text_.push_back(static_cast<char>(*cursor_++));
+  }
+  if (*cursor_ == '.') {
+    text_.push_back(static_cast<char>(*cursor_++));
+    while (ClassOf(*cursor_) == kDigit) text_.push_back(static_cast<char>(*cursor_++));
+    const auto single = static_cast<float>(std::strtod(text_.c_str(), nullptr));
+    return Finish(token::kRealConstant, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(single)));
+  }
+  const auto number = static_cast<std::int32_t>(value);
+  if (tooLarge) {
+    // A silent wrap would compile a different number.
+    diagnostics_.ReportLexError(message::kNumberTooLarge);
+    SkipToLineEnd();
+  }
+  if (LabelRuleApplies()) {
+    std::int32_t target = number;
+    if (state_.InPass2()) {
+      if (const auto line = tables_.lineLabels.FirstLineWith(number, state_.pass1ParsingLines)) {
+        target = *line;
+      } else {
+        diagnostics_.ReportPass2Error(message::kLineLabelMissing);
+      }
+    }
+    return Finish(token::kLabel, target);
+  }
+  return Finish(number <= 0x7FFF ? token::kIntegerConstant : token::kLongConstant, number);
+}
+
+Token Lexer::Operator(std::uint8_t first) {
+  while (ClassOf(*cursor_) == kBlank) ++cursor_;
+  switch (first) {
+    case '-': {
+      const bool afterOperand =
+          lastCode_ == token::kCloseParen ||
+          (lastCode_ >= token::kIntegerVariable && lastCode_ <= token::kStringConstant);
+      return Finish(afterOperand ? token::kMinus : token::kUnaryMinus, 0);
+    }
+    case '<':
+      if (*cursor_ == '>') return ++cursor_, Finish(token::kNotEqual, 0);
+      if (*cursor_ == '=') return ++cursor_, Finish(token::kLessEqual, 0);
+      return Finish(token::kLess, 0);
+    case '>':
+      if (*cursor_ == '<') return ++cursor_, Finish(token::kNotEqual, 0);
+      if (*cursor_ == '=') return ++cursor_, Finish(token::kGreaterEqual, 0);
+      return Finish(token::kGreater, 0);
+    default:
+      return Finish(first, 0);  // "*", "+", "/", "=", "\", "^" are their own codes
+  }
+}
+
+Token Lexer::Punctuation(std::uint8_t first) {
+  if (first == '\'') return Comment();
+  if (first == '"') return StringConstant();
+  return Finish(first, 0);
+}
+
+Token Lexer::Comment() {
+  while (*cursor_ != kLf && !AtFileEnd(cursor_)) ++cursor_;
+  if (*cursor_ != kLf) return Finish(token::kEndOfFile, 0);
+  ++cursor_;
+  return LineFeed();
+}
+
+Token Lexer::StringConstant() {
+  const std::uint8_t* end = cursor_;
+  // A lone line feed ends the line too: the buffer holds nothing valid behind it.
+  while (*end != '"' && !(end[0] == kCr && end[1] == kLf) && *end != kLf && !AtFileEnd(end)) ++end;
+  if (*end != '"') {
+    cursor_ = end;
+    return Finish(token::kInvalid, 0);
+  }
+  const std::string_view text(reinterpret_cast<const char*>(cursor_),
+                              static_cast<std::size_t>(end - cursor_));
+  cursor_ = end + 1;
+  std::int32_t index = stringCount_++;
+  if (state_.InPass1()) index = tables_.strings.Add(text);
+  if (text.size() > language::StringConstantTable::kMaxLength) {
+    // Its length is one byte in the object program.
+    diagnostics_.ReportLexError(message::kStringTooLong);
+    SkipToLineEnd();
+  }
+  return Finish(token::kStringConstant, index);
+}
+
+}  // namespace zepbc::compiler

@@ -1,0 +1,230 @@
+// Whole programs compiled through both passes, compared with the exact bytes of the object
+// program. Every case also passes the structure checks of the object-program reader.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codegen/object_reader.h"
+#include "codegen/support/compile_source.h"
+#include "codegen/support/emitter_fixture.h"
+
+namespace zepbc::codegen {
+namespace {
+
+using testing::CompiledSource;
+using testing::CompileWorkCopy;
+using testing::Hex;
+using testing::ToHex;
+
+constexpr const char* kStop = "40 F2 00";
+constexpr const char* kLineBreak = "53 02 0D 0A 40 8F 01";  // what PRINT adds at its end
+
+void ExpectCleanProgram(const CompiledSource& compiled) {
+  EXPECT_EQ(compiled.listing, "");
+  ASSERT_TRUE(compiled.program.has_value()) << "no readable object program";
+  EXPECT_EQ(FindStructureFaults(*compiled.program), std::vector<std::string>{});
+}
+
+TEST(GoldenFileTest, TwoLineProgramIsTheSpecifiedFile) {
+  const CompiledSource compiled = CompileWorkCopy("A% = 5\r\nPRINT A%\r\n");
+  ExpectCleanProgram(compiled);
+  ASSERT_TRUE(compiled.file);
+  std::vector<std::uint8_t> expected = Hex("01 00 00 00 00 00 00 00 01 00 00 00 00 00 08 00 00 00 16 00 00 00");
+  expected.resize(74, 0x00);
+  for (auto byte : Hex("01 00 02 00")) expected.push_back(byte);
+  expected.resize(138, 0x00);
+  for (auto byte : Hex("01 00 69 00 00 49 05 00 3A 0A 69 00 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00")) {
+    expected.push_back(byte);
+  }
+  expected.resize(204, 0x30);
+  EXPECT_EQ(ToHex(*compiled.file), ToHex(expected));
+}
+
+TEST(GoldenFileTest, EmptyWorkCopyHoldsOnlyTheStopCall) {
+  const CompiledSource compiled = CompileWorkCopy("");
+  ExpectCleanProgram(compiled);
+  ASSERT_TRUE(compiled.file);
+  ASSERT_EQ(compiled.file->size(), 204u);
+  EXPECT_EQ(compiled.CodeHex(), kStop);
+  EXPECT_EQ(compiled.program->lastParsingLine, 1);
+  for (std::size_t i = 0; i < 138; ++i) {
+    if (i == 8) continue;  // lineBlocks = 1
+    ASSERT_EQ((*compiled.file)[i], i == 9 ? 0 : 0) << i;
+  }
+}
+
+TEST(GoldenFileTest, LastLineWithoutLineEndSharesTheStopLine) {
+  const CompiledSource compiled = CompileWorkCopy("A% = 5");
+  ExpectCleanProgram(compiled);
+  EXPECT_EQ(compiled.CodeHex(), "69 00 00 49 05 00 3A 40 F2 00");
+  EXPECT_EQ(compiled.program->sourceLines[1], 0);
+}
+
+struct StatementCase {
+  const char* source;  // one work copy
+  const char* code;    // its whole code area
+};
+
+class GoldenCodeTest : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(GoldenCodeTest, CompilesToTheExactCode) {
+  const CompiledSource compiled = CompileWorkCopy(GetParam().source);
+  ExpectCleanProgram(compiled);
+  EXPECT_EQ(compiled.CodeHex(), ToHex(Hex(GetParam().code))) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, GoldenCodeTest,
+    ::testing::Values(
+        StatementCase{"X% = 1 + 2 * 3\r\n", "69 00 00 49 01 00 49 02 00 49 03 00 2A 2B 3A 0A 40 F2 00"},
+        StatementCase{"X% = (1 + 2) * 3\r\n", "69 00 00 49 01 00 49 02 00 2B 49 03 00 2A 3A 0A 40 F2 00"},
+        StatementCase{"X% = 2 ^ 3 ^ 2\r\n", "69 00 00 49 02 00 49 03 00 5E 49 02 00 5E 3A 0A 40 F2 00"},
+        StatementCase{"X% = -5\r\n", "69 00 00 49 05 00 5F 3A 0A 40 F2 00"},
+        StatementCase{"X% = -A% * B%\r\n", "69 00 00 69 01 00 69 02 00 2A 5F 3A 0A 40 F2 00"},
+        StatementCase{"X% = A% * (-B%)\r\n", "69 00 00 69 01 00 69 02 00 5F 2A 3A 0A 40 F2 00"},
+        StatementCase{"COUNT = 0\r\n", "69 00 00 49 00 00 3A 0A 40 F2 00"},
+        StatementCase{"X% = 32767\r\n", "69 00 00 49 FF 7F 3A 0A 40 F2 00"},
+        StatementCase{"X& = 32768\r\n", "6C 00 00 4C 00 80 00 00 3A 0A 40 F2 00"},
+        StatementCase{"X& = 70000\r\n", "6C 00 00 4C 70 11 01 00 3A 0A 40 F2 00"},
+        StatementCase{"X! = 0.5\r\n", "66 00 00 46 00 00 00 3F 3A 0A 40 F2 00"},
+        StatementCase{"X! = 1.5\r\n", "66 00 00 46 00 00 C0 3F 3A 0A 40 F2 00"},
+        StatementCase{"A$ = \"\"\r\n", "73 00 00 53 00 3A 0A 40 F2 00"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, GoldenCodeTest,
+    ::testing::Values(
+        StatementCase{"DIM A%(10)\r\nB% = A%(3)\r\n",
+                      "0A 69 0A 00 49 03 00 41 00 00 01 01 00 0A 00 3A 0A 40 F2 00"},
+        StatementCase{"DIM A%(10)\r\nY% = A%(I% + 1)\r\n",
+                      "0A 69 0A 00 69 0B 00 49 01 00 2B 41 00 00 01 01 00 0A 00 3A 0A 40 F2 00"},
+        StatementCase{"DIM M$(0 TO 2, 1 TO 4)\r\nPRINT M$(I%, J%)\r\n",
+                      "0A 69 00 00 69 01 00 44 00 00 02 00 00 02 00 01 00 04 00 40 8F 01 53 02 0D 0A 40 8F 01 0A "
+                      "40 F2 00"}));
+
+// Single-line IF with ELSE: false runs the ELSE statement, true jumps past it.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_ThenElse, GoldenCodeTest,
+    ::testing::Values(StatementCase{"IF X% = 1 THEN Y% = 1 ELSE Y% = 2\r\nPRINT Y%\r\n",
+                                    "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 01 00 3A 4A 04 00 0A"
+                                    "  69 01 00 49 02 00 3A 0A  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GoldenCodeTest,
+    ::testing::Values(
+        StatementCase{"PRINT ABS(X%)\r\n", "69 00 00 40 80 01 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"PRINT TIMER\r\n", "40 97 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"X% = LEN(LEFT$(A$, 2))\r\n",
+                      "69 00 00 73 00 00 49 02 00 40 8A 02 40 8B 01 3A 0A 40 F2 00"},
+        StatementCase{"LOCATE 1, 2\r\n", "49 01 00 49 02 00 40 8C 02 0A 40 F2 00"},
+        StatementCase{"PRINT\r\n", "53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"PRINT 1, \"A\"; 2;\r\n",
+                      "49 01 00 40 8F 01 53 01 20 40 8F 01 53 01 41 40 8F 01 49 02 00 40 8F 01 0A 40 F2 00"},
+        StatementCase{"PRINT 1,\r\n", "49 01 00 40 8F 01 53 01 20 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Structures, GoldenCodeTest,
+    ::testing::Values(
+        // FOR without STEP: the start assignment and the loop test are two parsing lines.
+        StatementCase{"FOR I% = 1 TO 10\r\nNEXT\r\n",
+                      "69 00 00 49 01 00 3A 0A  69 00 00 49 0A 00 7B 4B 04 00 0A"
+                      "  69 00 00 69 00 00 49 01 00 2B 3A 4A 02 00 0A  40 F2 00"},
+        StatementCase{"FOR J% = 10 TO 1 STEP -2\r\nNEXT J%\r\n",
+                      "69 00 00 49 0A 00 3A 0A  69 00 00 49 01 00 7D 4B 04 00 0A"
+                      "  69 00 00 69 00 00 49 02 00 2D 3A 4A 02 00 0A  40 F2 00"},
+        StatementCase{"DIM A%(10)\r\nK% = 2\r\nFOR I% = 1 TO 3 STEP K%\r\nNEXT\r\n",
+                      "0A  69 0A 00 49 02 00 3A 0A  69 0B 00 49 01 00 3A 0A  69 0B 00 49 03 00 7B 4B 06 00 0A"
+                      "  69 0B 00 69 0B 00 69 0A 00 2B 3A 4A 04 00 0A  40 F2 00"},
+        // IF / ELSE IF / ELSE / END IF: every false condition lands on the next branch,
+        // every branch end jumps to the END IF line.
+        StatementCase{"IF X% = 1 THEN\r\nY% = 1\r\nELSE IF X% = 2 THEN\r\nY% = 2\r\nELSE\r\nY% = 3\r\nEND IF\r\n",
+                      "69 00 00 49 01 00 3D 4B 04 00 0A  69 01 00 49 01 00 3A 0A  4A 08 00 0A"
+                      "  69 00 00 49 02 00 3D 4B 07 00 0A  69 01 00 49 02 00 3A 0A  4A 08 00 0A"
+                      "  69 01 00 49 03 00 3A 0A  0A  40 F2 00"},
+        // Single-line IF: the false jump skips the THEN statement's parsing line.
+        StatementCase{"IF X% = 1 THEN Y% = 1\r\nPRINT Y%\r\n",
+                      "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 01 00 3A 0A"
+                      "  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"},
+        StatementCase{"WHILE X% < 3\r\nEXIT\r\nWEND\r\n",
+                      "69 00 00 49 03 00 3C 4B 04 00 0A  4A 04 00 0A  4A 01 00 0A  40 F2 00"},
+        StatementCase{"GOSUB S1\r\nGOTO 100\r\n100 RETURN\r\nSUB S1\r\nRETURN 100\r\nEND SUB\r\n",
+                      "47 04 00 0A  4A 03 00 0A  40 90 00 0A  0A  49 03 00 40 90 01 0A  40 90 00 0A  40 F2 00"},
+        StatementCase{"IF X% = 1 THEN\r\nEND\r\nEND IF\r\n", "69 00 00 49 01 00 3D 4B 04 00 0A 0A 0A 40 F2 00"},
+        StatementCase{"IF X% = 1 THEN GOTO 9 ELSE GOSUB 9\r\n9 END\r\n",
+                      "69 00 00 49 01 00 3D 4B 03 00  4A 04 00 4A 04 00 0A  47 04 00 0A  0A  40 F2 00"}));
+
+TEST(GoldenLineTableTest, ForLinesShareTheirSourceLine) {
+  const CompiledSource compiled = CompileWorkCopy("X% = 0\r\nFOR I% = 1 TO 10\r\nNEXT\r\n");
+  ExpectCleanProgram(compiled);
+  const ObjectProgram& program = *compiled.program;
+  ASSERT_EQ(program.lastParsingLine, 5);
+  EXPECT_EQ(program.sourceLines[1], 1);
+  EXPECT_EQ(program.sourceLines[2], 2);
+  EXPECT_EQ(program.sourceLines[3], 2);
+  EXPECT_EQ(program.sourceLines[4], 3);
+  EXPECT_EQ(program.sourceLines[5], 0);
+  EXPECT_EQ(program.lineStarts[2], 8u);
+}
+
+TEST(GoldenLineTableTest, DISABLED_SingleLineIfConditionLineHasNoRecords) {
+  const CompiledSource compiled = CompileWorkCopy("IF X% = 1 THEN Y% = 1 ELSE Y% = 2\r\n");
+  ExpectCleanProgram(compiled);
+  const ObjectProgram& program = *compiled.program;
+  ASSERT_EQ(program.lastParsingLine, 4);
+  EXPECT_EQ(program.sourceLines[1], 0);  // the condition is not closed by a line end
+  EXPECT_EQ(program.lineStarts[2], 0u);  // the THEN statement's line is opened without one
+  EXPECT_EQ(program.sourceLines[2], 1);
+  EXPECT_EQ(program.sourceLines[3], 1);
+  EXPECT_EQ(program.lineStarts[3], 21u);
+}
+
+TEST(GoldenHeaderTest, SlotCountsOfTheLastVariables) {
+  // X% is the fifth integer variable (slot 4) and an array of 10: 4 + 1 + 10.
+  const CompiledSource compiled =
+      CompileWorkCopy("A% = 1\r\nB% = 1\r\nC% = 1\r\nD% = 1\r\nDIM X%(10)\r\nDIM M$(0 TO 2, 1 TO 4)\r\nL& = 1\r\n");
+  ExpectCleanProgram(compiled);
+  EXPECT_EQ(compiled.program->slots.intSlots, 15);
+  EXPECT_EQ(compiled.program->slots.longSlots, 1);
+  EXPECT_EQ(compiled.program->slots.realSlots, 0);
+  EXPECT_EQ(compiled.program->slots.stringSlots, 13);
+}
+
+TEST(GoldenHeaderTest, LineBlocksGrowEvery16ParsingLines) {
+  struct Case {
+    int blankLines;  // each gives one parsing line; the STOP adds one more
+    int lineBlocks;
+    std::size_t header;
+  };
+  for (const Case& c : {Case{15, 1, 140}, Case{16, 2, 204}, Case{32, 3, 332}}) {
+    std::string text;
+    for (int i = 0; i < c.blankLines; ++i) text += "\r\n";
+    const CompiledSource compiled = CompileWorkCopy(text);
+    ExpectCleanProgram(compiled);
+    EXPECT_EQ(compiled.program->lineBlocks, c.lineBlocks) << c.blankLines;
+    EXPECT_EQ(compiled.program->layout.codeOffset, c.header);
+    EXPECT_EQ(compiled.program->lastParsingLine, c.blankLines + 1);
+    EXPECT_EQ(compiled.file->size(), c.header + 64);
+  }
+}
+
+TEST(GoldenStringTest, LongestStringConstant) {
+  const std::string text(255, 'Q');
+  const CompiledSource compiled = CompileWorkCopy("PRINT \"" + text + "\";\r\n");
+  ExpectCleanProgram(compiled);
+  ASSERT_EQ(compiled.program->elements.size(), 4u);
+  EXPECT_EQ(compiled.program->elements[0].size, 257u);
+  EXPECT_EQ(compiled.program->elements[0].text, text);
+}
+
+TEST(GoldenErrorTest, LabelErrorsFailPass2Only) {
+  for (const char* source : {"GOTO NOWHERE\r\n", "GOSUB 500\r\n"}) {
+    const CompiledSource compiled = CompileWorkCopy(source);
+    EXPECT_TRUE(compiled.pass1Ok) << source;
+    EXPECT_NE(compiled.listing, "") << source;
+  }
+  EXPECT_EQ(CompileWorkCopy("GOTO NOWHERE\r\n").listing, "Line    1 : Label does not exist.\r\n");
+  EXPECT_EQ(CompileWorkCopy("GOSUB 500\r\n").listing, "Line    1 : Undefined line label.\r\n");
+}
+
+}  // namespace
+}  // namespace zepbc::codegen

@@ -1,0 +1,28 @@
+#include "codegen/support/compile_source.h"
+
+#include "codegen/support/emitter_fixture.h"
+#include "compiler/compile_session.h"
+#include "compiler/work_files.h"
+
+namespace zepbc::codegen::testing {
+
+std::string CompiledSource::CodeHex() const { return program ? ToHex(program->code) : std::string(); }
+
+CompiledSource CompileWorkCopy(std::string_view workCopy, language::TargetTerminal target) {
+  compiler::MemoryWorkCopy source(std::vector<std::uint8_t>(workCopy.begin(), workCopy.end()));
+  compiler::MemoryErrorListing listing;
+  compiler::CompileSession session(target);
+  session.RunPass(language::CompilePass::kPass1, &source, &listing);
+  CompiledSource result;
+  result.pass1Ok = session.state().pass1Ok;
+  if (result.pass1Ok) session.RunPass(language::CompilePass::kPass2, &source, &listing);
+  result.listing = listing.Text();
+  result.file = session.ObjectProgram();
+  if (result.file) {
+    ObjectReadResult read = ReadObjectProgram(*result.file);
+    if (read.ok()) result.program = std::move(read.program);
+  }
+  return result;
+}
+
+}  // namespace zepbc::codegen::testing

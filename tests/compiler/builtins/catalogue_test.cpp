@@ -1,0 +1,297 @@
+// Consistency of the built-in catalogues with the keyword table and with the emitter's call
+// rules: the three tables are written separately, so these tests are what keeps them in step.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codegen/call_rules.h"
+#include "compiler/builtins/builtins.h"
+#include "compiler/builtins/compound_forms.h"
+#include "compiler/builtins/function_catalogue.h"
+#include "compiler/builtins/statement_catalogue.h"
+#include "language/keyword_table.h"
+
+namespace zepbc::compiler::builtins {
+namespace {
+
+using language::TokenCode;
+
+const language::KeywordRow& KeywordRowOf(std::string_view name) {
+  const language::KeywordRow* row = language::FindKeyword(name, language::TargetTerminal::kCedar);
+  EXPECT_NE(row, nullptr) << name;
+  static const language::KeywordRow kNone{};
+  return row != nullptr ? *row : kNone;
+}
+
+// The codes the language defines as statements, numeric and string functions; written out
+// here independently of the catalogues so that a row put in the wrong catalogue shows.
+const std::set<TokenCode> kStatementCodes = {
+    131, 134, 140, 141, 143, 144, 152, 155, 157, 182, 183, 184, 186, 188, 189, 190, 196,
+    197, 198, 207, 208, 209, 210, 211, 212, 213, 216, 217, 219, 220, 221, 223, 224, 227,
+    228, 229, 230, 232, 233, 237, 241, 242, 243, 244, 245, 246, 248, 249, 252, 253, 254,
+    256, 257, 258, 268, 269, 270, 271, 272, 273, 275, 276, 280, 282, 284, 285, 286, 287,
+    288, 291, 292, 293, 299, 300, 302, 308, 314, 315, 316, 317, 318, 320, 322, 323, 326,
+    329, 336, 337, 338, 339, 340, 341, 342, 346, 347, 348, 349, 350, 352, 355, 358, 360,
+    404, 405, 407, 409, 410, 414, 415, 417, 418, 420, 425, 426, 427, 432, 434, 438, 439,
+    513, 514, 515, 517, 520, 521, 522, 524, 525, 527};
+const std::set<TokenCode> kNumericFunctionCodes = {
+    128, 129, 135, 136, 139, 146, 151, 154, 191, 199, 214, 215, 218, 224, 225, 226, 231,
+    234, 247, 260, 261, 262, 263, 264, 265, 266, 267, 277, 278, 279, 281, 283, 289, 290,
+    296, 303, 305, 306, 307, 310, 312, 313, 319, 321, 324, 325, 327, 328, 330, 331, 333,
+    335, 343, 344, 345, 351, 356, 359, 363, 364, 365, 516, 518, 519, 523};
+const std::set<TokenCode> kStringFunctionCodes = {
+    130, 131, 132, 133, 137, 138, 141, 142, 145, 147, 148, 152, 153, 185, 187, 189, 194,
+    195, 202, 222, 238, 239, 240, 255, 259, 274, 301, 304, 309, 311, 332, 334, 357, 361,
+    362, 512};
+// Statements compiled outside the catalogues: control flow, DIM, PRINT, INPUT, LOCATE.
+const std::set<TokenCode> kFrontEndStatementCodes = {134, 140, 143, 144, 404, 407, 410, 414,
+                                                     415, 417, 418, 420, 425, 434, 438, 439};
+// The statements the THEN/ELSE dispatcher refuses that are built-ins.
+const std::set<TokenCode> kBuiltinsRefusedAfterThen = {241, 244, 245, 287, 405, 427, 513, 514,
+                                                       515, 517, 520, 521, 522, 524, 525, 527};
+
+TEST(BuiltinCatalogues, EveryCodeBelongsToTheCatalogueOfItsUse) {
+  std::set<TokenCode> functions[2];
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    functions[row.result == ResultKind::kString ? 1 : 0].insert(row.code);
+  }
+  EXPECT_EQ(functions[0], kNumericFunctionCodes);
+  EXPECT_EQ(functions[1], kStringFunctionCodes);
+
+  std::set<TokenCode> statements(kFrontEndStatementCodes);
+  for (const StatementRow& row : kStatementCatalogue) {
+    EXPECT_FALSE(kFrontEndStatementCodes.contains(row.code)) << row.keyword;
+    statements.insert(row.code);
+  }
+  EXPECT_EQ(statements, kStatementCodes);
+}
+
+TEST(BuiltinCatalogues, EveryKeywordOfACatalogueCodeHasItsOwnRowOnce) {
+  std::map<std::string_view, int> functionRows;
+  std::map<std::string_view, int> statementRows;
+  for (const FunctionRow& row : kFunctionCatalogue) ++functionRows[row.keyword];
+  for (const StatementRow& row : kStatementCatalogue) ++statementRows[row.keyword];
+  const auto rowsOf = [](const std::map<std::string_view, int>& rows, std::string_view name) {
+    const auto it = rows.find(name);
+    return it == rows.end() ? 0 : it->second;
+  };
+  for (const language::KeywordRow& keyword : language::kKeywordTable) {
+    const int expectFunction = FindFunction(keyword.code) != nullptr ? 1 : 0;
+    const int expectStatement = FindStatement(keyword.code) != nullptr ? 1 : 0;
+    EXPECT_EQ(rowsOf(functionRows, keyword.name), expectFunction) << keyword.name;
+    EXPECT_EQ(rowsOf(statementRows, keyword.name), expectStatement) << keyword.name;
+  }
+  EXPECT_EQ(functionRows.size(), std::size(kFunctionCatalogue));
+  EXPECT_EQ(statementRows.size(), std::size(kStatementCatalogue));
+}
+
+TEST(BuiltinCatalogues, RowsCarryTheCodeOfTheirKeyword) {
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    EXPECT_EQ(KeywordRowOf(row.keyword).code, row.code) << row.keyword;
+  }
+  for (const StatementRow& row : kStatementCatalogue) {
+    EXPECT_EQ(KeywordRowOf(row.keyword).code, row.code) << row.keyword;
+  }
+  for (const CompoundForm& form : kCompoundForms) {
+    EXPECT_EQ(KeywordRowOf(form.wordName).code, form.word) << form.wordName;
+  }
+}
+
+TEST(BuiltinCatalogues, DollarMarkIsExactlyOnStringFunctionsAndWriteNet) {
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    EXPECT_EQ(KeywordRowOf(row.keyword).dollar == language::kDollar,
+              row.result == ResultKind::kString)
+        << row.keyword;
+  }
+  // The only statements whose keyword takes a "$" without being a string function.
+  std::set<std::string_view> dollarStatements;
+  for (const StatementRow& row : kStatementCatalogue) {
+    if (KeywordRowOf(row.keyword).dollar == language::kDollar && FindFunction(row.code) == nullptr) {
+      dollarStatements.insert(row.keyword);
+    }
+  }
+  EXPECT_EQ(dollarStatements, (std::set<std::string_view>{"WRITE_NET", "WRITE_NETWORK"}));
+}
+
+template <typename Row>
+std::string FormText(const Row& row) {
+  const auto list = [](const ArgumentList& args) {
+    return std::string(args.required) + "[" + std::string(args.optional) + "]" +
+           std::to_string(args.repeatUnit);
+  };
+  return list(row.args) + "|" + list(row.cedarArgs) + "|" +
+         std::to_string(static_cast<int>(row.shape));
+}
+
+TEST(BuiltinCatalogues, AliasRowsAgree) {
+  std::map<TokenCode, std::string> functionForms;
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    const auto [it, inserted] = functionForms.emplace(row.code, FormText(row));
+    if (!inserted) {
+      EXPECT_EQ(it->second, FormText(row)) << row.keyword;
+    }
+  }
+  std::map<TokenCode, std::string> statementForms;
+  for (const StatementRow& row : kStatementCatalogue) {
+    const std::string text = FormText(row) + (row.afterThen ? "then" : "") +
+                             std::to_string(row.callCode);
+    const auto [it, inserted] = statementForms.emplace(row.code, text);
+    if (!inserted) {
+      EXPECT_EQ(it->second, text) << row.keyword;
+    }
+  }
+}
+
+TEST(BuiltinCatalogues, FormsAreWellFormed) {
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    EXPECT_TRUE(IsWellFormed(row.args)) << row.keyword;
+    EXPECT_TRUE(IsWellFormed(row.cedarArgs)) << row.keyword;
+    EXPECT_EQ(row.shape == CallShape::kTargetDependent, row.cedarArgs.HasParentheses()) << row.keyword;
+  }
+  for (const StatementRow& row : kStatementCatalogue) {
+    EXPECT_TRUE(IsWellFormed(row.args)) << row.keyword;
+    EXPECT_TRUE(IsWellFormed(row.cedarArgs)) << row.keyword;
+    EXPECT_EQ(row.shape == CallShape::kTargetDependent, row.cedarArgs.HasParentheses()) << row.keyword;
+  }
+  for (const CompoundForm& form : kCompoundForms) EXPECT_TRUE(IsWellFormed(form.args)) << form.wordName;
+}
+
+// The statements that are also functions compile the same call in both uses.
+TEST(BuiltinCatalogues, DualKeywordsHaveOneForm) {
+  for (TokenCode code : {189, 224}) {
+    const FunctionRow* function = FindFunction(code);
+    const StatementRow* statement = FindStatement(code);
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(function->args.required, statement->args.required) << function->keyword;
+    EXPECT_EQ(statement->callCode, code);
+  }
+  const StatementRow* mid = FindStatement(language::token::kMid);
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ(mid->shape, CallShape::kMidStatement);
+  EXPECT_EQ(mid->args.required, FindFunction(language::token::kMid)->args.required);
+  EXPECT_EQ(mid->args.optional, FindFunction(language::token::kMid)->args.optional);
+}
+
+TEST(BuiltinCatalogues, ThenColumnRefusesExactlyTheListedStatements) {
+  std::set<TokenCode> refused;
+  for (const StatementRow& row : kStatementCatalogue) {
+    EXPECT_EQ(BuiltinStatementMayFollowThen(row.code), row.afterThen == kAfterThen) << row.keyword;
+    if (row.afterThen == kNotAfterThen) refused.insert(row.code);
+    // Every extended statement is refused after THEN.
+    if (row.code >= language::token::kFirstExtendedKeyword) {
+      EXPECT_EQ(row.afterThen, kNotAfterThen) << row.keyword;
+    }
+  }
+  EXPECT_EQ(refused, kBuiltinsRefusedAfterThen);
+  for (TokenCode code : kFrontEndStatementCodes) {
+    EXPECT_FALSE(IsBuiltinStatement(code)) << code;
+    EXPECT_FALSE(BuiltinStatementMayFollowThen(code)) << code;
+  }
+}
+
+TEST(BuiltinCatalogues, EntryPointsAnswerFromTheRows) {
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    ASSERT_TRUE(BuiltinFunctionResult(row.code).has_value()) << row.keyword;
+    EXPECT_EQ(*BuiltinFunctionResult(row.code), row.result) << row.keyword;
+  }
+  for (const StatementRow& row : kStatementCatalogue) EXPECT_TRUE(IsBuiltinStatement(row.code)) << row.keyword;
+  for (TokenCode code : {0, 33, 400, 421, 435, 440, 448, 451, 453, 454, 455, 456, 460, 527 + 1}) {
+    EXPECT_FALSE(IsBuiltinStatement(code)) << code;
+    EXPECT_FALSE(BuiltinFunctionResult(code).has_value()) << code;
+  }
+}
+
+// --- the call rules of the emitter ------------------------------------------------------
+
+struct ExpectedArgBytes {
+  std::vector<int> birch;  // every ArgByte a valid call may have on Alder and Birch
+  std::vector<int> cedar;  // and on Cedar
+};
+
+std::vector<int> ArgBytesOf(const ArgumentList& args) {
+  std::vector<int> argBytes;
+  const auto minimum = static_cast<int>(args.MinimumCount());
+  if (args.IsUnbounded()) {
+    // Three repetitions show the rule; the emitter's count is not bounded by the form.
+    for (int k = 0; k < 3; ++k) argBytes.push_back(minimum + k * static_cast<int>(args.repeatUnit));
+  } else {
+    for (int n = minimum; n <= static_cast<int>(args.MaximumCount()); ++n) argBytes.push_back(n);
+  }
+  return argBytes;
+}
+
+template <typename Row>
+ExpectedArgBytes ExpectedFor(const Row& row) {
+  if (row.shape == CallShape::kTargetDependent) return {ArgBytesOf(row.args), ArgBytesOf(row.cedarArgs)};
+  if (row.shape == CallShape::kUpdateRecord) {
+    const int two = static_cast<int>(row.args.required.size());
+    return {{two, two + 1}, {two, two + 1}};
+  }
+  return {ArgBytesOf(row.args), ArgBytesOf(row.args)};
+}
+
+// The ArgBytes the emitter writes for `code` when the handler counted `counted`.
+int EmittedArgByte(TokenCode code, codegen::TargetModel target, int counted) {
+  const auto element = codegen::ResolveCallElement(code, target, static_cast<std::uint8_t>(counted), 0);
+  return element.has_value() ? element->argByte : -1;
+}
+
+void ExpectRuleMatches(TokenCode callCode, const ExpectedArgBytes& expected, std::string_view name) {
+  const auto rule = codegen::FindArgByteRule(callCode);
+  ASSERT_TRUE(rule.has_value()) << name;
+  const bool counted = expected.birch.size() > 1;
+  EXPECT_EQ(rule->kind == codegen::ArgByteKind::kCounted, counted) << name;
+  for (int argByte : expected.birch) {
+    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kBirch, argByte), argByte) << name;
+    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kAlder, argByte), argByte) << name;
+  }
+  for (int argByte : expected.cedar) {
+    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kCedar, argByte), argByte) << name;
+  }
+  const auto element = codegen::ResolveCallElement(callCode, codegen::TargetModel::kBirch, 0, 0);
+  ASSERT_TRUE(element.has_value()) << name;
+  EXPECT_EQ(element->prefix, callCode >= language::token::kFirstExtendedKeyword ? 0x7F : 0x40) << name;
+  EXPECT_EQ(element->codeByte, callCode & 0xFF) << name;
+}
+
+TEST(BuiltinCatalogues, EveryFormAgreesWithTheEmittersArgByteRule) {
+  for (const FunctionRow& row : kFunctionCatalogue) ExpectRuleMatches(row.code, ExpectedFor(row), row.keyword);
+  for (const StatementRow& row : kStatementCatalogue) {
+    if (row.shape == CallShape::kCompound) continue;
+    ExpectRuleMatches(row.callCode, ExpectedFor(row), row.keyword);
+  }
+  for (const CompoundForm& form : kCompoundForms) {
+    if (form.callCode == kOnPowerOnCall) continue;
+    ExpectRuleMatches(form.callCode, {ArgBytesOf(form.args), ArgBytesOf(form.args)}, form.wordName);
+  }
+  // Plain STOP, and the event code of ON POWER_ON that is written as the DIGIN event's call.
+  ExpectRuleMatches(language::token::kStop, {{0}, {0}}, "STOP");
+  const auto powerOn = codegen::ResolveCallElement(kOnPowerOnCall, codegen::TargetModel::kBirch, 0, 0);
+  ASSERT_TRUE(powerOn.has_value());
+  EXPECT_EQ(powerOn->codeByte, 172);
+  EXPECT_EQ(powerOn->argByte, 0);
+}
+
+// Every call the emitter knows is written by some form: a rule no handler can reach is a
+// built-in that is missing from the catalogues.
+TEST(BuiltinCatalogues, EveryCallRuleHasAForm) {
+  std::set<int> written = {language::token::kStop, kOnSelectorGosubCall, kOnSelectorGotoCall,
+                           // PRINT, INPUT and LOCATE are compiled outside the catalogues.
+                           language::token::kPrint, language::token::kInput, language::token::kLocate};
+  for (const FunctionRow& row : kFunctionCatalogue) written.insert(row.code);
+  for (const StatementRow& row : kStatementCatalogue) written.insert(row.callCode);
+  for (const CompoundForm& form : kCompoundForms) written.insert(form.callCode);
+  std::set<int> ruled;
+  for (const codegen::ArgByteRule& rule : codegen::ArgByteRules()) ruled.insert(rule.code);
+  written.erase(0);  // the compound rows, whose calls are their forms'
+  EXPECT_EQ(ruled, written);
+}
+
+}  // namespace
+}  // namespace zepbc::compiler::builtins

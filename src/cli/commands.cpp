@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/download_command.h"
+#include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "cli/compile_command.h"
 #include "cli/dump_command.h"
@@ -21,6 +23,8 @@ constexpr CommandEntry kCommands[] = {
     {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
     {"compile", "compile [--target M] [--raw] [-o OUT] [--diagnostics=gcc] FILE  compile a program to an object program", RunCompile},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
+    {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
+    {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},
 };
 
 void PrintUsage(std::ostream& out) {

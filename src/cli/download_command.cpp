@@ -1,0 +1,281 @@
+// zepbc download: sends an object program (or a program compiled on the spot) with its
+// settings block to a terminal on a serial port.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/file_io.h"
+#include "cli/download_command.h"
+#include "download/driver.h"
+#include "download/posix_serial_port.h"
+#include "download/settings_block_source.h"
+
+namespace zepbc::cli {
+
+namespace {
+
+using download::DownloadPortSettings;
+
+constexpr std::string_view kUsage =
+    "Usage: zepbc download --port DEVICE [--baud 115200|57600|38400|19200|9600] [--data-bits 7|8]\n"
+    "                      [--parity none|odd|even] [--flow none|hardware|xon-xoff] [--ir]\n"
+    "                      [--retries N] FILE\n";
+
+// The values of each list option, in the order of the dialog's lists (the index is stored).
+constexpr std::string_view kBaudValues[] = {"115200", "57600", "38400", "19200", "9600"};
+constexpr std::string_view kDataBitsValues[] = {"7", "8"};
+constexpr std::string_view kParityValues[] = {"none", "odd", "even"};
+constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff"};
+
+struct ListOption {
+  std::string_view flag;
+  std::span<const std::string_view> values;
+  int DownloadPortSettings::*index;
+};
+
+constexpr ListOption kListOptions[] = {
+    {"--baud", kBaudValues, &DownloadPortSettings::baudIndex},
+    {"--data-bits", kDataBitsValues, &DownloadPortSettings::dataBitsIndex},
+    {"--parity", kParityValues, &DownloadPortSettings::parityIndex},
+    {"--flow", kFlowValues, &DownloadPortSettings::flowControlIndex},
+};
+
+constexpr int kProgressBarWidth = 40;
+
+struct DownloadOptions {
+  DownloadPortSettings port;
+  bool portGiven = false;
+  int retries = 0;
+  std::filesystem::path file;
+};
+
+// Parses the arguments; on a usage error it says what was wrong and returns nothing.
+class OptionParser {
+ public:
+  OptionParser(CommandArgs args, std::ostream& err) : args_(args), err_(err) {}
+
+  std::optional<DownloadOptions> Parse() {
+    DownloadOptions options;
+    bool fileGiven = false;
+    for (position_ = 0; position_ < args_.size(); ++position_) {
+      const std::string_view arg = args_[position_];
+      if (!arg.starts_with("--")) {
+        if (fileGiven) return Reject("more than one FILE given");
+        options.file = std::filesystem::path(std::string(arg));
+        fileGiven = true;
+      } else if (!ParseOption(arg, options)) {
+        return std::nullopt;
+      }
+    }
+    if (!options.portGiven) return Reject("--port DEVICE is required");
+    if (!fileGiven) return Reject("FILE is missing");
+    return options;
+  }
+
+ private:
+  bool ParseOption(std::string_view flag, DownloadOptions& options) {
+    if (flag == "--ir") {
+      options.port.viaIrTransceiver = true;
+      return true;
+    }
+    const std::optional<std::string_view> value = Value(flag);
+    if (!value) return false;
+    if (flag == "--port") {
+      options.port.device = std::string(*value);
+      options.portGiven = true;
+      return true;
+    }
+    if (flag == "--retries") return ParseRetries(*value, options.retries);
+    for (const ListOption& option : kListOptions) {
+      if (option.flag != flag) continue;
+      const auto found = std::find(option.values.begin(), option.values.end(), *value);
+      if (found == option.values.end()) return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
+      options.port.*option.index = static_cast<int>(found - option.values.begin());
+      return true;
+    }
+    return Fail("unknown option '" + std::string(flag) + "'");
+  }
+
+  std::optional<std::string_view> Value(std::string_view flag) {
+    if (position_ + 1 >= args_.size()) {
+      Fail(std::string(flag) + " needs a value");
+      return std::nullopt;
+    }
+    return args_[++position_];
+  }
+
+  bool ParseRetries(std::string_view text, int& retries) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), retries);
+    if (error != std::errc{} || end != text.data() + text.size() || retries < 0) {
+      return Fail("--retries takes a number of 0 or more");
+    }
+    return true;
+  }
+
+  // Says what was wrong; the false is for the caller to return.
+  bool Fail(const std::string& problem) {
+    err_ << "zepbc download: " << problem << '\n' << kUsage;
+    return false;
+  }
+
+  std::optional<DownloadOptions> Reject(const std::string& problem) {
+    Fail(problem);
+    return std::nullopt;
+  }
+
+  CommandArgs args_;
+  std::ostream& err_;
+  std::size_t position_ = 0;
+};
+
+// Messages go to stderr, a progress bar too when stderr is a terminal; the retry question
+// is answered by --retries.
+class CommandLineUi final : public download::DownloadUi {
+ public:
+  CommandLineUi(CommandIo& io, int retries) : io_(io), retriesLeft_(retries) {}
+
+  void Show(const download::Notice& notice, std::string_view detail) override {
+    EndProgressLine();
+    if (notice.caption == "Error") io_.err << "Error: ";
+    io_.err << notice.text << '\n';
+    if (!detail.empty()) io_.err << detail << '\n';
+  }
+
+  bool Ask(const download::Notice&) override {
+    if (retriesLeft_ == 0) return false;
+    --retriesLeft_;
+    io_.err << "Download failed; trying again (" << retriesLeft_ << " more attempt"
+            << (retriesLeft_ == 1 ? "" : "s") << " after this one).\n";
+    return true;
+  }
+
+  void OpenProgress() override { SetProgress(0); }
+
+  void SetProgress(int percent) override {
+    if (!io_.errIsTerminal) return;
+    const int filled = std::clamp(percent, 0, 100) * kProgressBarWidth / 100;
+    io_.err << "\rDownloading [" << std::string(static_cast<std::size_t>(filled), '#')
+            << std::string(static_cast<std::size_t>(kProgressBarWidth - filled), ' ') << "] " << percent << "%"
+            << std::flush;
+    barDrawn_ = true;
+  }
+
+  void CloseProgress() override { EndProgressLine(); }
+
+ private:
+  void EndProgressLine() {
+    if (!barDrawn_) return;
+    io_.err << '\n';
+    barDrawn_ = false;
+  }
+
+  CommandIo& io_;
+  int retriesLeft_;
+  bool barDrawn_ = false;
+};
+
+// Ctrl+C while a download runs: SIGINT is held back for the length of the download and the
+// driver's cancellation check looks for it, so no handler and no shared flag are needed and
+// the port is always purged and closed. The signal is taken on the way out.
+class InterruptCheck final : public download::CancelCheck {
+ public:
+  InterruptCheck() {
+    sigemptyset(&interrupt_);
+    sigaddset(&interrupt_, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt_, &previousMask_);
+  }
+  InterruptCheck(const InterruptCheck&) = delete;
+  InterruptCheck& operator=(const InterruptCheck&) = delete;
+  ~InterruptCheck() override {
+    if (IsCancelled()) {
+      const timespec noWait{0, 0};
+      sigtimedwait(&interrupt_, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  }
+
+  bool IsCancelled() override {
+    if (!cancelled_) {
+      sigset_t pending;
+      sigpending(&pending);
+      cancelled_ = sigismember(&pending, SIGINT) == 1;
+    }
+    return cancelled_;
+  }
+
+ private:
+  sigset_t interrupt_{};
+  sigset_t previousMask_{};
+  bool cancelled_ = false;
+};
+
+bool IsObjectProgram(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".zep";
+}
+
+int ExitStatusOf(download::DownloadResult result) {
+  switch (result) {
+    case download::DownloadResult::kSucceeded:
+      return kExitOk;
+    case download::DownloadResult::kFailed:
+      return kExitProgramErrors;
+    case download::DownloadResult::kDamagedProgram:
+      return kExitUsage;
+    case download::DownloadResult::kCancelled:
+      return kExitCancelled;
+  }
+  return kExitProgramErrors;
+}
+
+int Download(const DownloadOptions& options, std::span<const std::uint8_t> objectProgram,
+             download::SettingsBlockSource& settingsBlock, CommandIo& io) {
+  CommandLineUi ui(io, options.retries);
+  download::PosixSerialPort port;
+  download::SteadyClock clock;
+  InterruptCheck interrupt;
+  const download::DownloadJob job{options.port, objectProgram, settingsBlock};
+  return ExitStatusOf(download::RunDownload(job, {port, ui, clock, interrupt}));
+}
+
+// A chosen object program goes out with the settings file that lies beside it.
+int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
+  const base::ReadResult program = base::ReadFileBytes(options.file);
+  if (!program.ok()) {
+    io.err << "Error: Can't open the file!\n" << options.file.string() << ": " << program.error->reason << '\n';
+    return kExitUsage;
+  }
+  download::SettingsFileBeside settingsBlock(options.file);
+  return Download(options, program.bytes, settingsBlock, io);
+}
+
+// Seam for downloading a .bas program: compile it to memory and build its settings block.
+// Needs the compiler and the settings block builder, which this build does not have yet.
+int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
+  io.err << "zepbc download: " << options.file.string()
+         << ": downloading a BASIC program needs the compiler, which this build does not have; "
+            "download its .zep object program instead\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunDownloadCommand(CommandArgs args, CommandIo& io) {
+  const std::optional<DownloadOptions> options = OptionParser(args, io.err).Parse();
+  if (!options) return kExitUsage;
+  return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
+}
+
+}  // namespace zepbc::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace zepbc::cli {
+
+// zepbc download --port DEVICE [--baud ...] [--data-bits 7|8] [--parity ...] [--flow ...] [--ir]
+// [--retries N] FILE. Exit 0 after "Download completely!", 1 when the download failed, 2 for
+// usage and file errors, 130 when interrupted.
+int RunDownloadCommand(CommandArgs args, CommandIo& io);
+
+}  // namespace zepbc::cli

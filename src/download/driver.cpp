@@ -1,0 +1,88 @@
+#include "download/driver.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "download/ir_transceiver.h"
+#include "download/protocol.h"
+#include "download/serial_link.h"
+
+namespace zepbc::download {
+
+namespace {
+
+bool OpenPort(const DownloadJob& job, const DownloadServices& services) {
+  const std::optional<std::string> device = DevicePathForPort(job.portSettings.device);
+  if (!device) {
+    services.ui.Show(kCantOpenPort, "No such device: COM port " + job.portSettings.device);
+    return false;
+  }
+  if (const std::optional<PortError> error = services.port.Open(*device)) {
+    services.ui.Show(kCantOpenPort, error->reason);
+    return false;
+  }
+  return true;
+}
+
+// Sets the line up for the attempts: from the port settings, or through the transceiver.
+Outcome ConfigureLine(const DownloadJob& job, const DownloadServices& services, SerialLink& link) {
+  LineSettings line = LineSettingsFor(job.portSettings);
+  if (job.portSettings.viaIrTransceiver) {
+    if (const Outcome setup = IrSetup(link, services.ui, job.portSettings.baudIndex, line);
+        setup != Outcome::kSucceeded) {
+      return setup;
+    }
+  }
+  if (const std::optional<PortError> error = services.port.Apply(line)) {
+    services.ui.Show(kCantSetLine, error->reason);
+    return Outcome::kFailed;
+  }
+  return Outcome::kSucceeded;
+}
+
+Outcome RunAttempts(const DownloadJob& job, const DownloadServices& services, SerialLink& link,
+                    std::span<const ObjectFrame> frames) {
+  const AttemptInput input{job.settingsBlock, job.objectProgram, frames};
+  for (;;) {
+    const Outcome attempt = RunAttempt(link, services.ui, input);
+    if (attempt != Outcome::kFailed) return attempt;
+    if (services.cancel.IsCancelled()) return Outcome::kCancelled;
+    if (!services.ui.Ask(kRetryQuestion)) return Outcome::kFailed;
+  }
+}
+
+DownloadResult ResultOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kSucceeded:
+      return DownloadResult::kSucceeded;
+    case Outcome::kCancelled:
+      return DownloadResult::kCancelled;
+    case Outcome::kFailed:
+      break;
+  }
+  return DownloadResult::kFailed;
+}
+
+}  // namespace
+
+DownloadResult RunDownload(const DownloadJob& job, const DownloadServices& services) {
+  const std::optional<std::vector<ObjectFrame>> frames = PlanObjectFrames(job.objectProgram);
+  if (!frames) {
+    services.ui.Show(kObjectProgramDamaged, {});
+    return DownloadResult::kDamagedProgram;
+  }
+  if (!OpenPort(job, services)) return DownloadResult::kFailed;
+  SerialLink link(services.port, services.clock, services.cancel);
+  Outcome outcome = ConfigureLine(job, services, link);
+  // A set-up that failed closes the port as it is; after the attempts, or a cancellation,
+  // what the terminal sent last is cleared first.
+  const bool clearInput = outcome != Outcome::kFailed;
+  if (outcome == Outcome::kSucceeded) outcome = RunAttempts(job, services, link, *frames);
+  if (clearInput) services.port.PurgeInput();
+  services.port.Close();
+  if (outcome == Outcome::kCancelled) services.ui.Show(kDownloadCancelled, {});
+  return ResultOf(outcome);
+}
+
+}  // namespace zepbc::download

@@ -1,0 +1,46 @@
+#pragma once
+
+// Where the settings block of a download comes from. After a compile it is built from the
+// program's settings; a download of a chosen object program reads the settings file beside
+// it, at every attempt, and sends its bytes as stored.
+
+#include <filesystem>
+#include <optional>
+
+#include "download/notices.h"
+#include "settings/settings_block.h"
+
+namespace zepbc::download {
+
+struct SettingsBlockResult {
+  std::optional<settings::SettingsBlock> block;
+  const Notice* failure = nullptr;  // set when there is no block; the notice says why
+};
+
+class SettingsBlockSource {
+ public:
+  virtual ~SettingsBlockSource() = default;
+  virtual SettingsBlockResult Obtain() = 0;
+};
+
+// A block already built (from the settings of the program just compiled).
+class BuiltSettingsBlock final : public SettingsBlockSource {
+ public:
+  explicit BuiltSettingsBlock(const settings::SettingsBlock& block) : block_(block) {}
+  SettingsBlockResult Obtain() override { return {block_}; }
+
+ private:
+  settings::SettingsBlock block_;
+};
+
+// The settings file beside an object program, read when the block is needed.
+class SettingsFileBeside final : public SettingsBlockSource {
+ public:
+  explicit SettingsFileBeside(std::filesystem::path objectProgram) : objectProgram_(std::move(objectProgram)) {}
+  SettingsBlockResult Obtain() override;
+
+ private:
+  std::filesystem::path objectProgram_;
+};
+
+}  // namespace zepbc::download

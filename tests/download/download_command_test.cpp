@@ -1,0 +1,218 @@
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "cli/command.h"
+#include "download/protocol.h"
+#include "download/support/download_fixtures.h"
+#include "download/support/terminal_simulator.h"
+
+namespace zepbc::cli {
+namespace {
+
+using download::testing::MakeObjectProgram;
+using download::testing::MakeSettingsBytes;
+using download::testing::TerminalRecord;
+using download::testing::TerminalScript;
+using download::testing::TerminalSimulator;
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunResult RunZepbc(std::vector<std::string> args, bool errIsTerminal = false) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  CommandIo io{out, err, errIsTerminal};
+  const int status = RunMain(views, io);
+  return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// A program compiled earlier: PROG.ZEP (name given) with its settings file beside it.
+class DownloadCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("zepbc-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string WriteProgram(const std::string& name, bool withSettings = true) {
+    const std::filesystem::path program = dir_ / name;
+    EXPECT_FALSE(base::WriteFileAtomically(program, MakeObjectProgram(1, 2)).has_value());
+    if (withSettings) {
+      EXPECT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(7, 102))
+                       .has_value());
+    }
+    return program.string();
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(DownloadCommandTest, ObjectProgramGoesOutWithTheSettingsFileBesideIt) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  TerminalScript script;
+  script.checksumMode = true;
+  TerminalSimulator terminal(script);
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), "--baud", "9600", program});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_EQ(result.err, "Download completely!\n");
+  EXPECT_TRUE(result.out.empty());
+  terminal.Stop();
+  const TerminalRecord record = terminal.Record();
+  ASSERT_EQ(record.frames.size(), 8u);  // block, 8, 2, two table blocks, 2, two code blocks
+  std::vector<std::uint8_t> block = MakeSettingsBytes(7, 100);
+  block.push_back(download::FrameChecksum(MakeSettingsBytes(7, 100)));
+  EXPECT_EQ(record.frames.front(), block);
+  ASSERT_TRUE(record.lineAtHandshake.has_value());
+  EXPECT_EQ(record.lineAtHandshake->baudRate, 9600u);
+}
+
+TEST_F(DownloadCommandTest, ProgressBarIsDrawnOnlyOnATerminal) {
+  const std::string program = WriteProgram("prog.zep");
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program}, true);
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_TRUE(Contains(result.err, "\rDownloading [")) << result.err;
+  EXPECT_TRUE(Contains(result.err, "] 100%\nDownload completely!\n")) << result.err;
+}
+
+TEST_F(DownloadCommandTest, RetriesAllowMoreAttemptsAfterAFailedOne) {
+  const std::string program = WriteProgram("PROG.zep");
+  for (const auto& [retries, status] : {std::pair{"0", kExitProgramErrors}, std::pair{"1", kExitOk}}) {
+    TerminalScript script;
+    script.nakFrame = 2;
+    script.nakTimes = 1;
+    TerminalSimulator terminal(script);
+    const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), "--retries", retries, program});
+    EXPECT_EQ(result.status, status) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Error: Error on downloading!\nPlease reset your terminal and try again!\n"));
+    terminal.Stop();
+    EXPECT_EQ(terminal.Record().handshakeRequests, status == kExitOk ? 2 : 1);
+  }
+}
+
+TEST_F(DownloadCommandTest, FileProblemsAreExitTwoAndSendNothing) {
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult missing = RunZepbc({"download", "--port", terminal.devicePath(), (dir_ / "NONE.ZEP").string()});
+  EXPECT_EQ(missing.status, kExitUsage);
+  EXPECT_TRUE(Contains(missing.err, "Error: Can't open the file!\n")) << missing.err;
+
+  const std::filesystem::path damaged = dir_ / "BAD.ZEP";
+  std::vector<std::uint8_t> bytes = MakeObjectProgram(2, 3);
+  bytes.resize(bytes.size() - 64);
+  ASSERT_FALSE(base::WriteFileAtomically(damaged, bytes).has_value());
+  const RunResult bad = RunZepbc({"download", "--port", terminal.devicePath(), damaged.string()});
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.err, "Error: The object program is damaged.\n");
+  terminal.Stop();
+  EXPECT_EQ(terminal.Record().handshakeRequests, 0);
+}
+
+TEST_F(DownloadCommandTest, MissingSettingsFileFailsTheDownload) {
+  const std::string program = WriteProgram("LONE.ZEP", false);
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program});
+  EXPECT_EQ(result.status, kExitProgramErrors);
+  EXPECT_EQ(result.err, "Error: Can't open the ini file!\n");
+}
+
+TEST_F(DownloadCommandTest, PortThatCannotBeOpenedSaysWhy) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  const RunResult result = RunZepbc({"download", "--port", "/dev/zepbc-none", program});
+  EXPECT_EQ(result.status, kExitProgramErrors);
+  EXPECT_EQ(result.err, "Error: Can't open the COM port!\nNo such device: /dev/zepbc-none\n");
+}
+
+// Ctrl+C reaches the process while a frame is on its way; every thread holds SIGINT back,
+// as the single-threaded command does, so the command's check sees it pending.
+TEST_F(DownloadCommandTest, InterruptStopsTheDownloadCleanly) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigset_t previous;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &interrupt, &previous), 0);
+  RunResult result{};
+  TerminalRecord record;
+  {
+    TerminalScript script;
+    script.onFrame = [](int frame) {
+      if (frame == 3) ::kill(::getpid(), SIGINT);
+    };
+    TerminalSimulator terminal(script);
+    result = RunZepbc({"download", "--port", terminal.devicePath(), program});
+    terminal.Stop();
+    record = terminal.Record();
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGINT), 0);  // taken by the command, not left to kill us
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  EXPECT_EQ(result.status, kExitCancelled);
+  EXPECT_EQ(result.err, "Download cancelled.\n");
+  EXPECT_EQ(record.frames.size(), 4u);
+  EXPECT_EQ(record.endMarks, 0);
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string problem;
+};
+
+const UsageCase kUsageCases[] = {
+    {"NoPort", {"download", "PROG.ZEP"}, "--port DEVICE is required"},
+    {"NoFile", {"download", "--port", "/dev/ttyS0"}, "FILE is missing"},
+    {"TwoFiles", {"download", "--port", "1", "A.ZEP", "B.ZEP"}, "more than one FILE given"},
+    {"BadBaud", {"download", "--port", "1", "--baud", "4800", "A.ZEP"}, "--baud does not take '4800'"},
+    {"BadParity", {"download", "--port", "1", "--parity", "mark", "A.ZEP"}, "--parity does not take 'mark'"},
+    {"BadFlow", {"download", "--port", "1", "--flow", "rts", "A.ZEP"}, "--flow does not take 'rts'"},
+    {"BadDataBits", {"download", "--port", "1", "--data-bits", "9", "A.ZEP"}, "--data-bits does not take '9'"},
+    {"NegativeRetries", {"download", "--port", "1", "--retries", "-1", "A.ZEP"}, "--retries takes a number"},
+    {"WordRetries", {"download", "--port", "1", "--retries", "two", "A.ZEP"}, "--retries takes a number"},
+    {"MissingValue", {"download", "A.ZEP", "--port"}, "--port needs a value"},
+    {"UnknownOption", {"download", "--port", "1", "--speed", "1", "A.ZEP"}, "unknown option '--speed'"},
+};
+
+class DownloadUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(DownloadUsageTest, BadArgumentsAreExitTwoWithTheReason) {
+  const RunResult result = RunZepbc(GetParam().args);
+  EXPECT_EQ(result.status, kExitUsage);
+  EXPECT_TRUE(Contains(result.err, "zepbc download: " + GetParam().problem)) << result.err;
+  EXPECT_TRUE(Contains(result.err, "Usage: zepbc download --port DEVICE")) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DownloadUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PortsCommand, ListsOnlySerialDevices) {
+  const RunResult result = RunZepbc({"ports"});
+  EXPECT_EQ(result.status, kExitOk);
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("/dev/ttyUSB") || line.starts_with("/dev/ttyACM") || line.starts_with("/dev/ttyS"))
+        << line;
+  }
+  EXPECT_EQ(RunZepbc({"ports", "extra"}).status, kExitUsage);
+}
+
+}  // namespace
+}  // namespace zepbc::cli

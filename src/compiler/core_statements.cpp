@@ -69,14 +69,16 @@ bool DimItem(CompileSession& session) {
     session.ReportSyntaxError();
     return false;
   }
-  language::VariableRecord* record =
-      session.tables().Variables(TypeOf(code)).MutableRecord(session.value());
+  // Looked up again after every Advance: a name read later may grow the table and move it.
+  const auto record = [&session, type = TypeOf(code), index = session.value()] {
+    return session.tables().Variables(type).MutableRecord(index);
+  };
   // Records this DIM created carry dims 1; 0 means the program used the name before.
-  const bool usedBefore = record != nullptr && record->dims == 0;
+  const bool usedBefore = record() != nullptr && record()->dims == 0;
   session.state().dimsOfLastArray = 0;
   session.Advance();
   if (!parser.Accept(token::kOpenParen, 0)) {
-    if (record != nullptr) record->dims = 0;  // stays a scalar
+    if (record() != nullptr) record()->dims = 0;  // stays a scalar
     return true;
   }
   if (usedBefore) {
@@ -91,12 +93,12 @@ bool DimItem(CompileSession& session) {
     session.ReportError(message::kDimOverTwo);
     return false;
   }
-  if (record != nullptr) {
-    record->dims = bounds.dims;
-    record->lower1 = bounds.lower[0];
-    record->upper1 = bounds.upper[0];
-    record->lower2 = bounds.lower[1];
-    record->upper2 = bounds.upper[1];
+  if (language::VariableRecord* array = record(); array != nullptr) {
+    array->dims = bounds.dims;
+    array->lower1 = bounds.lower[0];
+    array->upper1 = bounds.upper[0];
+    array->lower2 = bounds.lower[1];
+    array->upper2 = bounds.upper[1];
   }
   session.Advance();
   return true;

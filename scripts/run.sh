@@ -5,3 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 "$root/build/bin/zepbc" --help
+"$root/build/bin/zepbc" check "$root/examples/counting_loops.bas"

@@ -21,7 +21,7 @@ constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
     {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
     {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
-    {"compile", "compile [--target M] [--raw] [-o OUT] [--diagnostics=gcc] FILE  compile a program to an object program", RunCompile},
+    {"compile", "compile [OPTIONS] FILE    compile a program into an object program (see compile --help)", RunCompile},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
     {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
     {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},

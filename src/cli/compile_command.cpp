@@ -16,6 +16,14 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc] FILE";
 
+constexpr std::string_view kHelp =
+    "Compiles FILE (both passes) into an object program.\n"
+    "  --target M           alder, birch or cedar (default: the program's settings file, else birch)\n"
+    "  --raw                compile FILE's bytes as they are, not the editor's work copy\n"
+    "  -o OUT               the object program's path (default: FILE with the extension .zep)\n"
+    "  --diagnostics=gcc    print errors as FILE:LINE: error: MESSAGE (default: the listing)\n"
+    "Exit status: 0 built, 1 program errors, 2 usage or file errors, 3 limits exceeded.\n";
+
 // How program errors are printed: the listing as the IDE shows it ("Line   12 : ..."), or
 // "FILE:LINE: error: MESSAGE" for editors and build tools that jump to the line.
 enum class DiagnosticsFormat { kListing, kGcc };
@@ -114,6 +122,10 @@ int UsageError(CommandIo& io, const std::string& message) {
 }  // namespace
 
 int RunCompile(CommandArgs args, CommandIo& io) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    io.out << kUsage << '\n' << kHelp;
+    return kExitOk;
+  }
   std::string error;
   const std::optional<CompileOptions> compileOptions = ParseCompileOptions(args, error);
   if (!compileOptions) return UsageError(io, error + " (" + std::string(kUsage) + ")");
@@ -124,6 +136,11 @@ int RunCompile(CommandArgs args, CommandIo& io) {
   const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
   if (!target) return UsageError(io, error);
   const std::filesystem::path output = compileOptions->output.value_or(base::WithExtension(options->file, ".zep"));
+  // A program named *.zep (or -o naming the program) must not be replaced by its own code.
+  std::error_code sameError;
+  if (std::filesystem::equivalent(options->file, output, sameError)) {
+    return UsageError(io, "the object program " + output.string() + " would replace the program itself");
+  }
 
   compiler::CompileSession session(*target);
   compiler::MemoryWorkCopy source(std::move(*workCopy));

@@ -12,7 +12,7 @@ namespace {
 namespace token = language::token;
 using language::VariableType;
 
-constexpr int kNoArgByteCall = token::kReturn;  // RETURN writes its own ArgByte
+constexpr int kReturnCall = token::kReturn;  // RETURN writes its ArgByte itself, not by the rules
 constexpr std::uint8_t kAssignmentStoreByte = ':';
 constexpr std::uint8_t kLessEqualByte = '{';
 constexpr std::uint8_t kGreaterEqualByte = '}';
@@ -282,7 +282,7 @@ bool Emitter::CallSub(int targetLine) {
 bool Emitter::Return(std::optional<int> labelLine) {
   if (!writing_) return false;
   if (labelLine) object_.WriteTagU16(kTagIntConst, static_cast<std::uint16_t>(*labelLine));
-  const CallElement call = MakeCallElement(kNoArgByteCall, labelLine ? 1 : 0);
+  const CallElement call = MakeCallElement(kReturnCall, labelLine ? 1 : 0);
   object_.WriteCall(call.prefix, call.codeByte, call.argByte);
   return true;
 }

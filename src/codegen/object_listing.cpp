@@ -148,7 +148,8 @@ std::string FormatObjectProgram(const ObjectProgram& program) {
     const auto starts = lineAt.find(static_cast<std::uint32_t>(element.offset));
     if (starts != lineAt.end()) {
       const std::size_t line = starts->second;
-      out += "\nparsing line " + N(line) + " (source line " + N(program.sourceLines[line]) + ")\n";
+      const std::uint16_t source = program.sourceLines[line];
+      out += "\nparsing line " + N(line) + (source != 0 ? " (source line " + N(source) + ")" : " (no line end)") + "\n";
     }
     std::string raw = RawBytes(element, program.code);
     raw.resize(std::max<std::size_t>(raw.size(), 20), ' ');

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/file_io.h"
+
 namespace zepbc::compiler {
 
 bool MemoryWorkCopy::Open() {
@@ -68,6 +70,10 @@ std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
   copy.push_back('\r');
   copy.push_back('\n');
   return copy;
+}
+
+bool WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {
+  return !base::WriteFileAtomically(path, MakeWorkCopy(text)).has_value();
 }
 
 }  // namespace zepbc::compiler

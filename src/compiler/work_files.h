@@ -90,4 +90,8 @@ class FileErrorListing final : public ErrorListingSink {
 // CR) becomes CR LF, and one CR LF is appended.
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text);
 
+// Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"). False
+// when it cannot be written: the compile then goes on with whatever work copy is on disk.
+bool WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text);
+
 }  // namespace zepbc::compiler

@@ -64,9 +64,6 @@ struct StructureState {
   // Kind of loop each open loop is, innermost last, so EXIT knows which loop it leaves.
   std::vector<TokenCode> openLoops;
 
-  const ForRecord& TopFor() const { return forStack[static_cast<std::size_t>(forDepth)]; }
-  std::int32_t TopWhileLine() const { return whileStack[static_cast<std::size_t>(whileDepth)].line; }
-
   void Reset() {
     ifDepth = 0;
     forDepth = 0;

@@ -18,6 +18,9 @@ std::int32_t VariableTable::Add(std::string_view name, std::int32_t dims) {
   const auto index = static_cast<std::int32_t>(indexByName_.size());
   indexByName_.emplace(std::string(name), index);
   if (index < kCapacity) {
+    // Room for the whole table at once: records never move, so a record reference stays
+    // valid while more names are read.
+    if (records_.empty()) records_.reserve(kCapacity);
     VariableRecord record;
     record.name = std::string(name);
     record.dims = dims;

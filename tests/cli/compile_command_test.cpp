@@ -1,49 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
 #include "cli/command.h"
+#include "cli/support/command_runner.h"
 
 namespace zepbc::cli {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CommandRun;
+using testing::Zepbc;
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{out, err};
-  const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
-}
-
-class CompileCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("compile_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-
-  std::filesystem::path dir_;
-};
+class CompileCommandTest : public testing::ScratchFolderTest {};
 
 TEST_F(CompileCommandTest, WritesTheObjectProgramBesideTheProgram) {
   const std::string program = Write("two.lines.bas", "A% = 5\r\nPRINT A%");
@@ -128,6 +99,27 @@ TEST_F(CompileCommandTest, AnObjectProgramThatCannotBeWrittenIsAnError) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++files;
   EXPECT_EQ(files, 2u);  // p.bas and the directory
+}
+
+TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
+  const std::string program = Write("prog.zep", "PRINT 1\r\n");
+  const CommandRun run = Zepbc({"compile", program});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err, "zepbc compile: the object program " + program + " would replace the program itself\n");
+  const base::ReadResult text = base::ReadFileBytes(program);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "PRINT 1\r\n");
+
+  const std::string other = Write("p.bas", "PRINT 1\r\n");
+  EXPECT_EQ(Zepbc({"compile", "-o", other, other}).status, kExitUsage);
+}
+
+TEST_F(CompileCommandTest, HelpShowsEveryOption) {
+  const CommandRun run = Zepbc({"compile", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  for (const char* option : {"--target", "--raw", "-o OUT", "--diagnostics=gcc"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
 }
 
 TEST_F(CompileCommandTest, UsageErrors) {

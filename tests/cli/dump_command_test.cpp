@@ -1,48 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/support/command_runner.h"
 
 namespace zepbc::cli {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CommandRun;
+using testing::Zepbc;
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CommandIo io{out, err};
-  const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
-}
-
-class DumpCommandTest : public ::testing::Test {
+class DumpCommandTest : public testing::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("dump_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-
   // The object program of an empty work copy: only the STOP call.
   static std::vector<std::uint8_t> StopOnly() {
     std::vector<std::uint8_t> file(204, 0x00);
@@ -53,8 +26,6 @@ class DumpCommandTest : public ::testing::Test {
     std::fill(file.begin() + 143, file.end(), std::uint8_t{0x30});
     return file;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(DumpCommandTest, ListsAValidObjectProgram) {

@@ -117,6 +117,7 @@ class ExpressionTest : public testing::EmitterTest {
 };
 
 struct ExpressionCase {
+  const char* name;
   const char* source;   // X% = source
   const char* postfix;  // what follows X% before the store
 };
@@ -132,15 +133,17 @@ TEST_P(AssignmentOrderTest, WritesOperandsBeforeOperatorsByPrecedence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, AssignmentOrderTest,
-    ::testing::Values(ExpressionCase{"1 + 2 * 3", "1 2 3 * +"}, ExpressionCase{"( 1 + 2 ) * 3", "1 2 + 3 *"},
-                      ExpressionCase{"2 ^ 3 ^ 2", "2 3 ^ 2 ^"},  // left-associative power
-                      ExpressionCase{"_ 5", "5 _"}, ExpressionCase{"_ A% * B%", "A% B% * _"},
-                      ExpressionCase{"A% * ( _ B% )", "A% B% _ *"}, ExpressionCase{"A% - B% - C%", "A% B% - C% -"},
-                      ExpressionCase{"A% MOD B% + C% \\ D%", "A% B% MOD C% D% \\ +"},
-                      ExpressionCase{"2 * 3 ^ 2", "2 3 2 ^ *"}, ExpressionCase{"_ ( 1 + 2 )", "1 2 + _"},
-                      ExpressionCase{"( ( ( 7 ) ) )", "7"}));
+    ::testing::Values(ExpressionCase{"MultiplyBeforeAdd", "1 + 2 * 3", "1 2 3 * +"}, ExpressionCase{"Parentheses", "( 1 + 2 ) * 3", "1 2 + 3 *"},
+                      ExpressionCase{"PowerIsLeftAssociative", "2 ^ 3 ^ 2", "2 3 ^ 2 ^"},  // left-associative power
+                      ExpressionCase{"NegatedConstant", "_ 5", "5 _"}, ExpressionCase{"NegatedProduct", "_ A% * B%", "A% B% * _"},
+                      ExpressionCase{"NegationInParentheses", "A% * ( _ B% )", "A% B% _ *"}, ExpressionCase{"SubtractionIsLeftAssociative", "A% - B% - C%", "A% B% - C% -"},
+                      ExpressionCase{"ModAndBackslash", "A% MOD B% + C% \\ D%", "A% B% MOD C% D% \\ +"},
+                      ExpressionCase{"PowerBeforeMultiply", "2 * 3 ^ 2", "2 3 2 ^ *"}, ExpressionCase{"NegatedParentheses", "_ ( 1 + 2 )", "1 2 + _"},
+                      ExpressionCase{"NestedParentheses", "( ( ( 7 ) ) )", "7"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ConditionCase {
+  const char* name;
   const char* source;
   const char* postfix;
 };
@@ -155,10 +158,11 @@ TEST_P(ConditionOrderTest, WritesTheConditionThenJumpIfFalse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Relations, ConditionOrderTest,
-    ::testing::Values(ConditionCase{"A% = 1 AND B% < 2", "A% 1 = B% 2 < AND"},
-                      ConditionCase{"NOT ( A% = 1 )", "A% 1 = NOT"},
-                      ConditionCase{"( A% >= 1 ) OR ( B% <> 2 )", "A% 1 >= B% 2 <> OR"},
-                      ConditionCase{"A% + 1 <= B% * 2 XOR A% > 3", "A% 1 + B% 2 * <= A% 3 > XOR"}));
+    ::testing::Values(ConditionCase{"AndOfRelations", "A% = 1 AND B% < 2", "A% 1 = B% 2 < AND"},
+                      ConditionCase{"NotOfARelation", "NOT ( A% = 1 )", "A% 1 = NOT"},
+                      ConditionCase{"OrOfGroups", "( A% >= 1 ) OR ( B% <> 2 )", "A% 1 >= B% 2 <> OR"},
+                      ConditionCase{"XorOfArithmeticRelations", "A% + 1 <= B% * 2 XOR A% > 3", "A% 1 + B% 2 * <= A% 3 > XOR"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Built-in calls and nested functions ----
 

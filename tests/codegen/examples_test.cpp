@@ -29,6 +29,24 @@ std::vector<std::filesystem::path> ExamplePrograms() {
   return programs;
 }
 
+void CheckObjectProgram(const testing::CompiledSource& compiled) {
+  EXPECT_EQ(compiled.listing, "");
+  ASSERT_TRUE(compiled.program.has_value());
+  const ObjectProgram& program = *compiled.program;
+  EXPECT_EQ(FindStructureFaults(program), std::vector<std::string>{});
+  ASSERT_FALSE(program.elements.empty());
+  const DecodedElement& last = program.elements.back();
+  EXPECT_EQ(last.kind, ElementKind::kBuiltinCall);
+  EXPECT_EQ(last.operand, 242u);
+  // Every parsing line but the last is closed by a line end on a real source line, except
+  // the condition lines of single-line IFs, whose next line then has no start.
+  for (int line = 1; line < program.lastParsingLine; ++line) {
+    const bool closed = program.sourceLines[static_cast<std::size_t>(line)] != 0;
+    const bool nextStarted = program.lineStarts[static_cast<std::size_t>(line) + 1] != 0;
+    EXPECT_EQ(closed, nextStarted) << "parsing line " << line;
+  }
+}
+
 TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
   const std::vector<std::filesystem::path> programs = ExamplePrograms();
   ASSERT_FALSE(programs.empty());
@@ -37,22 +55,11 @@ TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
     const base::ReadResult text = base::ReadFileBytes(path);
     ASSERT_TRUE(text.ok());
     const std::vector<std::uint8_t> workCopy = compiler::MakeWorkCopy(text.bytes);
-    const testing::CompiledSource compiled =
-        testing::CompileWorkCopy(std::string_view(reinterpret_cast<const char*>(workCopy.data()), workCopy.size()));
-    EXPECT_EQ(compiled.listing, "");
-    ASSERT_TRUE(compiled.program.has_value());
-    const ObjectProgram& program = *compiled.program;
-    EXPECT_EQ(FindStructureFaults(program), std::vector<std::string>{});
-    ASSERT_FALSE(program.elements.empty());
-    const DecodedElement& last = program.elements.back();
-    EXPECT_EQ(last.kind, ElementKind::kBuiltinCall);
-    EXPECT_EQ(last.operand, 242u);
-    // Every parsing line but the last is closed by a line end on a real source line, except
-    // the condition lines of single-line IFs, whose next line then has no start.
-    for (int line = 1; line < program.lastParsingLine; ++line) {
-      const bool closed = program.sourceLines[static_cast<std::size_t>(line)] != 0;
-      const bool nextStarted = program.lineStarts[static_cast<std::size_t>(line) + 1] != 0;
-      EXPECT_EQ(closed, nextStarted) << "parsing line " << line;
+    for (const language::TargetTerminal target :
+         {language::TargetTerminal::kAlder, language::TargetTerminal::kBirch, language::TargetTerminal::kCedar}) {
+      SCOPED_TRACE(static_cast<int>(target));
+      CheckObjectProgram(testing::CompileWorkCopy(
+          std::string_view(reinterpret_cast<const char*>(workCopy.data()), workCopy.size()), target));
     }
   }
 }

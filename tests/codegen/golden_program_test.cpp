@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "codegen/object_reader.h"
@@ -62,11 +63,14 @@ TEST(GoldenFileTest, LastLineWithoutLineEndSharesTheStopLine) {
 }
 
 struct StatementCase {
+  const char* name;
   const char* source;  // one work copy
   const char* code;    // its whole code area
 };
 
 class GoldenCodeTest : public ::testing::TestWithParam<StatementCase> {};
+
+std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info) { return info.param.name; }
 
 TEST_P(GoldenCodeTest, CompilesToTheExactCode) {
   const CompiledSource compiled = CompileWorkCopy(GetParam().source);
@@ -77,81 +81,105 @@ TEST_P(GoldenCodeTest, CompilesToTheExactCode) {
 INSTANTIATE_TEST_SUITE_P(
     Expressions, GoldenCodeTest,
     ::testing::Values(
-        StatementCase{"X% = 1 + 2 * 3\r\n", "69 00 00 49 01 00 49 02 00 49 03 00 2A 2B 3A 0A 40 F2 00"},
-        StatementCase{"X% = (1 + 2) * 3\r\n", "69 00 00 49 01 00 49 02 00 2B 49 03 00 2A 3A 0A 40 F2 00"},
-        StatementCase{"X% = 2 ^ 3 ^ 2\r\n", "69 00 00 49 02 00 49 03 00 5E 49 02 00 5E 3A 0A 40 F2 00"},
-        StatementCase{"X% = -5\r\n", "69 00 00 49 05 00 5F 3A 0A 40 F2 00"},
-        StatementCase{"X% = -A% * B%\r\n", "69 00 00 69 01 00 69 02 00 2A 5F 3A 0A 40 F2 00"},
-        StatementCase{"X% = A% * (-B%)\r\n", "69 00 00 69 01 00 69 02 00 5F 2A 3A 0A 40 F2 00"},
-        StatementCase{"COUNT = 0\r\n", "69 00 00 49 00 00 3A 0A 40 F2 00"},
-        StatementCase{"X% = 32767\r\n", "69 00 00 49 FF 7F 3A 0A 40 F2 00"},
-        StatementCase{"X& = 32768\r\n", "6C 00 00 4C 00 80 00 00 3A 0A 40 F2 00"},
-        StatementCase{"X& = 70000\r\n", "6C 00 00 4C 70 11 01 00 3A 0A 40 F2 00"},
-        StatementCase{"X! = 0.5\r\n", "66 00 00 46 00 00 00 3F 3A 0A 40 F2 00"},
-        StatementCase{"X! = 1.5\r\n", "66 00 00 46 00 00 C0 3F 3A 0A 40 F2 00"},
-        StatementCase{"A$ = \"\"\r\n", "73 00 00 53 00 3A 0A 40 F2 00"}));
+        StatementCase{"MultiplyBeforeAdd", "X% = 1 + 2 * 3\r\n", "69 00 00 49 01 00 49 02 00 49 03 00 2A 2B 3A 0A 40 F2 00"},
+        StatementCase{"Parentheses", "X% = (1 + 2) * 3\r\n", "69 00 00 49 01 00 49 02 00 2B 49 03 00 2A 3A 0A 40 F2 00"},
+        StatementCase{"PowerIsLeftAssociative", "X% = 2 ^ 3 ^ 2\r\n", "69 00 00 49 02 00 49 03 00 5E 49 02 00 5E 3A 0A 40 F2 00"},
+        StatementCase{"NegativeConstant", "X% = -5\r\n", "69 00 00 49 05 00 5F 3A 0A 40 F2 00"},
+        StatementCase{"UnaryMinusOfAProduct", "X% = -A% * B%\r\n", "69 00 00 69 01 00 69 02 00 2A 5F 3A 0A 40 F2 00"},
+        StatementCase{"UnaryMinusInParentheses", "X% = A% * (-B%)\r\n", "69 00 00 69 01 00 69 02 00 5F 2A 3A 0A 40 F2 00"},
+        StatementCase{"UnsuffixedNameIsInteger", "COUNT = 0\r\n", "69 00 00 49 00 00 3A 0A 40 F2 00"},
+        StatementCase{"LargestIntegerConstant", "X% = 32767\r\n", "69 00 00 49 FF 7F 3A 0A 40 F2 00"},
+        StatementCase{"SmallestLongConstant", "X& = 32768\r\n", "6C 00 00 4C 00 80 00 00 3A 0A 40 F2 00"},
+        StatementCase{"LongConstant70000", "X& = 70000\r\n", "6C 00 00 4C 70 11 01 00 3A 0A 40 F2 00"},
+        StatementCase{"RealHalf", "X! = 0.5\r\n", "66 00 00 46 00 00 00 3F 3A 0A 40 F2 00"},
+        StatementCase{"RealOneAndAHalf", "X! = 1.5\r\n", "66 00 00 46 00 00 C0 3F 3A 0A 40 F2 00"},
+        StatementCase{"EmptyString", "A$ = \"\"\r\n", "73 00 00 53 00 3A 0A 40 F2 00"}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Arrays, GoldenCodeTest,
     ::testing::Values(
-        StatementCase{"DIM A%(10)\r\nB% = A%(3)\r\n",
+        StatementCase{"OneDimensionalElement", "DIM A%(10)\r\nB% = A%(3)\r\n",
                       "0A 69 0A 00 49 03 00 41 00 00 01 01 00 0A 00 3A 0A 40 F2 00"},
-        StatementCase{"DIM A%(10)\r\nY% = A%(I% + 1)\r\n",
+        StatementCase{"SubscriptExpression", "DIM A%(10)\r\nY% = A%(I% + 1)\r\n",
                       "0A 69 0A 00 69 0B 00 49 01 00 2B 41 00 00 01 01 00 0A 00 3A 0A 40 F2 00"},
-        StatementCase{"DIM M$(0 TO 2, 1 TO 4)\r\nPRINT M$(I%, J%)\r\n",
+        StatementCase{"TwoDimensionalElement", "DIM M$(0 TO 2, 1 TO 4)\r\nPRINT M$(I%, J%)\r\n",
                       "0A 69 00 00 69 01 00 44 00 00 02 00 00 02 00 01 00 04 00 40 8F 01 53 02 0D 0A 40 8F 01 0A "
-                      "40 F2 00"}));
+                      "40 F2 00"}),
+    CaseName);
 
 // Single-line IF with ELSE: false runs the ELSE statement, true jumps past it.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_ThenElse, GoldenCodeTest,
-    ::testing::Values(StatementCase{"IF X% = 1 THEN Y% = 1 ELSE Y% = 2\r\nPRINT Y%\r\n",
+    ThenElse, GoldenCodeTest,
+    ::testing::Values(StatementCase{"ThenAssignmentElseAssignment", "IF X% = 1 THEN Y% = 1 ELSE Y% = 2\r\nPRINT Y%\r\n",
                                     "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 01 00 3A 4A 04 00 0A"
-                                    "  69 01 00 49 02 00 3A 0A  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"}));
+                                    "  69 01 00 49 02 00 3A 0A  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, GoldenCodeTest,
     ::testing::Values(
-        StatementCase{"PRINT ABS(X%)\r\n", "69 00 00 40 80 01 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
-        StatementCase{"PRINT TIMER\r\n", "40 97 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
-        StatementCase{"X% = LEN(LEFT$(A$, 2))\r\n",
+        StatementCase{"FunctionArgument", "PRINT ABS(X%)\r\n", "69 00 00 40 80 01 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"FunctionWithoutArguments", "PRINT TIMER\r\n", "40 97 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"NestedFunctions", "X% = LEN(LEFT$(A$, 2))\r\n",
                       "69 00 00 73 00 00 49 02 00 40 8A 02 40 8B 01 3A 0A 40 F2 00"},
-        StatementCase{"LOCATE 1, 2\r\n", "49 01 00 49 02 00 40 8C 02 0A 40 F2 00"},
-        StatementCase{"PRINT\r\n", "53 02 0D 0A 40 8F 01 0A 40 F2 00"},
-        StatementCase{"PRINT 1, \"A\"; 2;\r\n",
+        StatementCase{"Locate", "LOCATE 1, 2\r\n", "49 01 00 49 02 00 40 8C 02 0A 40 F2 00"},
+        StatementCase{"PrintAlone", "PRINT\r\n", "53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"PrintSeparators", "PRINT 1, \"A\"; 2;\r\n",
                       "49 01 00 40 8F 01 53 01 20 40 8F 01 53 01 41 40 8F 01 49 02 00 40 8F 01 0A 40 F2 00"},
-        StatementCase{"PRINT 1,\r\n", "49 01 00 40 8F 01 53 01 20 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"}));
+        StatementCase{"PrintTrailingComma", "PRINT 1,\r\n", "49 01 00 40 8F 01 53 01 20 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00"},
+        StatementCase{"ExtendedStatement", "SET_TRIGGER(1)\r\n", "49 01 00 7F 01 01 0A 40 F2 00"},
+        StatementCase{"OnPowerOn", "ON POWER_ON GOSUB 10\r\n10 END\r\n", "40 AC 00 47 02 00 0A 0A 40 F2 00"},
+        StatementCase{"OnExpressionGosub", "ON X% GOSUB 10, 10\r\n10 END\r\n", "69 00 00 49 02 00 49 02 00 40 B4 03 0A 0A 40 F2 00"},
+        StatementCase{"NestedCountedCalls", "X$ = MID$(MID$(A$, 1, 2), 2)\r\n",
+                      "73 00 00 73 01 00 49 01 00 49 02 00 40 8D 03 49 02 00 40 8D 02 3A 0A 40 F2 00"}),
+    CaseName);
+
+TEST(GoldenTargetTest, CedarCallForms) {
+  const CompiledSource birch = CompileWorkCopy("BACKLIT(1)\r\n", language::TargetTerminal::kBirch);
+  ExpectCleanProgram(birch);
+  EXPECT_EQ(birch.CodeHex(), "49 01 00 40 D3 01 0A 40 F2 00");
+  const CompiledSource cedar = CompileWorkCopy("BACKLIT(1, 2)\r\n", language::TargetTerminal::kCedar);
+  ExpectCleanProgram(cedar);
+  EXPECT_EQ(cedar.CodeHex(), "49 01 00 49 02 00 40 D3 02 0A 40 F2 00");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Structures, GoldenCodeTest,
     ::testing::Values(
         // FOR without STEP: the start assignment and the loop test are two parsing lines.
-        StatementCase{"FOR I% = 1 TO 10\r\nNEXT\r\n",
+        StatementCase{"ForWithoutStep", "FOR I% = 1 TO 10\r\nNEXT\r\n",
                       "69 00 00 49 01 00 3A 0A  69 00 00 49 0A 00 7B 4B 04 00 0A"
                       "  69 00 00 69 00 00 49 01 00 2B 3A 4A 02 00 0A  40 F2 00"},
-        StatementCase{"FOR J% = 10 TO 1 STEP -2\r\nNEXT J%\r\n",
+        StatementCase{"ForNegativeStep", "FOR J% = 10 TO 1 STEP -2\r\nNEXT J%\r\n",
                       "69 00 00 49 0A 00 3A 0A  69 00 00 49 01 00 7D 4B 04 00 0A"
                       "  69 00 00 69 00 00 49 02 00 2D 3A 4A 02 00 0A  40 F2 00"},
-        StatementCase{"DIM A%(10)\r\nK% = 2\r\nFOR I% = 1 TO 3 STEP K%\r\nNEXT\r\n",
+        StatementCase{"ForVariableStep", "DIM A%(10)\r\nK% = 2\r\nFOR I% = 1 TO 3 STEP K%\r\nNEXT\r\n",
                       "0A  69 0A 00 49 02 00 3A 0A  69 0B 00 49 01 00 3A 0A  69 0B 00 49 03 00 7B 4B 06 00 0A"
                       "  69 0B 00 69 0B 00 69 0A 00 2B 3A 4A 04 00 0A  40 F2 00"},
         // IF / ELSE IF / ELSE / END IF: every false condition lands on the next branch,
         // every branch end jumps to the END IF line.
-        StatementCase{"IF X% = 1 THEN\r\nY% = 1\r\nELSE IF X% = 2 THEN\r\nY% = 2\r\nELSE\r\nY% = 3\r\nEND IF\r\n",
+        StatementCase{"BlockIfElseIfElse", "IF X% = 1 THEN\r\nY% = 1\r\nELSE IF X% = 2 THEN\r\nY% = 2\r\nELSE\r\nY% = 3\r\nEND IF\r\n",
                       "69 00 00 49 01 00 3D 4B 04 00 0A  69 01 00 49 01 00 3A 0A  4A 08 00 0A"
                       "  69 00 00 49 02 00 3D 4B 07 00 0A  69 01 00 49 02 00 3A 0A  4A 08 00 0A"
                       "  69 01 00 49 03 00 3A 0A  0A  40 F2 00"},
         // Single-line IF: the false jump skips the THEN statement's parsing line.
-        StatementCase{"IF X% = 1 THEN Y% = 1\r\nPRINT Y%\r\n",
+        StatementCase{"SingleLineIf", "IF X% = 1 THEN Y% = 1\r\nPRINT Y%\r\n",
                       "69 00 00 49 01 00 3D 4B 03 00  69 01 00 49 01 00 3A 0A"
                       "  69 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A  40 F2 00"},
-        StatementCase{"WHILE X% < 3\r\nEXIT\r\nWEND\r\n",
+        // Every EXIT of a loop is resolved by its NEXT or WEND, the inner loop's first.
+        StatementCase{"ExitsOfNestedLoops", "FOR I% = 1 TO 3\r\nEXIT\r\nWHILE X% < 2\r\nEXIT\r\nWEND\r\nEXIT\r\nNEXT\r\n",
+                      "69 00 00 49 01 00 3A 0A  69 00 00 49 03 00 7B 4B 09 00 0A  4A 09 00 0A"
+                      "  69 01 00 49 02 00 3C 4B 07 00 0A  4A 07 00 0A  4A 04 00 0A  4A 09 00 0A"
+                      "  69 00 00 69 00 00 49 01 00 2B 3A 4A 02 00 0A  40 F2 00"},
+        StatementCase{"WhileExit", "WHILE X% < 3\r\nEXIT\r\nWEND\r\n",
                       "69 00 00 49 03 00 3C 4B 04 00 0A  4A 04 00 0A  4A 01 00 0A  40 F2 00"},
-        StatementCase{"GOSUB S1\r\nGOTO 100\r\n100 RETURN\r\nSUB S1\r\nRETURN 100\r\nEND SUB\r\n",
+        StatementCase{"SubroutinesAndLabels", "GOSUB S1\r\nGOTO 100\r\n100 RETURN\r\nSUB S1\r\nRETURN 100\r\nEND SUB\r\n",
                       "47 04 00 0A  4A 03 00 0A  40 90 00 0A  0A  49 03 00 40 90 01 0A  40 90 00 0A  40 F2 00"},
-        StatementCase{"IF X% = 1 THEN\r\nEND\r\nEND IF\r\n", "69 00 00 49 01 00 3D 4B 04 00 0A 0A 0A 40 F2 00"},
-        StatementCase{"IF X% = 1 THEN GOTO 9 ELSE GOSUB 9\r\n9 END\r\n",
-                      "69 00 00 49 01 00 3D 4B 03 00  4A 04 00 4A 04 00 0A  47 04 00 0A  0A  40 F2 00"}));
+        StatementCase{"EndAndEndIfWriteNothing", "IF X% = 1 THEN\r\nEND\r\nEND IF\r\n", "69 00 00 49 01 00 3D 4B 04 00 0A 0A 0A 40 F2 00"},
+        StatementCase{"SingleLineIfElseJumps", "IF X% = 1 THEN GOTO 9 ELSE GOSUB 9\r\n9 END\r\n",
+                      "69 00 00 49 01 00 3D 4B 03 00  4A 04 00 4A 04 00 0A  47 04 00 0A  0A  40 F2 00"}),
+    CaseName);
 
 TEST(GoldenLineTableTest, ForLinesShareTheirSourceLine) {
   const CompiledSource compiled = CompileWorkCopy("X% = 0\r\nFOR I% = 1 TO 10\r\nNEXT\r\n");
@@ -166,7 +194,7 @@ TEST(GoldenLineTableTest, ForLinesShareTheirSourceLine) {
   EXPECT_EQ(program.lineStarts[2], 8u);
 }
 
-TEST(GoldenLineTableTest, DISABLED_SingleLineIfConditionLineHasNoRecords) {
+TEST(GoldenLineTableTest, SingleLineIfConditionLineHasNoRecords) {
   const CompiledSource compiled = CompileWorkCopy("IF X% = 1 THEN Y% = 1 ELSE Y% = 2\r\n");
   ExpectCleanProgram(compiled);
   const ObjectProgram& program = *compiled.program;
@@ -207,6 +235,29 @@ TEST(GoldenHeaderTest, LineBlocksGrowEvery16ParsingLines) {
   }
 }
 
+TEST(GoldenHeaderTest, CodeBlocksAtTheirBoundary) {
+  // "A% = -1" compiles to 9 bytes, "A% = 1" to 8, the STOP call to 3.
+  const auto program = [](int negated, int plain) {
+    std::string text;
+    for (int i = 0; i < negated; ++i) text += "A% = -1\r\n";
+    for (int i = 0; i < plain; ++i) text += "A% = 1\r\n";
+    return text;
+  };
+  const CompiledSource full = CompileWorkCopy(program(5, 2));  // 45 + 16 + 3 = 64
+  ExpectCleanProgram(full);
+  EXPECT_EQ(full.program->codeLength, 64u);
+  EXPECT_EQ(full.program->codeBlocks, 1);
+  EXPECT_EQ(full.file->size(), 140u + 64u);
+  EXPECT_EQ(full.file->back(), 0x00);  // no fill: the file ends with the STOP call's ArgByte
+
+  const CompiledSource over = CompileWorkCopy(program(6, 1));  // 54 + 8 + 3 = 65
+  ExpectCleanProgram(over);
+  EXPECT_EQ(over.program->codeLength, 65u);
+  EXPECT_EQ(over.program->codeBlocks, 2);
+  ASSERT_EQ(over.file->size(), 140u + 128u);
+  EXPECT_TRUE(std::all_of(over.file->end() - 63, over.file->end(), [](std::uint8_t b) { return b == 0x30; }));
+}
+
 TEST(GoldenStringTest, LongestStringConstant) {
   const std::string text(255, 'Q');
   const CompiledSource compiled = CompileWorkCopy("PRINT \"" + text + "\";\r\n");
@@ -224,6 +275,21 @@ TEST(GoldenErrorTest, LabelErrorsFailPass2Only) {
   }
   EXPECT_EQ(CompileWorkCopy("GOTO NOWHERE\r\n").listing, "Line    1 : Label does not exist.\r\n");
   EXPECT_EQ(CompileWorkCopy("GOSUB 500\r\n").listing, "Line    1 : Undefined line label.\r\n");
+}
+
+TEST(GoldenErrorTest, OperatorStackOverflowIsFoundByPass1) {
+  const auto nested = [](int depth) {
+    return "PRINT " + std::string(static_cast<std::size_t>(depth), '(') + "1" +
+           std::string(static_cast<std::size_t>(depth), ')') + "\r\n";
+  };
+  const CompiledSource fits = CompileWorkCopy(nested(19));
+  ExpectCleanProgram(fits);
+  EXPECT_EQ(fits.CodeHex(), "49 01 00 40 8F 01 53 02 0D 0A 40 8F 01 0A 40 F2 00");
+
+  const CompiledSource tooDeep = CompileWorkCopy(nested(20));
+  EXPECT_FALSE(tooDeep.pass1Ok);
+  EXPECT_EQ(tooDeep.listing, "Line    1 : Statement too complex.\r\n");
+  EXPECT_FALSE(tooDeep.file.has_value());
 }
 
 }  // namespace

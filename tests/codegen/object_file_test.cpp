@@ -61,7 +61,8 @@ TEST_P(LineBlockTest, TablesHaveWholeBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineBlockTest,
                          ::testing::Values(BlockCase{16, 1, 64, 64}, BlockCase{17, 2, 128, 64},
-                                           BlockCase{33, 3, 192, 128}, BlockCase{1000, 63, 4032, 2048}));
+                                           BlockCase{33, 3, 192, 128}, BlockCase{1000, 63, 4032, 2048}),
+                         [](const auto& testInfo) { return "L" + std::to_string(testInfo.param.lastLine); });
 
 TEST(CodeBlockTest, CodeIsFilledToWholeBlocksWithZeroCharacters) {
   for (const auto& [length, blocks, fill] : {std::tuple{64u, 1u, 0u}, std::tuple{65u, 2u, 63u}, std::tuple{3u, 1u, 61u}}) {
@@ -137,17 +138,35 @@ TEST(ObjectReaderTest, DecodesHeaderTablesAndElements) {
   EXPECT_TRUE(FindStructureFaults(program).empty());
 }
 
-TEST(ObjectReaderTest, ListingNamesEveryElement) {
+TEST(ObjectReaderTest, ListingShowsHeaderTablesAndEveryElement) {
   const ObjectReadResult read = ReadObjectProgram(TwoLineProgram());
   ASSERT_TRUE(read.ok());
-  const std::string listing = FormatObjectProgram(*read.program);
-  for (const char* expected :
-       {"intSlots 1, longSlots 0, realSlots 0, stringSlots 0", "lineBlocks 1 (16 line starts, 32 source lines)",
-        "header 140 bytes, code 25 bytes, fill 39 bytes", "     2       8       2", "parsing line 2 (source line 2)",
-        "VarRef i slot 0", "IntConst 5", "Operator :=", "Call PRINT (143) args 1", "StrConst \"\\r\\n\"",
-        "Call STOP (242) args 0", "LineEnd"}) {
-    EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\n" << listing;
-  }
+  EXPECT_EQ(FormatObjectProgram(*read.program),
+            "intSlots 1, longSlots 0, realSlots 0, stringSlots 0\n"
+            "lineBlocks 1 (16 line starts, 32 source lines), codeBlocks 1\n"
+            "header 140 bytes, code 25 bytes, fill 39 bytes\n"
+            "parsing lines 3\n"
+            "\n"
+            "  line   start  source\n"
+            "     1       0       1\n"
+            "     2       8       2\n"
+            "     3      22       0\n"
+            "\n"
+            "parsing line 1 (source line 1)\n"
+            "       0  69 00 00              VarRef i slot 0\n"
+            "       3  49 05 00              IntConst 5\n"
+            "       6  3A                    Operator :=\n"
+            "       7  0A                    LineEnd\n"
+            "\n"
+            "parsing line 2 (source line 2)\n"
+            "       8  69 00 00              VarRef i slot 0\n"
+            "      11  40 8F 01              Call PRINT (143) args 1\n"
+            "      14  53 02 0D 0A           StrConst \"\\r\\n\"\n"
+            "      18  40 8F 01              Call PRINT (143) args 1\n"
+            "      21  0A                    LineEnd\n"
+            "\n"
+            "parsing line 3 (no line end)\n"
+            "      22  40 F2 00              Call STOP (242) args 0\n");
 }
 
 TEST(ObjectReaderTest, DescribesEveryElementKind) {
@@ -214,7 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"array dims", 0, {{140, 'A'}, {143, 3}}, 0,
                                  "array reference with 3 dimensions at code offset 0"},
                       DamageCase{"fill mixed with code", 0, {{200, 0x0A}}, 0,
-                                 "fill byte 0x0A at code offset 60 is not 0x30"}));
+                                 "fill byte 0x0A at code offset 60 is not 0x30"}),
+    [](const auto& testInfo) {
+      std::string name = testInfo.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST(DamagedFileTest, ElementCutByTheEndOfTheCodeArea) {
   std::vector<std::uint8_t> file = TwoLineProgram();

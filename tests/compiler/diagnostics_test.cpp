@@ -2,8 +2,10 @@
 // the listing: one entry per source line, true line numbers, the open-structure lines last.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "support/case_names.h"
 #include "support/front_end.h"
 
 namespace zepbc::compiler {
@@ -17,6 +19,9 @@ struct MessageCase {
   int line;
   const char* message;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.program; }
+
 
 class EveryMessage : public ::testing::TestWithParam<MessageCase> {};
 
@@ -84,7 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"WEND\n", 1, "WEND without WHILE"},
         MessageCase{"EXIT\n", 1, "EXIT outside a loop"},
         MessageCase{"X = 1\nDIM X(5)\n", 2, "Variable used before DIM."},
-        MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}));
+        MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}),
+    [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
+      return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
+    });
+
+TEST(Diagnostics, StatementsNeedingMoreThan127ItemsAreRejected) {
+  // X, ":" and 1 + 62 times "+ 1": 127 items fit, one more operand pair does not.
+  std::string fits = "X = 1";
+  for (int i = 0; i < 62; ++i) fits += " + 1";
+  EXPECT_TRUE(Check(fits + "\n").ok) << Check(fits + "\n").listing;
+  EXPECT_EQ(Check("PRINT 1\n" + fits + " + 1\n").listing, Entry(2, "Statement too complex."));
+}
 
 TEST(Diagnostics, StringConstantsLongerThan255BytesAreRejected) {
   const std::string fits = "PRINT \"" + std::string(255, 'x') + "\"\n";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "language/compiler_state.h"
@@ -16,6 +17,9 @@ struct LayoutCase {
   int parsingLines;                // parsingLine after pass 1 (the final STOP's line)
   std::map<int, int> jumpTargets;  // every non-zero entry
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.program; }
+
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -68,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "FOR I = 1 TO 3\nWHILE A < 5\nEXIT\nWEND\nEXIT\nNEXT\n", 9,
                    {{2, 8}, {3, 6}, {4, 6}, {6, 8}}},
         LayoutCase{"SubEndSub", "GOSUB SHOW\nEND\nSUB SHOW\nPRINT 1\nEND SUB\n", 7, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JumpTargets, ForStepSignsAndStepsAreRecorded) {
   const testing::CheckRun run = testing::Check(

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "language/token_codes.h"
+#include "support/case_names.h"
 #include "support/front_end.h"
 
 namespace zepbc::compiler {
@@ -26,6 +28,9 @@ struct CodesCase {
   const char* text;
   std::vector<int> codes;  // without the final end of line and end of file
 };
+
+void PrintTo(const CodesCase& c, std::ostream* os) { *os << c.text; }
+
 
 class TokenCodes : public ::testing::TestWithParam<CodesCase> {};
 
@@ -74,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodesCase{"PRINT \"abc", {143, 456}}, CodesCase{"PRINT \"\"", {143, 451}},
         // Invalid bytes form one token per run; national bytes are blanks.
         CodesCase{"PRINT #?@ 1", {143, 456, 448}}, CodesCase{"PRINT \xB0\xA1 1", {143, 448}},
-        CodesCase{"\tPRINT\x1A", {143}}));
+        CodesCase{"\tPRINT\x1A", {143}}),
+    [](const ::testing::TestParamInfo<CodesCase>& testInfo) { return testing::CaseName(testInfo.index, testInfo.param.text); });
 
 TEST(Lexer, SameNameWithAndWithoutIntegerSuffixIsOneVariable) {
   const std::vector<Token> tokens = testing::Tokenize("Total% TOTAL total TOTAL$ other");

@@ -201,6 +201,10 @@ TEST(CallForms, MalformedCallsAreRefusedWithTheirMessage) {
       {"ON 1 RETURN", "Line    1 : Syntax error.\r\n"},
       {"ON 1 GOTO A B\r\nA:\r\nB:", "Line    1 : Expects a ','.\r\n"},
       {"ON 1 GOTO A, \"B\"\r\nA:", "Line    1 : Expects a label.\r\n"},
+      // Every name and number of the list is a label reference, resolved in pass 2.
+      {"ON 1 GOTO A, NOWHERE\r\nA:", "Line    1 : Label does not exist.\r\n"},
+      {"ON 1 GOSUB 10, 30\r\n10 RETURN", "Line    1 : Undefined line label.\r\n"},
+      {"ON KEY(1) GOSUB NOWHERE", "Line    1 : Label does not exist.\r\n"},
   };
   for (const RefusalCase& c : cases) {
     const auto program = CompileProgram(c.source, c.target);

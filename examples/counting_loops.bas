@@ -1,0 +1,23 @@
+' Counting loops: FOR with and without STEP, WHILE with EXIT.
+TOTAL = 0
+FOR I = 1 TO 10
+  TOTAL = TOTAL + I
+NEXT I
+PRINT "Sum 1..10:"; TOTAL
+
+FOR I = 10 TO 1 STEP -2
+  PRINT I;
+NEXT
+PRINT
+
+STEP_SIZE = 3
+FOR I = 0 TO 12 STEP STEP_SIZE
+  PRINT I,
+NEXT I
+
+N = 0
+WHILE N < 100
+  N = N + 7
+  IF N > 50 THEN EXIT
+WEND
+PRINT "Stopped at"; N

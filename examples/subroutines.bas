@@ -1,0 +1,20 @@
+' Subroutines and labels: GOSUB into a SUB, RETURN, GOTO and line-number labels.
+COUNT = 0
+AGAIN:
+GOSUB SHOW_COUNT
+COUNT = COUNT + 1
+IF COUNT < 3 THEN GOTO AGAIN
+GOSUB 900
+GOTO FINISHED
+
+SUB SHOW_COUNT
+  LOCATE 2, 1
+  PRINT "Count:"; COUNT
+END SUB
+
+900 PRINT "Line-number label reached"
+RETURN
+
+FINISHED:
+PRINT "Done"
+END

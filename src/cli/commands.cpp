@@ -2,12 +2,12 @@
 
 #include <ostream>
 
+#include "cli/check_command.h"
+#include "cli/compile_command.h"
 #include "cli/download_command.h"
+#include "cli/dump_command.h"
 #include "cli/ports_command.h"
 #include "cli/settings_command.h"
-#include "cli/compile_command.h"
-#include "cli/dump_command.h"
-#include "cli/check_command.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -19,10 +19,10 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help                      show this summary", RunHelp},
-    {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
     {"check", "check [--target M] [--raw] FILE  check a program's syntax (pass 1) and show its statistics", RunCheck},
     {"compile", "compile [OPTIONS] FILE    compile a program into an object program (see compile --help)", RunCompile},
     {"dump", "dump FILE.zep             list an object program: header, line tables, code", RunDump},
+    {"settings", "settings show|init FILE.ini  show a program's settings in words, or write defaults", RunSettings},
     {"download", "download --port DEV FILE  send a program to a terminal (see zepbc download)", RunDownloadCommand},
     {"ports", "ports                     list the serial devices a download can use", RunPortsCommand},
 };

@@ -1,4 +1,4 @@
-// zepbc download: sends an object program (or a program compiled on the spot) with its
+// zepbc download: sends an object program, or a BASIC program compiled on the spot, with its
 // settings block to a terminal on a serial port.
 
 #include <pthread.h>
@@ -16,9 +16,16 @@
 
 #include "base/file_io.h"
 #include "cli/download_command.h"
+#include "compiler/compile_driver.h"
+#include "compiler/compile_report.h"
+#include "compiler/work_files.h"
 #include "download/driver.h"
 #include "download/posix_serial_port.h"
 #include "download/settings_block_source.h"
+#include "language/target_terminal.h"
+#include "settings/program_files.h"
+#include "settings/project_settings.h"
+#include "settings/settings_block.h"
 
 namespace zepbc::cli {
 
@@ -88,6 +95,10 @@ class OptionParser {
       options.port.viaIrTransceiver = true;
       return true;
     }
+    const ListOption* listOption = FindListOption(flag);
+    if (listOption == nullptr && flag != "--port" && flag != "--retries") {
+      return Fail("unknown option '" + std::string(flag) + "'");
+    }
     const std::optional<std::string_view> value = Value(flag);
     if (!value) return false;
     if (flag == "--port") {
@@ -96,14 +107,19 @@ class OptionParser {
       return true;
     }
     if (flag == "--retries") return ParseRetries(*value, options.retries);
-    for (const ListOption& option : kListOptions) {
-      if (option.flag != flag) continue;
-      const auto found = std::find(option.values.begin(), option.values.end(), *value);
-      if (found == option.values.end()) return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
-      options.port.*option.index = static_cast<int>(found - option.values.begin());
-      return true;
+    const auto found = std::find(listOption->values.begin(), listOption->values.end(), *value);
+    if (found == listOption->values.end()) {
+      return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
     }
-    return Fail("unknown option '" + std::string(flag) + "'");
+    options.port.*listOption->index = static_cast<int>(found - listOption->values.begin());
+    return true;
+  }
+
+  static const ListOption* FindListOption(std::string_view flag) {
+    for (const ListOption& option : kListOptions) {
+      if (option.flag == flag) return &option;
+    }
+    return nullptr;
   }
 
   std::optional<std::string_view> Value(std::string_view flag) {
@@ -261,18 +277,63 @@ int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
   return Download(options, program.bytes, settingsBlock, io);
 }
 
-// Seam for downloading a .bas program: compile it to memory and build its settings block.
-// Needs the compiler and the settings block builder, which this build does not have yet.
+// A program's settings as Open would take them: its settings file, else the defaults. Nothing
+// when the settings file cannot be used; the reason has been printed.
+std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenCheck& check, CommandIo& io) {
+  switch (check.outcome) {
+    case settings::OpenCheck::Outcome::kFailed:
+      io.err << "Error: " << check.message << '\n';
+      return std::nullopt;
+    case settings::OpenCheck::Outcome::kNeedsTarget:
+      io.err << "Error: " << check.paths.settingsFile.string()
+             << " names an older terminal model; choose the target terminal in the IDE first\n";
+      return std::nullopt;
+    case settings::OpenCheck::Outcome::kReady:
+      break;
+  }
+  settings::ProjectSettings programSettings;
+  settings::ApplyTargetChoice(programSettings, settings::kBirch);
+  settings::ApplyOpen(check, programSettings);
+  return programSettings;
+}
+
+// The compiler's report of a program that did not build, on stderr; its exit status.
+int ReportCompileFailure(const compiler::CompileResult& result, const compiler::MemoryErrorListing& listing,
+                         CommandIo& io) {
+  if (result.outcome == compiler::CompileOutcome::kLimitsExceeded) {
+    io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';
+    return kExitLimits;
+  }
+  for (const char c : listing.Text()) {
+    if (c != '\r') io.err << c;
+  }
+  return kExitProgramErrors;
+}
+
+// A BASIC program is compiled in memory and goes out with the settings block built from its
+// settings; nothing is sent when it does not compile.
 int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
-  io.err << "zepbc download: " << options.file.string()
-         << ": downloading a BASIC program needs the compiler, which this build does not have; "
-            "download its .zep object program instead\n";
-  return kExitUsage;
+  const settings::OpenCheck check = settings::CheckOpen(options.file);
+  std::optional<settings::ProjectSettings> programSettings = ProgramSettings(check, io);
+  if (!programSettings) return kExitUsage;
+  compiler::CompileSession session(static_cast<language::TargetTerminal>(programSettings->targetTerminal));
+  compiler::MemoryWorkCopy workCopy(compiler::MakeWorkCopy(check.text));
+  compiler::MemoryErrorListing listing;
+  const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);
+  if (result.outcome != compiler::CompileOutcome::kBuilt || !result.objectProgram) {
+    return ReportCompileFailure(result, listing, io);
+  }
+  download::BuiltSettingsBlock settingsBlock(settings::BuildSettingsBlock(*programSettings));
+  return Download(options, *result.objectProgram, settingsBlock, io);
 }
 
 }  // namespace
 
 int RunDownloadCommand(CommandArgs args, CommandIo& io) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    io.out << kUsage;
+    return kExitOk;
+  }
   const std::optional<DownloadOptions> options = OptionParser(args, io.err).Parse();
   if (!options) return kExitUsage;
   return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);

@@ -3,7 +3,10 @@
 // The download driver: checks the object program, opens and configures the port (through
 // the IR transceiver when asked), runs attempts until one succeeds or the user gives up,
 // and closes the port. Where the object program and the settings block come from, and how
-// messages, progress and questions reach the user, is the caller's business.
+// messages, progress and questions reach the user, is the caller's business: the command
+// line prints them and answers the retry question from --retries; the IDE shows the COM Port
+// Properties dialog first, then message boxes and a progress window, and can let its windows
+// repaint from its CancelCheck.
 
 #include <cstdint>
 #include <span>

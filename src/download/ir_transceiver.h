@@ -34,7 +34,8 @@ IrRate IrRateFor(int baudIndex);
 // and DTR on. Shows its message when no rate answers.
 Outcome IrSetup(SerialLink& link, DownloadUi& ui, int baudIndex, LineSettings& line);
 
-// Whether the transceiver echoes a probe at `baudRate`; `line` keeps the rate.
+// Whether the transceiver echoes a probe at `baudRate` (nothing when cancelled); `line`
+// keeps the rate.
 std::optional<bool> IrProbe(SerialLink& link, LineSettings& line, std::uint32_t baudRate);
 
 }  // namespace zepbc::download

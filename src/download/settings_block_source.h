@@ -5,7 +5,9 @@
 // it, at every attempt, and sends its bytes as stored.
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "download/notices.h"
 #include "settings/settings_block.h"
@@ -27,6 +29,8 @@ class SettingsBlockSource {
 class BuiltSettingsBlock final : public SettingsBlockSource {
  public:
   explicit BuiltSettingsBlock(const settings::SettingsBlock& block) : block_(block) {}
+  // A block given as bytes (at most the buffer's 258); its byte 0 decides its length.
+  explicit BuiltSettingsBlock(std::span<const std::uint8_t> bytes);
   SettingsBlockResult Obtain() override { return {block_}; }
 
  private:

@@ -171,6 +171,93 @@ TEST_F(DownloadCommandTest, InterruptStopsTheDownloadCleanly) {
   EXPECT_EQ(record.endMarks, 0);
 }
 
+// A BASIC program with a Cedar settings file whose RFID bytes 5-7 are not 0: a block built
+// from the settings leaves them 0, the settings file sent as stored carries them.
+class BasicProgramDownloadTest : public DownloadCommandTest {
+ protected:
+  std::filesystem::path WriteCedarProgram(std::string_view text) {
+    const std::filesystem::path program = dir_ / "CEDAR.BAS";
+    EXPECT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end())).has_value());
+    const std::filesystem::path ini = base::WithExtension(program, ".ini");
+    EXPECT_EQ(RunZepbc({"settings", "init", "--target", "cedar", ini.string()}).status, kExitOk);
+    base::ReadResult image = base::ReadFileBytes(ini);
+    EXPECT_TRUE(image.ok());
+    EXPECT_EQ(image.bytes.size(), 256u);
+    image.bytes[193] = 0x11;
+    image.bytes[195] = 0x33;
+    EXPECT_FALSE(base::WriteFileAtomically(ini, image.bytes).has_value());
+    return program;
+  }
+
+  TerminalRecord DownloadFile(const std::filesystem::path& file, int expectedStatus) {
+    TerminalSimulator terminal(TerminalScript{});
+    const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), file.string()});
+    EXPECT_EQ(result.status, expectedStatus) << result.err;
+    terminal.Stop();
+    return terminal.Record();
+  }
+};
+
+TEST_F(BasicProgramDownloadTest, CompiledProgramGoesOutWithTheBlockBuiltFromItsSettings) {
+  const std::filesystem::path program = WriteCedarProgram("A% = 5\r\nPRINT A%\r\n");
+  ASSERT_EQ(RunZepbc({"compile", program.string()}).status, kExitOk);
+  const base::ReadResult objectProgram = base::ReadFileBytes(base::WithExtension(program, ".zep"));
+  ASSERT_TRUE(objectProgram.ok());
+
+  const TerminalRecord compiled = DownloadFile(program, kExitOk);
+  const TerminalRecord stored = DownloadFile(base::WithExtension(program, ".zep"), kExitOk);
+
+  ASSERT_EQ(compiled.frames.size(), stored.frames.size());
+  ASSERT_FALSE(compiled.frames.empty());
+  ASSERT_EQ(compiled.frames.front().size(), 256u);
+  ASSERT_EQ(stored.frames.front().size(), 256u);
+  EXPECT_EQ(compiled.frames.front()[0], 9);
+  EXPECT_EQ(compiled.frames.front()[193], 0);
+  EXPECT_EQ(compiled.frames.front()[195], 0);
+  EXPECT_EQ(stored.frames.front()[193], 0x11);
+  EXPECT_EQ(stored.frames.front()[195], 0x33);
+  // The object program is the same either way.
+  std::vector<std::uint8_t> sent;
+  for (std::size_t i = 1; i < compiled.frames.size(); ++i) {
+    EXPECT_EQ(compiled.frames[i], stored.frames[i]);
+    sent.insert(sent.end(), compiled.frames[i].begin(), compiled.frames[i].end());
+  }
+  EXPECT_EQ(sent, objectProgram.bytes);
+}
+
+TEST_F(BasicProgramDownloadTest, ProgramWithoutSettingsFileTakesTheDefaults) {
+  const std::filesystem::path program = dir_ / "plain.bas";
+  const std::string text = "PRINT 1\r\n";
+  ASSERT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end())).has_value());
+  const TerminalRecord record = DownloadFile(program, kExitOk);
+  ASSERT_FALSE(record.frames.empty());
+  EXPECT_EQ(record.frames.front().size(), 100u);
+  EXPECT_EQ(record.frames.front()[0], 7);  // Birch
+  EXPECT_FALSE(std::filesystem::exists(base::WithExtension(program, ".zep")));  // compiled in memory only
+}
+
+TEST_F(BasicProgramDownloadTest, NothingIsSentWhenTheProgramDoesNotCompile) {
+  const std::filesystem::path program = WriteCedarProgram("A% = \r\n");
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program.string()});
+  EXPECT_EQ(result.status, kExitProgramErrors);
+  EXPECT_TRUE(Contains(result.err, "Line    1 : ")) << result.err;
+  EXPECT_FALSE(Contains(result.err, "\r"));
+  terminal.Stop();
+  EXPECT_EQ(terminal.Record().handshakeRequests, 0);
+}
+
+TEST_F(BasicProgramDownloadTest, UnusableSettingsFileIsAFileError) {
+  const std::filesystem::path program = WriteCedarProgram("PRINT 1\r\n");
+  ASSERT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(9, 40)).has_value());
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program.string()});
+  EXPECT_EQ(result.status, kExitUsage);
+  EXPECT_TRUE(Contains(result.err, "Error: Can't open the settings file ")) << result.err;
+  terminal.Stop();
+  EXPECT_EQ(terminal.Record().handshakeRequests, 0);
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
@@ -189,6 +276,7 @@ const UsageCase kUsageCases[] = {
     {"WordRetries", {"download", "--port", "1", "--retries", "two", "A.ZEP"}, "--retries takes a number"},
     {"MissingValue", {"download", "A.ZEP", "--port"}, "--port needs a value"},
     {"UnknownOption", {"download", "--port", "1", "--speed", "1", "A.ZEP"}, "unknown option '--speed'"},
+    {"UnknownSwitchBeforeTheFile", {"download", "--port", "1", "--fast", "A.ZEP"}, "unknown option '--fast'"},
 };
 
 class DownloadUsageTest : public ::testing::TestWithParam<UsageCase> {};
@@ -202,6 +290,12 @@ TEST_P(DownloadUsageTest, BadArgumentsAreExitTwoWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DownloadUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DownloadUsage, HelpPrintsTheUsage) {
+  const RunResult result = RunZepbc({"download", "--help"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_TRUE(result.out.starts_with("Usage: zepbc download --port DEVICE")) << result.out;
+}
 
 TEST(PortsCommand, ListsOnlySerialDevices) {
   const RunResult result = RunZepbc({"ports"});

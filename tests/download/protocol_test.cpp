@@ -94,7 +94,7 @@ TEST_P(TransferTest, TerminalReceivesEveryFrameExactlyOnce) {
   setup.script.replyDelay = std::chrono::milliseconds(row.replyDelayMs);
   setup.program = MakeObjectProgram(row.lineBlocks, row.codeBlocks);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(row.target, row.blockSize);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
 
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
@@ -127,7 +127,7 @@ struct HeldOutputCase {
 // XOFF before the handshake answer: the PC's output stops until XON. Held for good, the
 // settings block cannot be written within its write time-out and is refused unanswered.
 const HeldOutputCase kHeldOutputCases[] = {
-    {"ResumedByXon", 300, DownloadResult::kSucceeded},
+    {"ResumedByXon", 100, DownloadResult::kSucceeded},
     {"NeverResumed", kAlways, DownloadResult::kFailed},
 };
 
@@ -247,7 +247,7 @@ TEST_P(RefusedFrameTest, FrameAnsweredNakEndsTheTransfer) {
   setup.script.nakFrame = 3;  // the first block of the line start table
   setup.program = MakeObjectProgram(1, 2);
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
   const DownloadRun run = RunAgainstTerminal(setup, source);
 
   EXPECT_EQ(run.result, DownloadResult::kFailed);
@@ -271,13 +271,32 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   setup.program = MakeObjectProgram(1, 1);
   setup.retryAnswers = {true};
   const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
-  BuiltSettingsBlock source(testing::BlockOf(block));
+  BuiltSettingsBlock source(block);
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kSucceeded);
   EXPECT_EQ(run.terminal.handshakeRequests, 2);
   EXPECT_EQ(CountOf(run.terminal.frames, block), 2);
   EXPECT_EQ(run.ui.Texts(), (std::vector<std::string>{kFrameRefusedText, kComplete}));
   EXPECT_EQ(run.ui.progressOpened, 2);
+}
+
+TEST(Retry, EveryAttemptTakesTheChecksumModeOfItsOwnHandshake) {
+  DownloadSetup setup;
+  setup.script.checksumByAttempt = {true, false};
+  setup.script.nakFrame = 0;
+  setup.script.nakTimes = 6;  // the whole first attempt's sends of the settings block
+  setup.program = MakeObjectProgram(1, 1);
+  setup.retryAnswers = {true};
+  const std::vector<std::uint8_t> block = MakeSettingsBytes(kBirch, 100);
+  BuiltSettingsBlock source(block);
+  const DownloadRun run = RunAgainstTerminal(setup, source);
+  EXPECT_EQ(run.result, DownloadResult::kSucceeded);
+  const Frames checksummed = ExpectedFrames(block, setup.program, 1, 1, true);
+  const Frames plain = ExpectedFrames(block, setup.program, 1, 1, false);
+  EXPECT_EQ(CountOf(run.terminal.frames, checksummed[0]), 6);
+  EXPECT_EQ(run.terminal.frames.size(), 6u + plain.size());
+  EXPECT_EQ(Frames(run.terminal.frames.begin() + 6, run.terminal.frames.end()), plain);
+  EXPECT_EQ(run.terminal.confirmations, 1);
 }
 
 struct ConfirmationCase {

@@ -42,15 +42,12 @@ inline std::vector<std::uint8_t> MakeSettingsBytes(std::uint8_t target, std::siz
   return bytes;
 }
 
-// A settings block holding `bytes` at its start (at most the 258 bytes of its buffer).
-inline settings::SettingsBlock BlockOf(std::span<const std::uint8_t> bytes) {
+// A settings block as BuildSettingsBlock returns it, holding MakeSettingsBytes at its start.
+inline settings::SettingsBlock MakeSettingsBlock(std::uint8_t target, std::size_t size) {
   settings::SettingsBlock block;
+  const std::vector<std::uint8_t> bytes = MakeSettingsBytes(target, size);
   std::copy_n(bytes.begin(), std::min(bytes.size(), block.buffer.size()), block.buffer.begin());
   return block;
-}
-
-inline settings::SettingsBlock MakeSettingsBlock(std::uint8_t target, std::size_t size) {
-  return BlockOf(MakeSettingsBytes(target, size));
 }
 
 struct ShownNotice {

@@ -32,6 +32,7 @@ inline constexpr int kAlways = std::numeric_limits<int>::max();
 
 struct TerminalScript {
   bool checksumMode = false;  // answer the handshake "FK" instead of "ACK"
+  std::vector<bool> checksumByAttempt;  // when given: the mode of each answered handshake in turn
   int silentHandshakes = 0;   // handshake requests left unanswered (kAlways: a silent terminal)
   int confirmationNaks = 0;   // "NAK" answers to the confirmation before one is accepted
   std::string confirmationReply = "ACK\r";  // the accepting answer; "" stays silent
@@ -216,7 +217,11 @@ class TerminalSimulator {
       return;
     }
     StartDownload();
-    if (script_.checksumMode) {
+    checksum_ = answeredHandshakes_ < script_.checksumByAttempt.size()
+                    ? script_.checksumByAttempt[answeredHandshakes_]
+                    : script_.checksumMode;
+    ++answeredHandshakes_;
+    if (checksum_) {
       state_ = State::kConfirmation;
       confirmationNaksThisAttempt_ = 0;
       Reply("FK\r");
@@ -283,7 +288,7 @@ class TerminalSimulator {
       state_ = State::kHandshake;
       return true;
     }
-    const std::size_t size = NextFrameSize() + (script_.checksumMode ? 1 : 0);
+    const std::size_t size = NextFrameSize() + (checksum_ ? 1 : 0);
     if (input_.size() < size) return false;
     const std::vector<std::uint8_t> frame = Take(size);
     Change([&](TerminalRecord& record) {
@@ -294,7 +299,7 @@ class TerminalSimulator {
     if (Refuses(frame)) {
       Reply("NAK\r");
       // A plain PC gives up at once, a checksum PC after six sends: then it starts again.
-      if (!script_.checksumMode || ++refusalsInARow_ == 6) state_ = State::kHandshake;
+      if (!checksum_ || ++refusalsInARow_ == 6) state_ = State::kHandshake;
       return true;
     }
     refusalsInARow_ = 0;
@@ -305,7 +310,7 @@ class TerminalSimulator {
   }
 
   bool Refuses(const std::vector<std::uint8_t>& frame) {
-    if (script_.checksumMode) {
+    if (checksum_) {
       unsigned sum = 0;
       for (const std::uint8_t byte : frame) sum += byte;
       if (sum % 256 != 255) return true;
@@ -385,6 +390,8 @@ class TerminalSimulator {
   int framesLeft_ = 0;
   int acceptedFrames_ = 0;
   int refusalsInARow_ = 0;
+  bool checksum_ = false;  // the mode the last handshake was answered in
+  std::size_t answeredHandshakes_ = 0;
   int confirmationNaksThisAttempt_ = 0;
   int silentHandshakesLeft_ = script_.silentHandshakes;
   int confirmationNaksLeft_ = script_.confirmationNaks;

@@ -1,0 +1,100 @@
+// The terminal simulator of the download tests, by hand: it opens a pseudo-terminal, prints
+// its device path and plays the terminal until Ctrl+C or the time is up, then says what it
+// received. Try it with `zepbc download --port DEVICE PROG.ZEP` from another shell.
+//
+// Not part of any build target (it shares the tests' header-only simulator); from the top of
+// the repository build it with
+//   g++ -std=c++20 -Isrc -Itests tests/download/tools/simulate_terminal.cpp -lutil -pthread -o build/simulate_terminal
+
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "download/support/terminal_simulator.h"
+
+namespace {
+
+using zepbc::download::testing::kAlways;
+using zepbc::download::testing::TerminalRecord;
+using zepbc::download::testing::TerminalScript;
+using zepbc::download::testing::TerminalSimulator;
+
+constexpr std::string_view kUsage =
+    "usage: simulate_terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
+    "                         [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--seconds N]\n";
+
+bool ParseInt(std::string_view text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+// Fills `script` and `seconds` from the arguments; false on a usage error.
+bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    int number = 0;
+    if (arg == "--checksum") {
+      script.checksumMode = true;
+    } else if (arg == "--silent") {
+      script.silentHandshakes = kAlways;
+    } else if (arg == "--split") {
+      script.splitReplies = true;
+    } else if (arg == "--end-reply" && hasValue) {
+      script.endReply = std::string(argv[++i]) + "\r";
+    } else if (!hasValue || !ParseInt(argv[++i], number)) {
+      return false;
+    } else if (arg == "--nak-confirmation") {
+      script.confirmationNaks = number;
+    } else if (arg == "--nak-frame") {
+      script.nakFrame = number;
+    } else if (arg == "--delay") {
+      script.replyDelay = std::chrono::milliseconds(number);
+    } else if (arg == "--ir-rate") {
+      script.irAnswerRate = static_cast<std::uint32_t>(number);
+    } else if (arg == "--seconds") {
+      seconds = number;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrintRecord(const TerminalRecord& record) {
+  std::cout << "handshake requests: " << record.handshakeRequests << "\nconfirmations: " << record.confirmations
+            << "\nframes: " << record.frames.size() << " (sizes";
+  for (const auto& frame : record.frames) std::cout << ' ' << frame.size();
+  std::cout << ")\nend marks: " << record.endMarks << "\nIR probes at:";
+  for (const std::uint32_t rate : record.irProbeRates) std::cout << ' ' << rate;
+  std::cout << "\nIR commands:";
+  for (const std::uint8_t command : record.irCommands) std::cout << ' ' << static_cast<char>(command);
+  std::cout << "\nunexpected bytes: " << record.unexpectedBytes << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TerminalScript script;
+  int seconds = 600;
+  if (!ParseArguments(argc, argv, script, seconds)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  // Held back before the simulator's thread starts, so that only the wait below takes it.
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+  TerminalSimulator terminal(script);
+  std::cout << "Terminal on " << terminal.devicePath() << " (Ctrl+C to stop)" << std::endl;
+  const timespec wait{seconds, 0};
+  sigtimedwait(&interrupt, nullptr, &wait);
+  terminal.Stop();
+  PrintRecord(terminal.Record());
+  return 0;
+}

@@ -1,9 +1,9 @@
 // The download driver against a terminal that answers with arbitrary bytes, arriving in
 // arbitrary pieces and at arbitrary times, through a port in memory and a clock that does
 // not really wait. Whatever the terminal says, the driver must end, close the port it
-// opened, close the progress window it opened, and report success only when every byte of
-// the object program went out in order after the settings block (checked where the port
-// took every write).
+// opened and the progress window it opened, wait no longer than the response deadlines
+// allow, and report success only when every byte of the object program went out in order
+// after the settings block (checked where the port took every write).
 //
 // Input layout:
 //   byte 0   bit 0 via the IR transceiver, bit 1 the port does not open, bit 2 the line
@@ -34,6 +34,9 @@
 namespace {
 
 using namespace zepbc::download;
+
+// More than the IR transceiver's fixed waits and probe reads take, at every probed rate.
+constexpr Milliseconds kIrSetupTimeBound{5000};
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -87,6 +90,7 @@ class ScriptedPort final : public SerialPort {
   void SetTimeouts(const WriteTimeouts&) override { Require(open_); }
   bool Write(std::span<const std::uint8_t> bytes) override {
     Require(open_);
+    ++writeCalls;
     if (behaviour_.writesFail) return false;
     writes.emplace_back(bytes.begin(), bytes.end());
     return true;
@@ -110,6 +114,7 @@ class ScriptedPort final : public SerialPort {
   void Close() override { open_ = false; }
 
   std::vector<std::vector<std::uint8_t>> writes;
+  int writeCalls = 0;
   bool wasOpened = false;
 
  private:
@@ -186,7 +191,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::RecordingUi ui(std::deque<bool>((flags >> 4) & 0x03, true));
   CountingCancel cancel(16 * (user & 0x0F));
 
+  const Clock::TimePoint start = clock.Now();
   const DownloadResult result = RunDownload({portSettings, program, settingsBlock}, {port, ui, clock, cancel});
+
+  // However slowly the terminal talks, each write waits one response deadline at most; the
+  // transceiver's set-up adds its fixed waits.
+  Require(clock.Now() - start <= port.writeCalls * kResponseDeadline + kIrSetupTimeBound);
 
   Require(!port.IsOpen());
   Require(ui.progressOpened == ui.progressClosed);

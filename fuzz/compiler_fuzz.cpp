@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,18 +17,16 @@
 #include "compiler/work_files.h"
 #include "download/object_program_frames.h"
 #include "language/target_terminal.h"
+#include "require.h"
 
 namespace {
 
+using zepbc::fuzzing::Require;
 using zepbc::compiler::CompileOutcome;
 using zepbc::compiler::CompileResult;
 using zepbc::language::TargetTerminal;
 
 constexpr TargetTerminal kTargets[] = {TargetTerminal::kAlder, TargetTerminal::kBirch, TargetTerminal::kCedar};
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 CompileResult Compile(TargetTerminal target, const std::vector<std::uint8_t>& workCopy) {
   zepbc::compiler::CompileSession session(target);

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <span>
@@ -30,17 +29,15 @@
 #include "download/driver.h"
 #include "download/protocol.h"
 #include "download/support/download_fixtures.h"
+#include "require.h"
 
 namespace {
 
+using zepbc::fuzzing::Require;
 using namespace zepbc::download;
 
 // More than the IR transceiver's fixed waits and probe reads take, at every probed rate.
 constexpr Milliseconds kIrSetupTimeBound{5000};
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 class FakeClock final : public Clock {
  public:
@@ -71,8 +68,8 @@ struct PortBehaviour {
 // A port whose far side plays back the fuzzer's bytes; it never blocks, it moves the clock.
 class ScriptedPort final : public SerialPort {
  public:
-  ScriptedPort(PortBehaviour behaviour, std::span<const std::uint8_t> terminal, Clock& clock)
-      : behaviour_(behaviour), terminal_(terminal), clock_(static_cast<FakeClock&>(clock)) {}
+  ScriptedPort(PortBehaviour behaviour, std::span<const std::uint8_t> terminal, FakeClock& clock)
+      : behaviour_(behaviour), terminal_(terminal), clock_(clock) {}
 
   std::optional<PortError> Open(const std::string&) override {
     Require(!open_);

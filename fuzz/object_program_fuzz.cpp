@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,12 +12,11 @@
 #include "codegen/object_listing.h"
 #include "codegen/object_reader.h"
 #include "download/object_program_frames.h"
+#include "require.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using zepbc::fuzzing::Require;
 
 void CheckProgram(const zepbc::codegen::ObjectProgram& program, std::size_t fileSize) {
   Require(program.code.size() == program.codeLength);

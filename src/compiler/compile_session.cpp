@@ -87,7 +87,13 @@ class PassDriver {
     while (state_.currentToken != token::kEndOfFile) {
       session_.items_.Clear();
       CompileLine();
-      if (state_.currentToken == token::kEndOfFile) break;
+      if (state_.currentToken == token::kEndOfFile) {
+        // A last line without a line end (a raw work copy) shares the final STOP's parsing
+        // line, unless a jump goes past it (a single-line IF on it): then it is ended, so
+        // the jump lands on the STOP instead of a line the program does not have.
+        if (JumpsPastCurrentLine()) EndLine();
+        break;
+      }
       EndLine();
     }
   }
@@ -132,12 +138,19 @@ class PassDriver {
     session_.Advance();
   }
 
+  bool JumpsPastCurrentLine() const {
+    for (std::int32_t line = 1; line <= state_.parsingLine; ++line) {
+      if (session_.tables_.jumpTargets.Get(line) > state_.parsingLine) return true;
+    }
+    return false;
+  }
+
   void EndLine() {
     state_.extendedCode = false;
     session_.emitter_.LineEnd(state_.parsingLine, state_.lineNumber);
     ++state_.lineNumber;
     ++state_.parsingLine;
-    session_.NextLineToken();
+    if (state_.currentToken != token::kEndOfFile) session_.NextLineToken();
   }
 
   CompileSession& session_;

@@ -115,6 +115,12 @@ TEST_F(CheckCommandTest, UsageAndFileErrorsExitWithTwo) {
   EXPECT_NE(run.err.find("p.ini"), std::string::npos) << run.err;
 }
 
+TEST_F(CheckCommandTest, HelpPrintsTheUsage) {
+  const CommandRun run = Zepbc({"check", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out.rfind("usage: zepbc check [--target alder|birch|cedar] [--raw] FILE\n", 0), 0u);
+}
+
 TEST_F(CheckCommandTest, EveryExampleChecksCleanly) {
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ZEPBC_EXAMPLES_DIR)) {

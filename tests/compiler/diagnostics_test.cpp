@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "compiler/messages.h"
 #include "support/case_names.h"
 #include "support/front_end.h"
 
@@ -93,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
       return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
     });
+
+TEST(Diagnostics, MatcherTextsOfEveryCode) {
+  // Some of these codes are matched only by built-in statement forms.
+  const std::pair<int, const char*> texts[] = {
+      {'(', "Expects a '('."},          {',', "Expects a ','."},
+      {417, "Expecting GOSUB"},          {420, "Missing IF."},
+      {435, "Missing THEN."},            {436, "Missing TO."},
+      {440, "Expects an integer variable."}, {443, "Expects a string variable."},
+      {448, "Expects an integer constant."}, {451, "Expects a string constant."},
+      {453, "Expects a label."},         {433, ""},
+      {404, ""},
+  };
+  for (const auto& [code, text] : texts) EXPECT_EQ(ExpectMessage(code), text) << code;
+  EXPECT_EQ(ExpectsDescription("a string"), "Expects a string.");
+}
 
 TEST(Diagnostics, StatementsNeedingMoreThan127ItemsAreRejected) {
   // X, ":" and 1 + 62 times "+ 1": 127 items fit, one more operand pair does not.

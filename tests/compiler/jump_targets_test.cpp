@@ -137,7 +137,8 @@ TEST(JumpTargets, CoreStatementsThatCheckCleanly) {
       "RETURN\n", "RETURN THERE\nTHERE:\n", "ERROR_COUNT = 1\n", "X = 3 * (-2)\n",
       "X = 2 ^ 3 ^ 2 MOD 4 \\ 2\n", "DIM M(2, 2)\nM(1, 2) = M(2, 1) + 1\n",
       "WHILE (A < 1 OR B > 2) XOR C = 3\nWEND\n", "SUB S()\nEND SUB\n",
-      "IF A = 1 THEN X = 1 ELSE X = 2\n", "IF A = 1 THEN PRINT 1; ELSE PRINT\n",
+      "IF A = 1 THEN X = 1 ELSE X = 2\n", "IF ((A = 1) AND (B = 2)) THEN\nEND IF\n", "DIM A(3), B(2, 2)\nX = B(A(1), 2) + A(B(1, 2))\n",
+      "10 A: PRINT 1\nGOTO 10\nGOTO A\n", "IF A = 1 THEN PRINT 1; ELSE PRINT\n",
       "IF A$ = \"Y\" THEN B$ = A$ ELSE GOSUB S\nS:\n",
   };
   for (const char* program : programs) {
@@ -145,7 +146,7 @@ TEST(JumpTargets, CoreStatementsThatCheckCleanly) {
     EXPECT_TRUE(run.ok) << program << run.listing;
   }
   const char* rejected[] = {"INPUT A, B\n", "X = Y = 1\n", "X = Y * -1\n", "MID(A$, 1) = B$\n",
-                            "X = 1 ELSE\n", "IF A = 1 THEN X = 1 ELSE ELSE\n", "IF A = 1 THEN ELSE X = 1\n"};
+                            "X = 1 ELSE\n", "IF (A = 1)) THEN\nEND IF\n", "IF A = 1 THEN X = 1 ELSE ELSE\n", "IF A = 1 THEN ELSE X = 1\n"};
   for (const char* program : rejected) EXPECT_FALSE(testing::Check(program).ok) << program;
 }
 

@@ -143,6 +143,13 @@ TEST(Lexer, ExtendedKeywordsSetTheLineFlag) {
   EXPECT_TRUE(raw.session->state().extendedCode);
 }
 
+TEST(Lexer, FileEndBytesInComments) {
+  // REM stops at a single 0xFF: the program ends there, the broken line after it is never read.
+  EXPECT_TRUE(testing::CheckRaw({'R', 'E', 'M', ' ', 0xFF, '\r', '\n', 'P', 'R', 'I', 'N', 'T', ' ', '1', ' ', '2', '\r', '\n'}).ok);
+  // An apostrophe comment runs on to its line feed over a single 0xFF.
+  EXPECT_FALSE(testing::CheckRaw({'\'', ' ', 0xFF, '\r', '\n', 'P', 'R', 'I', 'N', 'T', ' ', '1', ' ', '2', '\r', '\n'}).ok);
+}
+
 TEST(Lexer, LowerCaseInsideStringsStaysAsWritten) {
   const testing::CheckRun run = testing::Check("a$ = \"MiXeD case\"\n");
   EXPECT_EQ(run.session->tables().strings.Text(0), "MiXeD case");

@@ -123,6 +123,9 @@ void CompileIf(CompileSession& session) {
   // make them look nested.
   if (parser.Accept(token::kElse, 0)) CompileSingleLineElse(session);
   --structures.ifDepth;
+  // The line ends after the THEN (or ELSE) statement. A further statement would take the
+  // parsing line the false jump lands on, or be dropped with no error.
+  if (!language::IsLineEnd(session.token())) session.ReportSyntaxError();
 }
 
 void CompileElse(CompileSession& session) {

@@ -17,9 +17,12 @@ pids=()
 for target in "${targets[@]}"; do
   name=$(basename "$target" _fuzz); name=${name#zepbc_}
   work="$build/findings/$name"; rm -rf "$work"; mkdir -p "$work/corpus"
-  seeds="$root/fuzz/corpus/$name"
+  # Seeds are read, never written: new inputs go to the run's own corpus.
+  seeds=()
+  [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
+  [ "$name" = compiler ] && seeds+=("$root/examples")
   (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 corpus ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} >log.txt 2>&1) &
+      -print_final_stats=1 corpus "${seeds[@]}" >log.txt 2>&1) &
   pids+=("$!:$name")
 done
 failed=0

@@ -81,6 +81,35 @@ TEST(DbfFileDialog, StoredCountsEnableNoMoreRowsThanTheFormHolds) {
   }
 }
 
+// Typing a record length enables the key rows by the same rule as showing the file: a
+// count above 5 (foreign data) offers none, whatever the record length becomes.
+TEST(DbfFileDialog, TypedRecordLengthEnablesRowsLikeShowingTheFile) {
+  struct Case {
+    settings::TargetTerminal target;
+    std::uint8_t count;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {settings::kBirch, 2, "11000"},
+      {settings::kBirch, 4, "11100"},
+      {settings::kBirch, 7, "00000"},
+      {settings::kCedar, 5, "11111"},
+      {settings::kCedar, 6, "00000"},
+  };
+  for (const Case& c : cases) {
+    ProjectSettings settings;
+    settings.targetTerminal = c.target;
+    settings.dbf8[0] = {0, c.count, {}};
+    settings.dbf17[0] = {0, 0, c.count, {}, {}};
+    DbfFileDialog dialog(settings);
+    EXPECT_EQ(EnabledKeyRows(dialog), "00000") << int{c.count};
+    TypeOver(dialog, kRecordLength, "20");
+    EXPECT_TRUE(IsEnabled(dialog, kIndexCount)) << int{c.count};
+    EXPECT_EQ(EnabledKeyRows(dialog), c.rows) << int{c.count};
+    dialog.reject();
+  }
+}
+
 TEST(DbfFileDialog, RecordLengthIsCheckedWhileTyped) {
   ProjectSettings settings;
   DbfFileDialog dialog(settings);

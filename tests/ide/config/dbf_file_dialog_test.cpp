@@ -178,20 +178,44 @@ TEST(DbfFileDialog, OkNormalisesTheKeys) {
   ProjectSettings settings;  // Birch
   DbfFileDialog dialog(settings);
   TypeOver(dialog, kRecordLength, "12");
-  TypeOver(dialog, kIndexCount, "2");
+  TypeOver(dialog, kIndexCount, "3");
   TypeOver(dialog, KeyOffset(1), "0");
   TypeOver(dialog, KeyLength(1), "0");
   TypeOver(dialog, KeyOffset(2), "10");
   TypeOver(dialog, KeyLength(2), "5");
+  TypeOver(dialog, KeyOffset(3), "20");  // starts beyond the record
+  TypeOver(dialog, KeyLength(3), "4");
   ClickOk(dialog);
   const settings::DbfLayout8& record = settings.dbf8[0];
   EXPECT_EQ(record.recordLength, 12);
-  EXPECT_EQ(record.countAndSd, 2);
+  EXPECT_EQ(record.countAndSd, 3);
   EXPECT_EQ(record.keys[0].offset, 1);
   EXPECT_EQ(record.keys[0].length, 1);
   EXPECT_EQ(record.keys[1].offset, 10);
   EXPECT_EQ(record.keys[1].length, 3);
+  EXPECT_EQ(record.keys[2].offset, 12);  // the record's last byte, not a wrapped length
+  EXPECT_EQ(record.keys[2].length, 1);
   EXPECT_TRUE(settings.settingsModified);
+}
+
+// Closing the window is Cancel: the edits that went straight into the records are undone.
+TEST(DbfFileDialog, ClosingTheWindowPutsCedarRecordsBack) {
+  ProjectSettings settings;
+  settings.targetTerminal = settings::kCedar;
+  settings.dbf17[0] = {1, 30, 1, {{{2, 3}, {}, {}, {}, {}}}, {}};
+  const auto before = settings.dbf17;
+  DbfFileDialog dialog(settings);
+  dialog.show();
+  TypeOver(dialog, kRecordLength, "7");
+  TypeOver(dialog, KeyOffset(1), "9");
+  Click(dialog, kSdBox);
+  EXPECT_EQ(settings.dbf17[0].recordLength, 7);
+  dialog.close();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  for (std::size_t f = 0; f < settings::kDbfFileCount; ++f) {
+    EXPECT_EQ(ToImage(settings.dbf17[f]), ToImage(before[f])) << f;
+  }
+  EXPECT_FALSE(settings.settingsModified);
 }
 
 TEST(DbfFileDialog, OkPutsTheSdChoicesBackIntoTheCountBytes) {

@@ -81,6 +81,35 @@ TEST(DbfFileDialog, StoredCountsEnableNoMoreRowsThanTheFormHolds) {
   }
 }
 
+// Typing a record length enables the key rows by the same rule as showing the file: a
+// count above 5 (foreign data) offers none, whatever the record length becomes.
+TEST(DbfFileDialog, TypedRecordLengthEnablesRowsLikeShowingTheFile) {
+  struct Case {
+    settings::TargetTerminal target;
+    std::uint8_t count;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {settings::kBirch, 2, "11000"},
+      {settings::kBirch, 4, "11100"},
+      {settings::kBirch, 7, "00000"},
+      {settings::kCedar, 5, "11111"},
+      {settings::kCedar, 6, "00000"},
+  };
+  for (const Case& c : cases) {
+    ProjectSettings settings;
+    settings.targetTerminal = c.target;
+    settings.dbf8[0] = {0, c.count, {}};
+    settings.dbf17[0] = {0, 0, c.count, {}, {}};
+    DbfFileDialog dialog(settings);
+    EXPECT_EQ(EnabledKeyRows(dialog), "00000") << int{c.count};
+    TypeOver(dialog, kRecordLength, "20");
+    EXPECT_TRUE(IsEnabled(dialog, kIndexCount)) << int{c.count};
+    EXPECT_EQ(EnabledKeyRows(dialog), c.rows) << int{c.count};
+    dialog.reject();
+  }
+}
+
 TEST(DbfFileDialog, RecordLengthIsCheckedWhileTyped) {
   ProjectSettings settings;
   DbfFileDialog dialog(settings);
@@ -149,20 +178,44 @@ TEST(DbfFileDialog, OkNormalisesTheKeys) {
   ProjectSettings settings;  // Birch
   DbfFileDialog dialog(settings);
   TypeOver(dialog, kRecordLength, "12");
-  TypeOver(dialog, kIndexCount, "2");
+  TypeOver(dialog, kIndexCount, "3");
   TypeOver(dialog, KeyOffset(1), "0");
   TypeOver(dialog, KeyLength(1), "0");
   TypeOver(dialog, KeyOffset(2), "10");
   TypeOver(dialog, KeyLength(2), "5");
+  TypeOver(dialog, KeyOffset(3), "20");  // starts beyond the record
+  TypeOver(dialog, KeyLength(3), "4");
   ClickOk(dialog);
   const settings::DbfLayout8& record = settings.dbf8[0];
   EXPECT_EQ(record.recordLength, 12);
-  EXPECT_EQ(record.countAndSd, 2);
+  EXPECT_EQ(record.countAndSd, 3);
   EXPECT_EQ(record.keys[0].offset, 1);
   EXPECT_EQ(record.keys[0].length, 1);
   EXPECT_EQ(record.keys[1].offset, 10);
   EXPECT_EQ(record.keys[1].length, 3);
+  EXPECT_EQ(record.keys[2].offset, 12);  // the record's last byte, not a wrapped length
+  EXPECT_EQ(record.keys[2].length, 1);
   EXPECT_TRUE(settings.settingsModified);
+}
+
+// Closing the window is Cancel: the edits that went straight into the records are undone.
+TEST(DbfFileDialog, ClosingTheWindowPutsCedarRecordsBack) {
+  ProjectSettings settings;
+  settings.targetTerminal = settings::kCedar;
+  settings.dbf17[0] = {1, 30, 1, {{{2, 3}, {}, {}, {}, {}}}, {}};
+  const auto before = settings.dbf17;
+  DbfFileDialog dialog(settings);
+  dialog.show();
+  TypeOver(dialog, kRecordLength, "7");
+  TypeOver(dialog, KeyOffset(1), "9");
+  Click(dialog, kSdBox);
+  EXPECT_EQ(settings.dbf17[0].recordLength, 7);
+  dialog.close();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  for (std::size_t f = 0; f < settings::kDbfFileCount; ++f) {
+    EXPECT_EQ(ToImage(settings.dbf17[f]), ToImage(before[f])) << f;
+  }
+  EXPECT_FALSE(settings.settingsModified);
 }
 
 TEST(DbfFileDialog, OkPutsTheSdChoicesBackIntoTheCountBytes) {

@@ -46,6 +46,9 @@ TEST(RfidDialog, ShowsTheStoredMasksAndNumbers) {
   EXPECT_EQ(TextOf(dialog, kReadMaxLength), "30");
   EXPECT_EQ(LabelOf(dialog, kReadMaxLength), "Max. Len :");
   EXPECT_EQ(Control<QLineEdit>(dialog, kReadMaxLength)->selectedText(), "30");
+  dialog.show();  // still selected, and the focus, once the dialog is on screen
+  EXPECT_EQ(Control<QLineEdit>(dialog, kReadMaxLength)->selectedText(), "30");
+  EXPECT_EQ(dialog.focusWidget(), Control<QWidget>(dialog, kReadMaxLength));
   auto* reading = Control<QWidget>(dialog, kReadMaxLength)->parentWidget();
   ASSERT_NE(qobject_cast<QGroupBox*>(reading), nullptr);
   EXPECT_EQ(qobject_cast<QGroupBox*>(reading)->title(), "RFID Reading");

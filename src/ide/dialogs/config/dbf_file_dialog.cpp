@@ -159,7 +159,7 @@ void DbfFileDialog::showFile(int file) {
   const bool used = ReadField(image, fields_[0]) != 0;
   const unsigned count = ReadField(image, fields_[1]);
   recordControls_.control(kIndexCount)->setEnabled(used);
-  enableKeyRows(used && count <= kMaxShownCount ? count : 0);
+  enableKeyRows(used ? count : 0);
   if (hasSdCard_) sdBox_->setChecked((dbfSdMask_ >> file_) & 1u);
 }
 
@@ -175,8 +175,10 @@ void DbfFileDialog::recordLengthChanged(unsigned length) {
   enableKeyRows(length != 0 ? count->number() : 0);
 }
 
+// One rule for every count shown, stored or typed: capped at the form's N, and none for a
+// count above 5.
 void DbfFileDialog::enableKeyRows(unsigned count) {
-  const unsigned enabled = std::min(count, maxKeys_);
+  const unsigned enabled = count > kMaxShownCount ? 0 : std::min(count, maxKeys_);
   for (std::size_t row = 0; row < kKeyRows; ++row) {
     keyEdit(row, 0)->setEnabled(row < enabled);
     keyEdit(row, 1)->setEnabled(row < enabled);

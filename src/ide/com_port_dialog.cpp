@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/dialog_buttons.h"
+#include "ide/widgets/dialog_buttons.h"
 #include "ide/qt_text.h"
 
 namespace zepbc::ide {
@@ -73,7 +73,7 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
   form->addRow("&Parity :", parity_);
   form->addRow("&Flow control :", flowControl_);
   form->addRow(ir_);
-  QDialogButtonBox* buttons = AddOkCancelButtons(*this);
+  QDialogButtonBox* buttons = CreateOkCancel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/dialog_buttons.h"
+#include "ide/widgets/dialog_buttons.h"
 #include "ide/qt_text.h"
 #include "settings/program_files.h"
 
@@ -26,7 +26,7 @@ TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
   targets_->setCurrentIndex(0);
   auto* form = new QFormLayout;
   form->addRow(Latin1(settings::kTargetNewDialogLabel), targets_);
-  QDialogButtonBox* buttons = AddOkCancelButtons(*this);
+  QDialogButtonBox* buttons = CreateOkCancel(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addLayout(form);

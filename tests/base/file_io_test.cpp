@@ -1,17 +1,16 @@
 #include "base/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/byte_io.h"
+#include "common/file_size_limit.h"
 
 namespace zepbc::base {
 namespace {
@@ -63,17 +62,10 @@ TEST_F(TempDir, WriteInterruptedHalfwayLeavesTheOldFileIntact) {
   const std::vector<std::uint8_t> good(102, 0x33);
   ASSERT_FALSE(WriteFileAtomically(file, good).has_value());
 
-  // A file-size limit makes the write fail part way through, as a full disk would; it
-  // binds root too.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 150;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto error = WriteFileAtomically(file, std::vector<std::uint8_t>(256, 0x44));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const auto error = [&] {
+    const testing::FileSizeLimit limit(150);
+    return WriteFileAtomically(file, std::vector<std::uint8_t>(256, 0x44));
+  }();
 
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(ReadFileBytes(file).bytes, good);

@@ -1,12 +1,11 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string_view>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace zepbc::settings {
@@ -429,15 +428,10 @@ TEST_F(SettingsFileWrite, AWriteThatStopsHalfwayLeavesTheOldFileIntact) {
   // A file-size limit stops the write part way through, as a full disk would; it binds root too.
   ProjectSettings settings = DistinctSettings(kCedar, 2);
   settings.settingsModified = true;
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 128;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto error = WriteSettingsFile(path, settings);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const auto error = [&] {
+    const zepbc::testing::FileSizeLimit limit(128);
+    return WriteSettingsFile(path, settings);
+  }();
 
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(Read(path), good);

@@ -15,7 +15,12 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# With clang: the run above builds with g++, so the core is built by both compilers.
+# With clang: the run above builds with g++, so the core is built by both compilers. A build
+# folder configured with another compiler is started afresh: CMake would otherwise reset the
+# cache and drop the options below.
+if [ -f "$root/build-asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$root/build-asan/CMakeCache.txt"; then
+  rm -rf "$root/build-asan"
+fi
 CXX=clang++ ZEPBC_BUILD_DIR="$root/build-asan" ZEPBC_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
   -DCMAKE_CXX_COMPILER=clang++ -DZEPBC_SANITIZE=ON -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_BENCHMARKS=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 300

@@ -238,11 +238,11 @@ TEST(BarcodeDialog, ConfigButtonsOpenTheirSlotsDialogs) {
     OpenBarcodeDialog open(settings);
     for (int slot = 0; slot < kSlotCount; ++slot) {
       const BarcodeSlot& row = kBarcodeSlots[slot];
-      const DialogSpec* spec = type == barcode::kReader1DLaser ? row.config1D : row.config2D;
-      if (spec == nullptr || !open.Config(slot)->isEnabled()) continue;
-      SCOPED_TRACE(std::string(spec->objectName));
+      const DialogTemplate* dialogTemplate = type == barcode::kReader1DLaser ? row.config1D : row.config2D;
+      if (dialogTemplate == nullptr || !open.Config(slot)->isEnabled()) continue;
+      SCOPED_TRACE(std::string(dialogTemplate->objectName));
       bool opened = false;
-      WhenModal(Latin1(spec->objectName), [&opened](QWidget* dialog) {
+      WhenModal(Latin1(dialogTemplate->objectName), [&opened](QWidget* dialog) {
         opened = true;
         Accept(dialog);
       });

@@ -66,14 +66,14 @@ TEST(FieldCorrections, EachRuleTurnsTypedTextIntoAValueTheBlockCanHold) {
 }
 
 TEST(ControlValues, StoringWhatEveryTableLoadsKeepsTheDefaultBlocks) {
-  for (const DialogSpec* spec : testing::AllParameterDialogs()) {
-    SCOPED_TRACE(std::string(spec->objectName));
+  for (const DialogTemplate* dialogTemplate : testing::AllParameterDialogs()) {
+    SCOPED_TRACE(std::string(dialogTemplate->objectName));
     BarcodeSettings settings;
-    StoreValues(spec->rows, LoadValues(spec->rows, settings), settings);
+    StoreValues(dialogTemplate->rows, LoadValues(dialogTemplate->rows, settings), settings);
     EXPECT_EQ(settings.block1D, barcode::kDefault1DBlock);
     barcode::Barcode2DBlock expected = barcode::kDefault2DBlock;
     // The scan mode code 6 reads as "Laser Mode", which is stored as 15.
-    if (spec == &readerdialogs::kScanner2DDlg) expected[20] = 0xF0;
+    if (dialogTemplate == &readerdialogs::kScanner2DDlg) expected[20] = 0xF0;
     EXPECT_EQ(settings.block2D, expected);
   }
 }
@@ -86,10 +86,10 @@ TEST(ControlValues, StoringWhatEveryTableLoadsKeepsArbitraryBlocks) {
   for (std::size_t i = 0; i < settings.block2D.size(); ++i)
     settings.block2D[i] = static_cast<std::uint8_t>(0xC3 + 53 * i);
   settings.block2D[20] = 0x7F;  // scan mode code 7 ("Test Mode") keeps its code
-  for (const DialogSpec* spec : testing::AllParameterDialogs()) {
-    SCOPED_TRACE(std::string(spec->objectName));
+  for (const DialogTemplate* dialogTemplate : testing::AllParameterDialogs()) {
+    SCOPED_TRACE(std::string(dialogTemplate->objectName));
     BarcodeSettings copy = settings;
-    StoreValues(spec->rows, LoadValues(spec->rows, copy), copy);
+    StoreValues(dialogTemplate->rows, LoadValues(dialogTemplate->rows, copy), copy);
     // Length pairs are rewritten in their own order and MSI lengths are raised to 3; the
     // rest of each block comes back byte for byte.
     for (std::size_t i = 0; i < copy.block1D.size(); ++i) {
@@ -220,15 +220,15 @@ TEST(ControlValues, SupplementalsAreOneSettingAcrossTheUpcEanDialogs) {
   BarcodeSettings settings;
   const ControlRow& ean8 = dialogs2d::kEan8Rows[0];
   StoreRow(ean8, std::optional<int>(1), settings);  // "Decode Only With Supplementals"
-  for (const DialogSpec* spec :
+  for (const DialogTemplate* dialogTemplate :
        {&dialogs2d::kUpcADlg, &dialogs2d::kUpcEDlg, &dialogs2d::kUpcE1Dlg, &dialogs2d::kEan13Dlg}) {
-    const auto& rows = spec->rows;
+    const auto& rows = dialogTemplate->rows;
     const auto it = std::find_if(rows.begin(), rows.end(), [](const ControlRow& row) {
       const auto* coded = std::get_if<CodedChoiceRow>(&row);
       return coded != nullptr && coded->coding == Coding::kSupplementals;
     });
     ASSERT_NE(it, rows.end());
-    EXPECT_EQ(std::get<std::optional<int>>(LoadRow(*it, settings)), 1) << spec->objectName;
+    EXPECT_EQ(std::get<std::optional<int>>(LoadRow(*it, settings)), 1) << dialogTemplate->objectName;
   }
 }
 

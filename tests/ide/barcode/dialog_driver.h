@@ -26,8 +26,8 @@
 namespace zepbc::ide::testing {
 
 // Every table-driven dialog reached from the barcode settings dialog.
-inline std::vector<const DialogSpec*> AllParameterDialogs() {
-  std::vector<const DialogSpec*> all(std::begin(dialogs1d::kAllDialogs), std::end(dialogs1d::kAllDialogs));
+inline std::vector<const DialogTemplate*> AllParameterDialogs() {
+  std::vector<const DialogTemplate*> all(std::begin(dialogs1d::kAllDialogs), std::end(dialogs1d::kAllDialogs));
   all.insert(all.end(), std::begin(dialogs2d::kAllDialogs), std::end(dialogs2d::kAllDialogs));
   for (const OptionButton& option : kOptionButtons) all.push_back(option.dialog);
   all.push_back(&readerdialogs::kScanner1DDlg);

@@ -22,7 +22,7 @@ using namespace zepbc::ide::testing;
 // One dialog of a table over default blocks, with the control a case names.
 template <class Widget>
 struct ControlOf {
-  ControlOf(const DialogSpec& spec, int id) : dialog(spec, settings, nullptr, nullptr) {
+  ControlOf(const DialogTemplate& dialogTemplate, int id) : dialog(dialogTemplate, settings, nullptr, nullptr) {
     widget = Control<Widget>(&dialog, id);
   }
   std::string Where(int id) const { return dialog.objectName().toStdString() + " id" + std::to_string(id); }
@@ -73,11 +73,11 @@ TEST(DialogTexts, EveryDialogHasItsTemplateNameAndTitle) {
       {"dlg591", "2D Symbologies Parameters"},
       {"dlg428", "Macro PDF Parameters"},
   };
-  const std::vector<const DialogSpec*> all = AllParameterDialogs();
+  const std::vector<const DialogTemplate*> all = AllParameterDialogs();
   EXPECT_EQ(all.size(), titles.size());
-  for (const DialogSpec* spec : all) {
+  for (const DialogTemplate* dialogTemplate : all) {
     barcode::BarcodeSettings settings;
-    ParameterDialog dialog(*spec, settings, nullptr, nullptr);
+    ParameterDialog dialog(*dialogTemplate, settings, nullptr, nullptr);
     const std::string name = dialog.objectName().toStdString();
     SCOPED_TRACE(name);
     ASSERT_EQ(titles.count(name), 1u);
@@ -151,7 +151,7 @@ TEST(DialogTexts, GridSlotsAreLabelledForEachReaderFamily) {
 // before them.
 TEST(DialogTexts, ControlTextsKeepTheirExactSpelling) {
   struct Case {
-    const DialogSpec* dialog;
+    const DialogTemplate* dialog;
     int id;
     const char* text;
   };
@@ -191,7 +191,7 @@ TEST(DialogTexts, ControlTextsKeepTheirExactSpelling) {
 
 TEST(DialogTexts, ListsHoldTheirItemsInOrder) {
   struct Case {
-    const DialogSpec* dialog;
+    const DialogTemplate* dialog;
     int id;
     std::vector<const char*> items;
   };

@@ -20,8 +20,8 @@ using barcode::BarcodeSettings;
 
 // One open dialog over its own settings.
 struct OpenDialog {
-  explicit OpenDialog(const DialogSpec& spec, BarcodeSettings start = {})
-      : settings(start), dialog(spec, settings, &flags, nullptr) {
+  explicit OpenDialog(const DialogTemplate& dialogTemplate, BarcodeSettings start = {})
+      : settings(start), dialog(dialogTemplate, settings, &flags, nullptr) {
     dialog.show();
   }
   template <class Widget>
@@ -34,24 +34,24 @@ struct OpenDialog {
 };
 
 TEST(ParameterDialogs, EveryDialogOpensWithItsTemplateNameAndTitle) {
-  for (const DialogSpec* spec : AllParameterDialogs()) {
-    OpenDialog open(*spec);
-    EXPECT_EQ(open.dialog.objectName().toStdString(), spec->objectName);
-    EXPECT_EQ(open.dialog.windowTitle().toStdString(), spec->title);
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
+    OpenDialog open(*dialogTemplate);
+    EXPECT_EQ(open.dialog.objectName().toStdString(), dialogTemplate->objectName);
+    EXPECT_EQ(open.dialog.windowTitle().toStdString(), dialogTemplate->title);
     EXPECT_NE(open.dialog.findChild<QAbstractButton*>(ControlName(1)), nullptr);
     EXPECT_NE(open.dialog.findChild<QAbstractButton*>(ControlName(2)), nullptr);
   }
 }
 
 TEST(ParameterDialogs, OkWithTheDefaultBlocksRewritesOnlyTheTwoDimensionalScanMode) {
-  for (const DialogSpec* spec : AllParameterDialogs()) {
-    SCOPED_TRACE(std::string(spec->objectName));
-    OpenDialog open(*spec);
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
+    SCOPED_TRACE(std::string(dialogTemplate->objectName));
+    OpenDialog open(*dialogTemplate);
     Click(open.Get<QAbstractButton>(1));
     EXPECT_EQ(open.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(open.settings.block1D, barcode::kDefault1DBlock);
     barcode::Barcode2DBlock expected = barcode::kDefault2DBlock;
-    if (spec == &readerdialogs::kScanner2DDlg) expected[20] = 0xF0;  // code 6 shown as "Laser Mode"
+    if (dialogTemplate == &readerdialogs::kScanner2DDlg) expected[20] = 0xF0;  // code 6 shown as "Laser Mode"
     EXPECT_EQ(open.settings.block2D, expected);
   }
 }
@@ -74,9 +74,9 @@ void ChangeEverything(QDialog& dialog) {
 }
 
 TEST(ParameterDialogs, CancelAfterAnyChangeLeavesBothBlocksAsTheyWere) {
-  for (const DialogSpec* spec : AllParameterDialogs()) {
-    SCOPED_TRACE(std::string(spec->objectName));
-    OpenDialog open(*spec);
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
+    SCOPED_TRACE(std::string(dialogTemplate->objectName));
+    OpenDialog open(*dialogTemplate);
     ChangeEverything(open.dialog);
     Click(open.Get<QAbstractButton>(2));
     EXPECT_EQ(open.dialog.result(), QDialog::Rejected);
@@ -87,9 +87,9 @@ TEST(ParameterDialogs, CancelAfterAnyChangeLeavesBothBlocksAsTheyWere) {
 
 TEST(ParameterDialogs, OkAfterChangesStoresSomethingInEveryDialog) {
   // The reverse check of the Cancel test: the changes do reach the block at OK.
-  for (const DialogSpec* spec : AllParameterDialogs()) {
-    SCOPED_TRACE(std::string(spec->objectName));
-    OpenDialog open(*spec);
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
+    SCOPED_TRACE(std::string(dialogTemplate->objectName));
+    OpenDialog open(*dialogTemplate);
     ChangeEverything(open.dialog);
     Click(open.Get<QAbstractButton>(1));
     EXPECT_TRUE(open.settings.block1D != barcode::kDefault1DBlock || open.settings.block2D != barcode::kDefault2DBlock);
@@ -100,10 +100,10 @@ TEST(ParameterDialogs, ScreenshotsOfEveryDialog) {
   QDir out(QStringLiteral(ZEPBC_BINARY_DIR));
   ASSERT_TRUE(out.mkpath(QStringLiteral("barcode_dialogs")));
   out.cd(QStringLiteral("barcode_dialogs"));
-  for (const DialogSpec* spec : AllParameterDialogs()) {
-    OpenDialog open(*spec);
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
+    OpenDialog open(*dialogTemplate);
     open.dialog.adjustSize();
-    const QString path = out.filePath(QString::fromUtf8(spec->objectName.data(), spec->objectName.size()) + ".png");
+    const QString path = out.filePath(QString::fromUtf8(dialogTemplate->objectName.data(), dialogTemplate->objectName.size()) + ".png");
     EXPECT_TRUE(open.dialog.grab().save(path)) << path.toStdString();
   }
 }

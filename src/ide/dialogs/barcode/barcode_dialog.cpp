@@ -168,8 +168,8 @@ void BarcodeDialog::ScannerClicked() {
   if (RunParameterDialog(oneD ? readerdialogs::kScanner1DDlg : readerdialogs::kScanner2DDlg)) MarkModified();
 }
 
-bool BarcodeDialog::RunParameterDialog(const DialogSpec& spec) {
-  ParameterDialog dialog(spec, settings_.barcode, &grid_.Coupon(), this);
+bool BarcodeDialog::RunParameterDialog(const DialogTemplate& dialogTemplate) {
+  ParameterDialog dialog(dialogTemplate, settings_.barcode, &grid_.Coupon(), this);
   return user_.execDialog(dialog) == QDialog::Accepted;
 }
 

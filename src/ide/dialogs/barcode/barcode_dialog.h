@@ -46,7 +46,7 @@ class BarcodeDialog : public QDialog {
   void SlotClicked(int slot);
   void ConfigClicked(int slot);
   void ScannerClicked();
-  bool RunParameterDialog(const DialogSpec& spec);
+  bool RunParameterDialog(const DialogTemplate& dialogTemplate);
 
   settings::ProjectSettings& settings_;
   UserInteraction& user_;

@@ -22,10 +22,10 @@ inline constexpr int kFirstSlotConfigId = 211;
 struct BarcodeSlot {
   std::string_view label1D;  // string 500 + slot
   const BitField* field1D;
-  const DialogSpec* config1D;  // null: no Config button for the 1D reader
+  const DialogTemplate* config1D;  // null: no Config button for the 1D reader
   std::string_view label2D;    // string 530 + slot; empty: the slot is hidden
   const BitField* field2D;
-  const DialogSpec* config2D;  // null: no Config button (the Coupon Code slot has its own)
+  const DialogTemplate* config2D;  // null: no Config button (the Coupon Code slot has its own)
 };
 
 namespace slottable {
@@ -117,7 +117,7 @@ inline constexpr int kFirstOptionButtonSlot = 23;
 struct OptionButton {
   int id;
   std::string_view text;
-  const DialogSpec* dialog;
+  const DialogTemplate* dialog;
 };
 inline constexpr OptionButton kOptionButtons[] = {
     {541, "Postal Codes...", &readerdialogs::kPostalDlg},

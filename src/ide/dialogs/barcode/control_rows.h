@@ -25,7 +25,7 @@ using barcode::BitField;
 constexpr BitField Field(BarcodeField id) { return barcode::FieldInfo(id); }
 
 // A group box around the rows that name it; rows of one group stand together.
-struct GroupSpec {
+struct GroupTemplate {
   int id = 0;  // 0: the group box has no id of its own
   std::string_view title;
   bool disabled = false;  // shown, but never editable (the 1D scanner's Port 2)
@@ -37,7 +37,7 @@ struct CheckRow {
   std::string_view label;
   BitField field;
   bool inverted = false;  // on while the bit is 0, and OK writes 0 when on
-  const GroupSpec* group = nullptr;
+  const GroupTemplate* group = nullptr;
 };
 
 // Radio buttons (ids id, id+1, ...) or a drop-down list (id) on one field. Item i stores
@@ -53,7 +53,7 @@ struct ChoiceRow {
   std::span<const int> codes = {};
   int labelId = 0;        // id of the list's label, where it has one
   bool disabled = false;  // shown and written back, never editable
-  const GroupSpec* group = nullptr;
+  const GroupTemplate* group = nullptr;
 };
 
 // Choices whose coding spans several fields; each coding has its own items.
@@ -71,7 +71,7 @@ struct CodedChoiceRow {
   ChoiceRow::Style style;
   int id;
   std::string_view label;
-  const GroupSpec* group = nullptr;
+  const GroupTemplate* group = nullptr;
 };
 
 // A decimal field on a whole byte.
@@ -87,7 +87,7 @@ struct NumberRow {
   int disablingListId = 0;
   int disablingItem = -1;
   bool disabled = false;
-  const GroupSpec* group = nullptr;
+  const GroupTemplate* group = nullptr;
 };
 
 // The length part of a 1D 2 of 5 or MSI dialog: mode radios (modeId "Fixed Length",
@@ -109,7 +109,7 @@ struct LengthOptionRow {
 
 using ControlRow = std::variant<CheckRow, ChoiceRow, CodedChoiceRow, NumberRow, Length1DRow, LengthOptionRow>;
 
-struct DialogSpec {
+struct DialogTemplate {
   std::string_view objectName;  // the template name, `dlg<number>` for numbered templates
   std::string_view title;
   std::span<const ControlRow> rows;

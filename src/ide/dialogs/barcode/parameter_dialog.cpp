@@ -12,7 +12,7 @@
 namespace zepbc::ide {
 namespace {
 
-const GroupSpec* GroupOf(const ControlRow& row) {
+const GroupTemplate* GroupOf(const ControlRow& row) {
   if (const auto* check = std::get_if<CheckRow>(&row)) return check->group;
   if (const auto* choice = std::get_if<ChoiceRow>(&row)) return choice->group;
   if (const auto* coded = std::get_if<CodedChoiceRow>(&row)) return coded->group;
@@ -22,14 +22,14 @@ const GroupSpec* GroupOf(const ControlRow& row) {
 
 }  // namespace
 
-ParameterDialog::ParameterDialog(const DialogSpec& spec, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
+ParameterDialog::ParameterDialog(const DialogTemplate& dialogTemplate, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
                                  QWidget* parent)
-    : QDialog(parent), spec_(spec), settings_(settings), couponFlags_(couponFlags) {
-  setObjectName(Latin1(spec.objectName));
-  setWindowTitle(Latin1(spec.title));
+    : QDialog(parent), dialogTemplate_(dialogTemplate), settings_(settings), couponFlags_(couponFlags) {
+  setObjectName(Latin1(dialogTemplate.objectName));
+  setWindowTitle(Latin1(dialogTemplate.title));
   BuildRows();
 
-  const std::vector<ControlValue> values = LoadValues(spec_.rows, settings_);
+  const std::vector<ControlValue> values = LoadValues(dialogTemplate_.rows, settings_);
   for (std::size_t i = 0; i < binders_.size(); ++i) binders_[i]->Show(values[i]);
   // From here on, a field change is the user's and is corrected.
   for (const auto& binder : binders_) binder->StartEditing();
@@ -41,9 +41,9 @@ ParameterDialog::~ParameterDialog() = default;
 void ParameterDialog::BuildRows() {
   auto* column = new QVBoxLayout(this);
   QFormLayout* section = nullptr;
-  const GroupSpec* sectionGroup = nullptr;
-  for (const ControlRow& row : spec_.rows) {
-    const GroupSpec* group = GroupOf(row);
+  const GroupTemplate* sectionGroup = nullptr;
+  for (const ControlRow& row : dialogTemplate_.rows) {
+    const GroupTemplate* group = GroupOf(row);
     if (section == nullptr || group != sectionGroup) {
       section = new QFormLayout;
       sectionGroup = group;
@@ -68,7 +68,7 @@ void ParameterDialog::accept() {
   std::vector<ControlValue> values;
   values.reserve(binders_.size());
   for (const auto& binder : binders_) values.push_back(binder->Value());
-  StoreValues(spec_.rows, values, settings_);
+  StoreValues(dialogTemplate_.rows, values, settings_);
   CopyPreambleToCouponFlags();
   QDialog::accept();
 }
@@ -77,7 +77,7 @@ void ParameterDialog::accept() {
 // with the block, on opening and on OK.
 void ParameterDialog::CopyPreambleToCouponFlags() {
   if (couponFlags_ == nullptr) return;
-  for (const ControlRow& row : spec_.rows) {
+  for (const ControlRow& row : dialogTemplate_.rows) {
     const auto* coded = std::get_if<CodedChoiceRow>(&row);
     if (coded == nullptr || coded->coding != Coding::kPreambleUpcA) continue;
     couponFlags_->preambleSystem = barcode::GetField(settings_, BarcodeField::k2DUpcAPreambleSystemCharacter) != 0;

@@ -21,7 +21,7 @@ class ParameterDialog : public QDialog {
  public:
   // `settings` is edited in place and borrowed for the dialog's lifetime. `couponFlags` are
   // the barcode dialog's working flags, for the UPC-A dialog that keeps F4 and F5 (may be null).
-  ParameterDialog(const DialogSpec& spec, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
+  ParameterDialog(const DialogTemplate& dialogTemplate, barcode::BarcodeSettings& settings, CouponFlags* couponFlags,
                   QWidget* parent);
   ~ParameterDialog() override;
 
@@ -31,7 +31,7 @@ class ParameterDialog : public QDialog {
   void BuildRows();
   void CopyPreambleToCouponFlags();
 
-  const DialogSpec& spec_;
+  const DialogTemplate& dialogTemplate_;
   barcode::BarcodeSettings& settings_;
   CouponFlags* couponFlags_;
   std::vector<std::unique_ptr<RowBinder>> binders_;

@@ -31,8 +31,8 @@ inline constexpr BitField kPort2ScanMode = Port2View(20, 3, 0, "Port 2 scan mode
 inline constexpr BitField kPort2Redundancy = Port2View(11, 1, 0, "Port 2 read redundancy");
 inline constexpr BitField kPort2TimeOut = Port2View(22, 7, 0, "Port 2 time-out");
 
-inline constexpr GroupSpec kPort1{0, "Port 1"};
-inline constexpr GroupSpec kPort2{201, "Port 2", true};
+inline constexpr GroupTemplate kPort1{0, "Port 1"};
+inline constexpr GroupTemplate kPort2{201, "Port 2", true};
 
 inline constexpr ControlRow kScanner1DRows[] = {
     ChoiceRow{Style::kList, 701, "Scan Mode :", barcode::kScanModes1D, Field(F::k1DScanMode), {}, 0, false, &kPort1},
@@ -57,7 +57,7 @@ inline constexpr ControlRow kScanner1DRows[] = {
 
 inline constexpr std::string_view kOffOn[] = {"Turn Off", "Turn On"};
 inline constexpr int kTestModeItem = static_cast<int>(barcode::ScanMode2D::kTest);
-inline constexpr GroupSpec kReaderSettings{0, "Reader Settings"};
+inline constexpr GroupTemplate kReaderSettings{0, "Reader Settings"};
 
 inline constexpr ControlRow kScanner2DRows[] = {
     ChoiceRow{Style::kList,
@@ -127,10 +127,10 @@ inline constexpr ControlRow kCompositeRows[] = {
     ChoiceRow{Style::kList, 301, "UPC Composite Mode :", kUpcCompositeItems, Field(F::k2DUpcCompositeMode)},
 };
 
-inline constexpr GroupSpec kPdfGroup{0, "PDF417 / MicroPDF417 / MicroQR / Maxicode"};
-inline constexpr GroupSpec kDataMatrixGroup{0, "Data Matrix"};
-inline constexpr GroupSpec kQrGroup{0, "QR Code"};
-inline constexpr GroupSpec kAztecGroup{0, "Aztec"};
+inline constexpr GroupTemplate kPdfGroup{0, "PDF417 / MicroPDF417 / MicroQR / Maxicode"};
+inline constexpr GroupTemplate kDataMatrixGroup{0, "Data Matrix"};
+inline constexpr GroupTemplate kQrGroup{0, "QR Code"};
+inline constexpr GroupTemplate kAztecGroup{0, "Aztec"};
 inline constexpr std::string_view kDataMatrixInverseItems[] = {"Decode regular Data Matrix barcode only",
                                                                "Decode inverse Data Matrix barcode only",
                                                                "Decode both regular and inverse"};
@@ -190,12 +190,12 @@ inline constexpr ControlRow kMacroPdfRows[] = {
 
 // ---- the dialogs ----
 
-inline constexpr DialogSpec kScanner1DDlg{"BARCODESCANNERDLG", "Barcode Scanner settings", kScanner1DRows};
-inline constexpr DialogSpec kScanner2DDlg{"BARCODESCANNERDLG_2D", "Barcode Scanner settings", kScanner2DRows};
-inline constexpr DialogSpec kPostalDlg{"dlg431", "Postal Code Parameters", kPostalRows};
-inline constexpr DialogSpec kCompositeDlg{"dlg448", "Composite Parameters", kCompositeRows};
-inline constexpr DialogSpec kSymbologies2DDlg{"dlg591", "2D Symbologies Parameters", kSymbologies2DRows};
-inline constexpr DialogSpec kMacroPdfDlg{"dlg428", "Macro PDF Parameters", kMacroPdfRows};
+inline constexpr DialogTemplate kScanner1DDlg{"BARCODESCANNERDLG", "Barcode Scanner settings", kScanner1DRows};
+inline constexpr DialogTemplate kScanner2DDlg{"BARCODESCANNERDLG_2D", "Barcode Scanner settings", kScanner2DRows};
+inline constexpr DialogTemplate kPostalDlg{"dlg431", "Postal Code Parameters", kPostalRows};
+inline constexpr DialogTemplate kCompositeDlg{"dlg448", "Composite Parameters", kCompositeRows};
+inline constexpr DialogTemplate kSymbologies2DDlg{"dlg591", "2D Symbologies Parameters", kSymbologies2DRows};
+inline constexpr DialogTemplate kMacroPdfDlg{"dlg428", "Macro PDF Parameters", kMacroPdfRows};
 
 static_assert(RowsEdit(kScanner1DRows, Block::k1D), "the 1D scanner dialog edits the 1D block");
 static_assert(RowsEdit(kScanner2DRows, Block::k2D) && RowsEdit(kPostalRows, Block::k2D) &&

@@ -118,36 +118,36 @@ inline constexpr ControlRow kMsiRows[] = {
 
 // ---- the dialogs ----
 
-inline constexpr DialogSpec kCode39Dlg{"Code39Dlg", "Code 39 Parameters", kCode39Rows};
-inline constexpr DialogSpec kItalyPharmaDlg{"ItalyPharmaDlg", "Italy Pharmacode Parameters", kItalyPharmaRows};
-inline constexpr DialogSpec kFrenchPharmaDlg{"FrenchPharmaDlg", "French Pharmacode Parameters", kFrenchPharmaRows};
-inline constexpr DialogSpec kIndustrial25Dlg{"Industrial25Dlg", "Industrial 25 Parameters", kIndustrial25Rows};
-inline constexpr DialogSpec kInterleave25Dlg{"Interleave25Dlg", "Interleave 25 Parameters", kInterleave25Rows};
-inline constexpr DialogSpec kMatrix25Dlg{"Matrix25Dlg", "Matrix 25 Parameters", kMatrix25Rows};
-inline constexpr DialogSpec kCodabarDlg{"CodabarDlg", "Codabar Parameters", kCodabarRows};
-inline constexpr DialogSpec kMsiDlg{"MSIDlg", "MSI Parameters", kMsiRows};
-inline constexpr DialogSpec kPlesseyDlg{"PlesseyDlg", "Plessey Parameters", kPlesseyRows};
-inline constexpr DialogSpec kDataBar14Dlg{"RSS14Dlg", "GS1 Databar Parameters", kDataBar14Rows};
-inline constexpr DialogSpec kDataBarLimitedDlg{"RSS14LimitedDlg", "GS1 Databar Limited Parameters",
+inline constexpr DialogTemplate kCode39Dlg{"Code39Dlg", "Code 39 Parameters", kCode39Rows};
+inline constexpr DialogTemplate kItalyPharmaDlg{"ItalyPharmaDlg", "Italy Pharmacode Parameters", kItalyPharmaRows};
+inline constexpr DialogTemplate kFrenchPharmaDlg{"FrenchPharmaDlg", "French Pharmacode Parameters", kFrenchPharmaRows};
+inline constexpr DialogTemplate kIndustrial25Dlg{"Industrial25Dlg", "Industrial 25 Parameters", kIndustrial25Rows};
+inline constexpr DialogTemplate kInterleave25Dlg{"Interleave25Dlg", "Interleave 25 Parameters", kInterleave25Rows};
+inline constexpr DialogTemplate kMatrix25Dlg{"Matrix25Dlg", "Matrix 25 Parameters", kMatrix25Rows};
+inline constexpr DialogTemplate kCodabarDlg{"CodabarDlg", "Codabar Parameters", kCodabarRows};
+inline constexpr DialogTemplate kMsiDlg{"MSIDlg", "MSI Parameters", kMsiRows};
+inline constexpr DialogTemplate kPlesseyDlg{"PlesseyDlg", "Plessey Parameters", kPlesseyRows};
+inline constexpr DialogTemplate kDataBar14Dlg{"RSS14Dlg", "GS1 Databar Parameters", kDataBar14Rows};
+inline constexpr DialogTemplate kDataBarLimitedDlg{"RSS14LimitedDlg", "GS1 Databar Limited Parameters",
                                                kDataBarLimitedRows};
-inline constexpr DialogSpec kDataBarExpandedDlg{"RSS14ExpandedDlg", "GS1 Databar Expanded Parameters",
+inline constexpr DialogTemplate kDataBarExpandedDlg{"RSS14ExpandedDlg", "GS1 Databar Expanded Parameters",
                                                 kDataBarExpandedRows};
-inline constexpr DialogSpec kUpcEDlg{"UPCEDlg", "UPCE Parameters", kUpcERows};
-inline constexpr DialogSpec kEan8Dlg{"EAN8Dlg", "EAN 8 Parameters", kEan8Rows};
-inline constexpr DialogSpec kEan13Dlg{"EAN13Dlg", "EAN 13 Parameters", kEan13Rows};
-inline constexpr DialogSpec kTelepenDlg{"TelepenDlg", "Telepen Parameters", kTelepenRows};
-inline constexpr DialogSpec kGs1128Dlg{"EAN128DLG", "GS1-128 (EAN128) Parameters", kGs1128Rows};
-inline constexpr DialogSpec kCoop25Dlg{"COOP25DLG", "Coop 25 Parameters", kCoop25Rows};
+inline constexpr DialogTemplate kUpcEDlg{"UPCEDlg", "UPCE Parameters", kUpcERows};
+inline constexpr DialogTemplate kEan8Dlg{"EAN8Dlg", "EAN 8 Parameters", kEan8Rows};
+inline constexpr DialogTemplate kEan13Dlg{"EAN13Dlg", "EAN 13 Parameters", kEan13Rows};
+inline constexpr DialogTemplate kTelepenDlg{"TelepenDlg", "Telepen Parameters", kTelepenRows};
+inline constexpr DialogTemplate kGs1128Dlg{"EAN128DLG", "GS1-128 (EAN128) Parameters", kGs1128Rows};
+inline constexpr DialogTemplate kCoop25Dlg{"COOP25DLG", "Coop 25 Parameters", kCoop25Rows};
 
-inline constexpr const DialogSpec* kAllDialogs[] = {
+inline constexpr const DialogTemplate* kAllDialogs[] = {
     &kCode39Dlg,  &kItalyPharmaDlg, &kFrenchPharmaDlg, &kIndustrial25Dlg, &kInterleave25Dlg,   &kMatrix25Dlg,
     &kCodabarDlg, &kMsiDlg,         &kPlesseyDlg,      &kDataBar14Dlg,    &kDataBarLimitedDlg, &kDataBarExpandedDlg,
     &kUpcEDlg,    &kEan8Dlg,        &kEan13Dlg,        &kTelepenDlg,      &kGs1128Dlg,         &kCoop25Dlg,
 };
 
 constexpr bool AllEdit1DBlock() {
-  for (const DialogSpec* spec : kAllDialogs) {
-    if (!RowsEdit(spec->rows, barcode::Block::k1D)) return false;
+  for (const DialogTemplate* dialogTemplate : kAllDialogs) {
+    if (!RowsEdit(dialogTemplate->rows, barcode::Block::k1D)) return false;
   }
   return true;
 }

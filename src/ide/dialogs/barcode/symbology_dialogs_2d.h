@@ -106,31 +106,31 @@ inline constexpr ControlRow kDataBarRows[] = {
 
 // ---- the dialogs ----
 
-inline constexpr DialogSpec kUpcADlg{"dlg436", "UPC-A Parameters", kUpcARows};
-inline constexpr DialogSpec kUpcEDlg{"dlg440", "UPC-E Parameters", kUpcERows};
-inline constexpr DialogSpec kUpcE1Dlg{"dlg438", "UPC-E1 Parameters", kUpcE1Rows};
-inline constexpr DialogSpec kEan8Dlg{"dlg452", "EAN-8 Parameters", kEan8Rows};
-inline constexpr DialogSpec kEan13Dlg{"dlg580", "EAN13 Parameters", kEan13Rows};
-inline constexpr DialogSpec kBooklandDlg{"dlg592", "Bookland EAN Parameters", kBooklandRows};
-inline constexpr DialogSpec kCode39Dlg{"dlg445", "Code 39 Parameters", kCode39Rows};
-inline constexpr DialogSpec kCode93Dlg{"dlg447", "Code 93 Parameters", kCode93Rows};
-inline constexpr DialogSpec kCodabarDlg{"CodaBarDlg_2D", "Codabar Parameters", kCodabarRows};
-inline constexpr DialogSpec kIndustrial25Dlg{"dlg450", "Industrial 25 Parameters", kIndustrial25Rows};
-inline constexpr DialogSpec kInterleaved25Dlg{"dlg427", "Interleaved 25 Parameters", kInterleaved25Rows};
-inline constexpr DialogSpec kDataBarDlg{"dlg434", "GS1 Databar-14/Limited Parameters", kDataBarRows};
-inline constexpr DialogSpec kMsiDlg{"dlg430", "MSI Parameters", kMsiRows};
-inline constexpr DialogSpec kCode11Dlg{"dlg443", "Code 11 Parameters", kCode11Rows};
-inline constexpr DialogSpec kMatrix25Dlg{"dlg590", "Matrix 25 Parameters", kMatrix25Rows};
+inline constexpr DialogTemplate kUpcADlg{"dlg436", "UPC-A Parameters", kUpcARows};
+inline constexpr DialogTemplate kUpcEDlg{"dlg440", "UPC-E Parameters", kUpcERows};
+inline constexpr DialogTemplate kUpcE1Dlg{"dlg438", "UPC-E1 Parameters", kUpcE1Rows};
+inline constexpr DialogTemplate kEan8Dlg{"dlg452", "EAN-8 Parameters", kEan8Rows};
+inline constexpr DialogTemplate kEan13Dlg{"dlg580", "EAN13 Parameters", kEan13Rows};
+inline constexpr DialogTemplate kBooklandDlg{"dlg592", "Bookland EAN Parameters", kBooklandRows};
+inline constexpr DialogTemplate kCode39Dlg{"dlg445", "Code 39 Parameters", kCode39Rows};
+inline constexpr DialogTemplate kCode93Dlg{"dlg447", "Code 93 Parameters", kCode93Rows};
+inline constexpr DialogTemplate kCodabarDlg{"CodaBarDlg_2D", "Codabar Parameters", kCodabarRows};
+inline constexpr DialogTemplate kIndustrial25Dlg{"dlg450", "Industrial 25 Parameters", kIndustrial25Rows};
+inline constexpr DialogTemplate kInterleaved25Dlg{"dlg427", "Interleaved 25 Parameters", kInterleaved25Rows};
+inline constexpr DialogTemplate kDataBarDlg{"dlg434", "GS1 Databar-14/Limited Parameters", kDataBarRows};
+inline constexpr DialogTemplate kMsiDlg{"dlg430", "MSI Parameters", kMsiRows};
+inline constexpr DialogTemplate kCode11Dlg{"dlg443", "Code 11 Parameters", kCode11Rows};
+inline constexpr DialogTemplate kMatrix25Dlg{"dlg590", "Matrix 25 Parameters", kMatrix25Rows};
 
-inline constexpr const DialogSpec* kAllDialogs[] = {
+inline constexpr const DialogTemplate* kAllDialogs[] = {
     &kUpcADlg,          &kUpcEDlg,    &kUpcE1Dlg,  &kEan8Dlg,    &kEan13Dlg,
     &kBooklandDlg,      &kCode39Dlg,  &kCode93Dlg, &kCodabarDlg, &kIndustrial25Dlg,
     &kInterleaved25Dlg, &kDataBarDlg, &kMsiDlg,    &kCode11Dlg,  &kMatrix25Dlg,
 };
 
 constexpr bool AllEdit2DBlock() {
-  for (const DialogSpec* spec : kAllDialogs) {
-    if (!RowsEdit(spec->rows, barcode::Block::k2D)) return false;
+  for (const DialogTemplate* dialogTemplate : kAllDialogs) {
+    if (!RowsEdit(dialogTemplate->rows, barcode::Block::k2D)) return false;
   }
   return true;
 }

@@ -117,30 +117,18 @@ inline constexpr ControlRow kPostalRows[] = {
     CheckRow{110, "UPU FICS Postal", Field(F::k2DUpuFics)},
 };
 
-inline constexpr std::string_view kUpcCompositeItems[] = {"UPC Never Linked", "UPC Always Linked",
-                                                          "Autodiscriminate UPC Composite"};
 inline constexpr ControlRow kCompositeRows[] = {
     CheckRow{101, "Composite CC-C", Field(F::k2DCompositeCcC)},
     CheckRow{102, "Composite CC-A/B", Field(F::k2DCompositeCcAB)},
     CheckRow{103, "Composite TLC-39", Field(F::k2DCompositeTlc39)},
     CheckRow{104, "GS1-128 Emulation Mode", Field(F::k2DCompositeGs1128Emulation)},
-    ChoiceRow{Style::kList, 301, "UPC Composite Mode :", kUpcCompositeItems, Field(F::k2DUpcCompositeMode)},
+    ChoiceRow{Style::kList, 301, "UPC Composite Mode :", barcode::kUpcCompositeModes, Field(F::k2DUpcCompositeMode)},
 };
 
 inline constexpr GroupTemplate kPdfGroup{0, "PDF417 / MicroPDF417 / MicroQR / Maxicode"};
 inline constexpr GroupTemplate kDataMatrixGroup{0, "Data Matrix"};
 inline constexpr GroupTemplate kQrGroup{0, "QR Code"};
 inline constexpr GroupTemplate kAztecGroup{0, "Aztec"};
-inline constexpr std::string_view kDataMatrixInverseItems[] = {"Decode regular Data Matrix barcode only",
-                                                               "Decode inverse Data Matrix barcode only",
-                                                               "Decode both regular and inverse"};
-inline constexpr std::string_view kDataMatrixMirrorItems[] = {"Do not decode mirrored Data Matrix barcode",
-                                                              "Decode mirrored Data Matrix barcode only",
-                                                              "Decode both mirrored and unmirrored"};
-inline constexpr std::string_view kQrInverseItems[] = {"Decode regular QR code only", "Decode inverse QR code only",
-                                                       "Decode both regular and inverse"};
-inline constexpr std::string_view kAztecInverseItems[] = {
-    "Decode regular Aztec code only", "Decode inverse Aztec code only", "Decode both regular and inverse"};
 inline constexpr ControlRow kSymbologies2DRows[] = {
     CheckRow{101, "PDF417", Field(F::k2DPdf417), false, &kPdfGroup},
     CheckRow{102, "MicroPDF417", Field(F::k2DMicroPdf417), false, &kPdfGroup},
@@ -150,7 +138,7 @@ inline constexpr ControlRow kSymbologies2DRows[] = {
     ChoiceRow{Style::kList,
               1007,
               "Data Matrix Inverse :",
-              kDataMatrixInverseItems,
+              barcode::kDataMatrixInverse,
               Field(F::k2DDataMatrixInverse),
               {},
               0,
@@ -159,7 +147,7 @@ inline constexpr ControlRow kSymbologies2DRows[] = {
     ChoiceRow{Style::kList,
               1010,
               "Decode Mirror Image Data Matrix Barcode :",
-              kDataMatrixMirrorItems,
+              barcode::kDataMatrixMirror,
               Field(F::k2DDataMatrixMirror),
               {},
               0,
@@ -167,12 +155,12 @@ inline constexpr ControlRow kSymbologies2DRows[] = {
               &kDataMatrixGroup},
     CheckRow{106, "QR Code", Field(F::k2DQrCode), false, &kQrGroup},
     ChoiceRow{
-        Style::kList, 1008, "QR Code Inverse :", kQrInverseItems, Field(F::k2DQrCodeInverse), {}, 0, false, &kQrGroup},
+        Style::kList, 1008, "QR Code Inverse :", barcode::kQrCodeInverse, Field(F::k2DQrCodeInverse), {}, 0, false, &kQrGroup},
     CheckRow{1925, "Aztec", Field(F::k2DAztec), false, &kAztecGroup},
     ChoiceRow{Style::kList,
               1009,
               "Aztec Inverse :",
-              kAztecInverseItems,
+              barcode::kAztecInverse,
               Field(F::k2DAztecInverse),
               {},
               0,
@@ -180,11 +168,8 @@ inline constexpr ControlRow kSymbologies2DRows[] = {
               &kAztecGroup},
 };
 
-inline constexpr std::string_view kMacroPdfItems[] = {"Passthrough all symbols",
-                                                      "Buffer all symbols / Transmit macro PDF when complete",
-                                                      "Transmit any symbol in set / No particular order"};
 inline constexpr ControlRow kMacroPdfRows[] = {
-    ChoiceRow{Style::kList, 301, "Transmit/Decode Mode Symbols :", kMacroPdfItems, Field(F::k2DMacroPdfMode)},
+    ChoiceRow{Style::kList, 301, "Transmit/Decode Mode Symbols :", barcode::kMacroPdfModes, Field(F::k2DMacroPdfMode)},
     CheckRow{1002, "Macro PDF Escape Characters", Field(F::k2DMacroPdfEscape)},
 };
 

@@ -12,8 +12,6 @@ using Style = ChoiceRow::Style;
 
 // Items shared by several dialogs.
 inline constexpr std::string_view kMsiVerificationItems[] = {"Single Modulo 10", "Double Modulo 10", "Modulo 11 && 10"};
-inline constexpr std::string_view kMsiTransmissionItems[] = {"Last digit not transmitted", "Transmitted",
-                                                             "Last 2 digits not transmitted"};
 inline constexpr std::string_view kTelepenItems[] = {"Original Telepen", "AIM Telepen"};
 inline constexpr int kTelepenCodes[] = {1, 0};  // bit 2.1 set is "Original Telepen"
 
@@ -111,7 +109,7 @@ inline constexpr ControlRow kMatrix25Rows[] = {
 inline constexpr ControlRow kMsiRows[] = {
     ChoiceRow{Style::kRadios, 401, "Check Digit Verification", kMsiVerificationItems,
               Field(F::k1DMsiCheckDigitVerification)},
-    ChoiceRow{Style::kRadios, 404, "Check Digit Transmission", kMsiTransmissionItems,
+    ChoiceRow{Style::kRadios, 404, "Check Digit Transmission", barcode::kMsiTransmission1D,
               Field(F::k1DMsiCheckDigitTransmission)},
     Length1DRow{407, 18},
 };

@@ -12,16 +12,6 @@ using F = BarcodeField;
 using Style = ChoiceRow::Style;
 using Bounds = LengthOptionRow::Bounds;
 
-inline constexpr std::string_view kInterleaved25VerifyItems[] = {"DO NOT verify Interleaved 25 Check Digit",
-                                                                 "Verify Interleaved 25 USS Check Digit",
-                                                                 "Verify Interleaved 25 OPCC Check Digit"};
-inline constexpr std::string_view kMsiCheckDigitItems[] = {"Single Modulo 10", "Double Modulo 10",
-                                                           "Modulo 11 and Modulo 10"};
-inline constexpr std::string_view kMsiTransmissionItems[] = {"Last Check Digit is NOT transmitted",
-                                                             "Both Check Digits are transmitted",
-                                                             "Both Check Digits are NOT transmitted"};
-inline constexpr std::string_view kCode11VerifyItems[] = {"Disable", "One check digit", "Two check digits"};
-inline constexpr std::string_view kIsbnFormatItems[] = {"UPC/EAN-Bookland ISBN 10", "UPC/EAN-Bookland ISBN 13"};
 
 // ---- length-option dialogs ----
 
@@ -45,19 +35,19 @@ inline constexpr ControlRow kIndustrial25Rows[] = {
 };
 inline constexpr ControlRow kInterleaved25Rows[] = {
     LengthOptionRow{301, 401, 402, 14},
-    ChoiceRow{Style::kList, 302, "Verify Check Digit", kInterleaved25VerifyItems,
+    ChoiceRow{Style::kList, 302, "Verify Check Digit", barcode::kInterleaved25Verification,
               Field(F::k2DInterleaved25CheckDigitVerification)},
     CheckRow{102, "Transmit Check Digit", Field(F::k2DInterleaved25TransmitCd)},
     CheckRow{103, "Convert Interleaved 25 to EAN13", Field(F::k2DInterleaved25ToEan13)},
 };
 inline constexpr ControlRow kMsiRows[] = {
     LengthOptionRow{301, 401, 402, 18, Bounds::kMsi},
-    ChoiceRow{Style::kList, 302, "Check Digits :", kMsiCheckDigitItems, Field(F::k2DMsiCheckDigits)},
-    ChoiceRow{Style::kList, 303, "Digit Transmission :", kMsiTransmissionItems, Field(F::k2DMsiDigitTransmission)},
+    ChoiceRow{Style::kList, 302, "Check Digits :", barcode::kMsiVerification2D, Field(F::k2DMsiCheckDigits)},
+    ChoiceRow{Style::kList, 303, "Digit Transmission :", barcode::kMsiTransmission2D, Field(F::k2DMsiDigitTransmission)},
 };
 inline constexpr ControlRow kCode11Rows[] = {
     LengthOptionRow{301, 401, 402, 31},
-    ChoiceRow{Style::kList, 1007, "Verify Check Digit :", kCode11VerifyItems,
+    ChoiceRow{Style::kList, 1007, "Verify Check Digit :", barcode::kCode11Verification,
               Field(F::k2DCode11CheckDigitVerification)},
 };
 inline constexpr ControlRow kMatrix25Rows[] = {
@@ -97,7 +87,7 @@ inline constexpr ControlRow kEan13Rows[] = {
 // ---- single-control dialogs ----
 
 inline constexpr ControlRow kBooklandRows[] = {
-    ChoiceRow{Style::kList, 1005, "UPC/EAN - Bookland ISBN Format :", kIsbnFormatItems,
+    ChoiceRow{Style::kList, 1005, "UPC/EAN - Bookland ISBN Format :", barcode::kIsbnFormats,
               Field(F::k2DBooklandIsbnFormat)},
 };
 inline constexpr ControlRow kDataBarRows[] = {

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 # GUI tests need no display.
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+jobs=${ZEPBC_JOBS:-$(nproc)}
 
 echo "== build and test"
 bash "$root/scripts/build.sh"

@@ -1,6 +1,5 @@
 #include "cli/program_options.h"
 
-#include <array>
 #include <string_view>
 
 #include "base/file_io.h"
@@ -10,24 +9,6 @@
 namespace zepbc::cli {
 
 namespace {
-
-struct TargetName {
-  std::string_view name;
-  language::TargetTerminal target;
-};
-
-constexpr std::array<TargetName, 3> kTargetNames = {{
-    {"alder", language::TargetTerminal::kAlder},
-    {"birch", language::TargetTerminal::kBirch},
-    {"cedar", language::TargetTerminal::kCedar},
-}};
-
-std::optional<language::TargetTerminal> TargetByName(std::string_view name) {
-  for (const TargetName& entry : kTargetNames) {
-    if (entry.name == name) return entry.target;
-  }
-  return std::nullopt;
-}
 
 // The one place where a program's settings file decides its target.
 std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesystem::path& program,
@@ -61,7 +42,7 @@ std::optional<ProgramOptions> ParseProgramOptions(CommandArgs args, std::string&
       } else {
         name = arg.substr(std::string_view("--target=").size());
       }
-      options.target = TargetByName(name);
+      options.target = language::TargetTerminalByName(name);
       if (!options.target) {
         error = "unknown target '" + std::string(name) + "' (alder, birch or cedar)";
         return std::nullopt;

@@ -12,12 +12,13 @@ namespace zepbc::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc] FILE";
+    "usage: zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc|json] FILE";
 constexpr std::string_view kHelp =
     "Checks a program's syntax (the first pass only) and prints its statistics.\n"
     "  --target M           alder, birch or cedar (default: the program's settings file, else birch)\n"
     "  --raw                check FILE's bytes as they are, not the editor's work copy\n"
-    "  --diagnostics=gcc    print errors as FILE:LINE: error: MESSAGE (default: the listing)\n"
+    "  --diagnostics=F      how errors are printed: listing (the default), gcc (FILE:LINE: error:\n"
+    "                       MESSAGE) or json (one array of file, line, column, message records)\n"
     "Exit status: 0 no error, 1 errors (the listing on stderr), 2 usage or file errors,\n"
     "3 no error but a limit is exceeded.\n";
 

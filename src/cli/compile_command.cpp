@@ -15,14 +15,15 @@ namespace zepbc::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc] FILE";
+    "usage: zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc|json] FILE";
 
 constexpr std::string_view kHelp =
     "Compiles FILE (both passes) into an object program.\n"
     "  --target M           alder, birch or cedar (default: the program's settings file, else birch)\n"
     "  --raw                compile FILE's bytes as they are, not the editor's work copy\n"
     "  -o OUT               the object program's path (default: FILE with the extension .zep)\n"
-    "  --diagnostics=gcc    print errors as FILE:LINE: error: MESSAGE (default: the listing)\n"
+    "  --diagnostics=F      how errors are printed: listing (the default), gcc (FILE:LINE: error:\n"
+    "                       MESSAGE) or json (one array of file, line, column, message records)\n"
     "Exit status: 0 built, 1 program errors, 2 usage or file errors, 3 limits exceeded.\n";
 
 struct CompileOptions {

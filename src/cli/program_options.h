@@ -13,7 +13,7 @@
 namespace zepbc::cli {
 
 // The options the commands that compile a program share: [--target alder|birch|cedar]
-// [--raw] [--diagnostics=listing|gcc] FILE.
+// [--raw] [--diagnostics=listing|gcc|json] FILE.
 struct ProgramOptions {
   std::optional<language::TargetTerminal> target;  // --target
   bool raw = false;  // compile FILE's bytes unchanged instead of the editor's work copy

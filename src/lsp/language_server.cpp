@@ -40,23 +40,16 @@ PositionEncoding NegotiatedEncoding(const Json& params) {
   return PositionEncoding::kUtf16;
 }
 
-// The span of a compiler diagnostic on its line: the line's text from its first character
-// that is not blank (the compiler reports lines, not columns).
-Range LineRange(const TextDocument& text, std::size_t line, PositionEncoding encoding) {
-  const std::string_view content = text.LineText(line);
-  const std::size_t first = std::min(content.find_first_not_of(" \t"), content.size());
+// The span of a compiler diagnostic: the token the parse stopped at, else its line's text
+// from the first character that is not blank.
+Range RangeOf(const TextDocument& text, const ProgramDiagnostic& diagnostic, PositionEncoding encoding) {
+  const std::string_view content = text.LineText(diagnostic.line);
   // Character indexes: the prefix is ASCII blanks, so its byte count is its character count.
-  Position start = text.PositionOf(line, first, encoding);
-  Position end = text.PositionOf(line, content.size(), encoding);
-  return {start, end};
-}
-
-// Where an end-of-program entry without a statement goes: the last line with text.
-std::size_t LastTextLine(const TextDocument& text) {
-  for (std::size_t line = text.LineCount(); line > 0; --line) {
-    if (!text.LineText(line - 1).empty()) return line - 1;
-  }
-  return 0;
+  std::pair<std::size_t, std::size_t> columns{std::min(content.find_first_not_of(" \t"), content.size()),
+                                              content.size()};
+  if (diagnostic.columns) columns = *diagnostic.columns;
+  return {text.PositionOf(diagnostic.line, columns.first, encoding),
+          text.PositionOf(diagnostic.line, columns.second, encoding)};
 }
 
 }  // namespace
@@ -257,16 +250,14 @@ void LanguageServer::Publish(const std::string& uri, const OpenDocument& documen
 Json LanguageServer::DiagnosticsOf(const std::string& uri, const TextDocument& text) const {
   const DocumentTarget target = TargetOfDocument(PathOfFileUri(uri), clientTarget_);
   Json diagnostics = Json::array();
-  const auto add = [&](std::size_t line, const std::string& message) {
-    diagnostics.push_back({{"range", RangeJson(LineRange(text, line, encoding_))},
+  const auto add = [&](const ProgramDiagnostic& diagnostic) {
+    diagnostics.push_back({{"range", RangeJson(RangeOf(text, diagnostic, encoding_))},
                            {"severity", kSeverityError},
                            {"source", "zepbc"},
-                           {"message", message}});
+                           {"message", diagnostic.message}});
   };
-  if (target.settingsError) add(0, *target.settingsError);
-  for (const ProgramDiagnostic& diagnostic : CheckProgram(text.ProgramBytes(), target.target)) {
-    add(diagnostic.line.value_or(LastTextLine(text)), diagnostic.message);
-  }
+  if (target.settingsError) add({0, std::nullopt, *target.settingsError});
+  for (const ProgramDiagnostic& diagnostic : CheckProgram(text.ProgramBytes(), target.target)) add(diagnostic);
   return diagnostics;
 }
 

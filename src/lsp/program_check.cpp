@@ -1,6 +1,7 @@
 #include "lsp/program_check.h"
 
-#include "base/file_io.h"
+#include <algorithm>
+
 #include "compiler/compile_driver.h"
 #include "settings/settings_file.h"
 
@@ -8,31 +9,17 @@ namespace zepbc::lsp {
 
 namespace {
 
-// Splits the listing into its entries ("Line %4d : message" or an end-of-program line).
-std::vector<ProgramDiagnostic> ListingEntries(std::string_view listing) {
-  constexpr std::string_view kLinePrefix = "Line ";
-  constexpr std::string_view kSeparator = " : ";
-  std::vector<ProgramDiagnostic> entries;
-  for (std::size_t start = 0; start < listing.size();) {
-    std::size_t end = listing.find('\n', start);
-    if (end == std::string_view::npos) end = listing.size();
-    std::string_view text = listing.substr(start, end - start);
-    start = end + 1;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.empty()) continue;
-    ProgramDiagnostic entry{std::nullopt, std::string(text)};
-    const std::size_t separator = text.find(kSeparator);
-    if (text.starts_with(kLinePrefix) && separator != std::string_view::npos) {
-      const std::string_view number = text.substr(kLinePrefix.size(), separator - kLinePrefix.size());
-      const std::size_t digits = number.find_first_not_of(' ');
-      if (digits != std::string_view::npos && number.find_first_not_of("0123456789", digits) == std::string_view::npos) {
-        const std::size_t oneBased = std::stoul(std::string(number.substr(digits)));
-        entry = {oneBased > 0 ? oneBased - 1 : 0, std::string(text.substr(separator + kSeparator.size()))};
-      }
+std::vector<ProgramDiagnostic> FromRecords(const compiler::Diagnostics& records) {
+  std::vector<ProgramDiagnostic> diagnostics;
+  for (const compiler::Diagnostic& record : records) {
+    ProgramDiagnostic diagnostic{static_cast<std::size_t>(std::max(record.line, 1) - 1), std::nullopt, record.message};
+    if (record.columns && record.columns->first > 0) {
+      const auto first = static_cast<std::size_t>(record.columns->first - 1);
+      diagnostic.columns = {first, std::max(first, static_cast<std::size_t>(record.columns->end - 1))};
     }
-    entries.push_back(std::move(entry));
+    diagnostics.push_back(std::move(diagnostic));
   }
-  return entries;
+  return diagnostics;
 }
 
 }  // namespace
@@ -45,10 +32,10 @@ std::vector<ProgramDiagnostic> CheckProgram(std::span<const std::uint8_t> progra
   const compiler::CompileResult result = compiler::RunCompile(session, source, listing);
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
-      return {{0, compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics))}};
+      return {{0, std::nullopt, compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics))}};
     case compiler::CompileOutcome::kPass1Errors:
     case compiler::CompileOutcome::kPass2Errors:
-      return ListingEntries(listing.Text());
+      return FromRecords(session.diagnostics());
     case compiler::CompileOutcome::kBuilt:
       break;
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "language/target_terminal.h"
@@ -17,15 +18,17 @@
 namespace zepbc::lsp {
 
 struct ProgramDiagnostic {
-  // Zero-based source line; nothing for an end-of-program entry ("Error -- missing NEXT")
-  // whose statement is not known.
-  std::optional<std::size_t> line;
+  // Zero-based source line: the line in error, or the statement a structure left open
+  // started on.
+  std::size_t line = 0;
+  // Zero-based character columns [first, end) of the token the parse stopped at, when known.
+  std::optional<std::pair<std::size_t, std::size_t>> columns;
   std::string message;  // the compiler's text, letter for letter
 };
 
 // Compiles the program bytes as `zepbc compile` does (the work copy as the editor streams
-// it, both passes): the listing's entries after pass 1 or pass 2, or one entry with the
-// limitation report when a limit is exceeded. Nothing for a program that builds.
+// it, both passes): the errors after pass 1 or pass 2, or one entry with the limitation
+// report when a limit is exceeded. Nothing for a program that builds.
 std::vector<ProgramDiagnostic> CheckProgram(std::span<const std::uint8_t> programBytes,
                                             language::TargetTerminal target);
 

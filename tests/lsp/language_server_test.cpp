@@ -1,6 +1,7 @@
 // `zepbc lsp` as an editor meets it: a process on pipes, spoken to in framed JSON-RPC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,10 +16,11 @@ namespace zepbc::lsp {
 namespace {
 
 using testing::LspClient;
+using testing::ProcessRun;
 using testing::RunZepbc;
 
-// One entry of the compiler's listing as the editor shows it: 1-based line (0 for an
-// end-of-program entry) and message.
+// One error as `zepbc check --diagnostics=gcc` prints it ("FILE:LINE: error: MESSAGE"):
+// 1-based line and message.
 struct Entry {
   int line;
   std::string message;
@@ -28,29 +30,29 @@ struct Entry {
   }
 };
 
-// The entries of `zepbc check` or `zepbc compile` on stderr ("Line   12 : message").
-std::vector<Entry> ListingEntries(const std::string& listing) {
+std::vector<Entry> GccEntries(const std::string& err, const std::string& file) {
   std::vector<Entry> entries;
-  std::istringstream lines(listing);
+  std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("Line ")) {
-      const std::size_t separator = line.find(" : ");
-      entries.push_back({std::stoi(line.substr(5, separator - 5)), line.substr(separator + 3)});
-    } else if (!line.empty()) {
-      entries.push_back({0, line});
+    if (!line.starts_with(file + ":")) {
+      ADD_FAILURE() << "not a gcc line: " << line;
+      continue;
     }
+    const std::string rest = line.substr(file.size() + 1);
+    const std::size_t separator = rest.find(": error: ");
+    entries.push_back({std::stoi(rest.substr(0, separator)), rest.substr(separator + 9)});
   }
   return entries;
 }
 
-// The server's diagnostics in the same form; end-of-program entries carry no line number
-// in the listing, so their line is not compared.
+// The count of entries in the listing form (one line each).
+std::size_t ListingCount(const std::string& err) { return static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')); }
+
+// The server's diagnostics in the same form.
 std::vector<Entry> DiagnosticEntries(const Json& published) {
   std::vector<Entry> entries;
   for (const Json& diagnostic : published["params"]["diagnostics"]) {
-    const std::string message = diagnostic["message"];
-    const bool endOfProgram = message.starts_with("Error -- ");
-    entries.push_back({endOfProgram ? 0 : diagnostic["range"]["start"]["line"].get<int>() + 1, message});
+    entries.push_back({diagnostic["range"]["start"]["line"].get<int>() + 1, diagnostic["message"]});
   }
   return entries;
 }
@@ -129,10 +131,13 @@ TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = Write(c.name + ".bas", c.text);
-    const std::vector<Entry> compiled = ListingEntries(RunZepbc({"compile", "-o", file + ".zep", file}).err);
+    const ProcessRun compile = RunZepbc({"compile", "--diagnostics=gcc", "-o", file + ".zep", file});
+    const std::vector<Entry> compiled = GccEntries(compile.err, file);
     ASSERT_FALSE(compiled.empty());
+    // The listing form lists the same errors, one line each.
+    EXPECT_EQ(ListingCount(RunZepbc({"compile", "-o", file + ".zep", file}).err), compiled.size());
     if (c.passOneErrors) {
-      EXPECT_EQ(ListingEntries(RunZepbc({"check", file}).err), compiled);
+      EXPECT_EQ(GccEntries(RunZepbc({"check", "--diagnostics=gcc", file}).err, file), compiled);
     }
 
     LspClient client;
@@ -149,19 +154,19 @@ TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
   }
 }
 
-TEST_F(LanguageServerTest, ADiagnosticSpansItsLineFromTheFirstCharacter) {
+TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenElseItsLine) {
   LspClient client;
   client.Initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
-  // "é" is two units in UTF-8 (15 characters, 16 units); the end-of-program entry goes to
-  // the last line with text.
-  client.OpenDocument("untitled:1", "  PRINT \"\xC3\xA9\" 1 2\nFOR I = 1 TO 2\n\n");
+  // "é" is two units in UTF-8: the "1" the parse stops at is character 12, units 13 to 14. The FOR left
+  // open is marked on its line, from its first character that is not blank.
+  client.OpenDocument("untitled:1", "  PRINT \"\xC3\xA9\" 1 2\n  FOR I = 1 TO 2\n\n");
   const std::optional<Json> published = client.WaitForDiagnostics("untitled:1");
   ASSERT_TRUE(published);
   const Json& diagnostics = (*published)["params"]["diagnostics"];
   ASSERT_EQ(diagnostics.size(), 2u);
-  EXPECT_EQ(diagnostics[0]["range"], Json::parse(R"({"start":{"line":0,"character":2},"end":{"line":0,"character":16}})"));
-  EXPECT_EQ(diagnostics[1]["message"], "Error -- missing NEXT");
-  EXPECT_EQ(diagnostics[1]["range"]["start"]["line"], 1);
+  EXPECT_EQ(diagnostics[0]["range"], Json::parse(R"({"start":{"line":0,"character":13},"end":{"line":0,"character":14}})"));
+  EXPECT_EQ(diagnostics[1]["message"], "missing NEXT for the FOR on this line");
+  EXPECT_EQ(diagnostics[1]["range"], Json::parse(R"({"start":{"line":1,"character":2},"end":{"line":1,"character":16}})"));
 }
 
 TEST_F(LanguageServerTest, ChangesClearTheDiagnosticsAfterTypingPauses) {

@@ -35,13 +35,6 @@ void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::
 
 }  // namespace
 
-std::optional<DiagnosticsFormat> DiagnosticsFormatByName(std::string_view name) {
-  for (const DiagnosticsFormatName& entry : kDiagnosticsFormats) {
-    if (entry.name == name) return entry.format;
-  }
-  return std::nullopt;
-}
-
 void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
                       DiagnosticsFormat format, std::ostream& out) {
   if (format == DiagnosticsFormat::kJson) return PrintJson(diagnostics, file, out);

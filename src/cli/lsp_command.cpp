@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <ostream>
-#include <string>
 
 #include "lsp/server_loop.h"
 
@@ -12,30 +11,37 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: zepbc lsp [--stdio]";
-constexpr std::string_view kHelp =
-    "Serves the Language Server Protocol on stdin and stdout for editors: diagnostics as\n"
-    "`zepbc compile` lists them, for the target in the program's settings file (else the\n"
-    "client's initializationOptions.target, else birch). Logs go to stderr.\n"
-    "  --stdio   accepted for clients that name the transport; stdin/stdout is the only one\n"
-    "Exit status: 0 after the client's shutdown request, 1 when it ends without one.\n";
+constexpr base::OptionSpec kStdioOption{
+    .flag = "--stdio",
+    .valueName = "",
+    .help = "accepted for clients that name the transport; stdin and stdout are the only one",
+};
+
+constexpr base::OptionSpec kOptions[] = {kStdioOption};
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the client sent shutdown before it ended the session"},
+    {kExitProgramErrors, "the session ended without shutdown (exit, or stdin closed)"},
+    {kExitUsage, "usage errors"},
+};
 
 }  // namespace
 
-int RunLspCommand(CommandArgs args, CommandIo& io) {
-  bool help = false;
-  for (const std::string_view arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg != "--stdio") {
-      io.err << "zepbc lsp: unknown argument '" << arg << "' (" << kUsage << ")\n";
-      return kExitUsage;
-    }
-  }
-  if (help) {
-    io.out << kUsage << '\n' << kHelp;
-    return kExitOk;
-  }
+const base::CommandSpec kLspCommand{
+    .name = "lsp",
+    .summary = "serve the Language Server Protocol to an editor (stdin/stdout)",
+    .description =
+        "Serves the Language Server Protocol on stdin and stdout for editors: the errors\n"
+        "`zepbc compile` lists, for the target in the program's settings file (else the\n"
+        "client's initializationOptions.target, else birch). Logs go to stderr.",
+    .options = kOptions,
+    .operand = "",
+    .maxOperands = 0,
+    .operandRequired = false,
+    .exitCodes = kExitCodes,
+};
+
+int RunLspCommand(const base::ParsedArguments&, CommandIo& io) {
   // A client that goes away must end the server through a failed write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   io.out.flush();

@@ -27,7 +27,6 @@ void CompileSession::NextLineToken() {
   const language::Token next = lexer_.NextToken();
   state_.currentToken = next.code;
   state_.currentValue = next.value;
-  tokenSpan_ = lexer_.LastTokenSpan();
 }
 
 void CompileSession::MarkFailed() {
@@ -38,22 +37,17 @@ void CompileSession::MarkFailed() {
   }
 }
 
-void CompileSession::Record(std::int32_t sourceLine, ColumnSpan token, std::string_view message) {
-  if (records_ != nullptr) records_->Add({sourceLine, token, message, state_.pass});
-}
-
-void CompileSession::WriteEntry(std::string_view message, ColumnSpan token) {
+void CompileSession::WriteEntry(std::string_view message) {
   // The first error found on a line is the one listed.
   if (lastEntryLine_ == state_.lineNumber) return;
   lastEntryLine_ = state_.lineNumber;
   if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
-  Record(state_.lineNumber, token, message);
 }
 
 void CompileSession::ReportSyntaxError() { ReportError(message::kSyntaxError); }
 
 void CompileSession::ReportError(std::string_view message) {
-  WriteEntry(message, tokenSpan_);
+  WriteEntry(message);
   while (!language::IsLineEnd(state_.currentToken)) Advance();
   items_.Clear();
   MarkFailed();
@@ -61,7 +55,7 @@ void CompileSession::ReportError(std::string_view message) {
 
 void CompileSession::ReportLexError(std::string_view message) {
   // The lexer abandons the rest of the line itself; the token it is reading still counts.
-  WriteEntry(message, lexer_.ReadingSpan());
+  WriteEntry(message);
   items_.Clear();
   MarkFailed();
 }
@@ -69,7 +63,6 @@ void CompileSession::ReportLexError(std::string_view message) {
 void CompileSession::ReportPass2Error(std::string_view message) {
   state_.pass2Failed = true;
   if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
-  Record(state_.lineNumber, lexer_.ReadingSpan(), message);
 }
 
 bool CompileSession::StatementFlush(TokenCode code, std::optional<std::uint8_t> countedArgByte) {
@@ -181,7 +174,6 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   state_.parsingLine = 1;
   state_.currentToken = token::kEndOfLine;
   state_.currentValue = 0;
-  tokenSpan_ = {};
   items_.Clear();
   listing_ = listing;
   listingCreated_ = listing_ != nullptr && listing_->Create();
@@ -216,7 +208,6 @@ void CompileSession::AppendOpenStructures() {
     // Open structures fail the pass even when the listing could not be created.
     state_.pass1Ok = false;
     if (listingCreated_) listing_->Append(line);
-    Record(0, {}, line.substr(0, line.find('\r')));
   }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "codegen/emitter.h"
-#include "compiler/error_records.h"
 #include "compiler/expression_parser.h"
 #include "compiler/lexer.h"
 #include "compiler/source_reader.h"
@@ -32,10 +31,6 @@ class CompileSession final : private LexerDiagnostics {
   // flags are still set). Pass 1 starts from empty tables; pass 2 must follow an error-free
   // pass 1 within the limits and builds the object program.
   void RunPass(language::CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing);
-
-  // Also hands every error of the following passes to `records` (null: none), with the
-  // columns of the token where parsing stopped.
-  void SetErrorRecords(ErrorRecordSink* records) { records_ = records; }
 
   // The object program pass 2 built, or nothing.
   const std::optional<std::vector<std::uint8_t>>& ObjectProgram() const { return objectProgram_; }
@@ -86,8 +81,7 @@ class CompileSession final : private LexerDiagnostics {
 
   void ReportLexError(std::string_view message) override;
   // Writes one entry for the current line unless the line already has one.
-  void WriteEntry(std::string_view message, ColumnSpan token);
-  void Record(std::int32_t sourceLine, ColumnSpan token, std::string_view message);
+  void WriteEntry(std::string_view message);
   void MarkFailed();
   // The pass driver's step to the next line's first token.
   void NextLineToken();
@@ -102,8 +96,6 @@ class CompileSession final : private LexerDiagnostics {
   ExpressionParser parser_;
   codegen::Emitter emitter_;
   ErrorListingSink* listing_ = nullptr;
-  ErrorRecordSink* records_ = nullptr;
-  ColumnSpan tokenSpan_;  // columns of the current token
   bool listingCreated_ = false;
   std::int32_t lastEntryLine_ = 0;  // source line of the last listing entry (0: none)
   bool thenPart_ = false;           // the THEN statement of a single-line IF is compiled

@@ -1,6 +1,5 @@
 #include "compiler/lexer.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <limits>
@@ -40,15 +39,7 @@ void Lexer::StartPass() {
   stringCount_ = 0;
 }
 
-std::int32_t Lexer::Column(const std::uint8_t* at) const {
-  return static_cast<std::int32_t>(at - reader_.Line());
-}
-
-ColumnSpan Lexer::ReadingSpan() const { return {tokenStart_, std::max(tokenStart_, Column(cursor_))}; }
-
 Token Lexer::Finish(TokenCode code, std::int32_t value) {
-  // A line end has moved the cursor to the next line: its span stays where it stood.
-  lastSpan_ = language::IsLineEnd(code) ? ColumnSpan{tokenStart_, tokenStart_} : ReadingSpan();
   lastCode_ = code;
   lastValue_ = value;
   return {code, value};
@@ -60,7 +51,6 @@ void Lexer::SkipToLineEnd() {
 
 Token Lexer::NextToken() {
   lastValue_ = 0;
-  tokenStart_ = Column(cursor_);
   if (lineStart_) {
     lineStart_ = false;
     // The reader kept only the terminator of an overlong line.
@@ -68,7 +58,6 @@ Token Lexer::NextToken() {
   }
   std::uint8_t byte = *cursor_++;
   while (ClassOf(byte) == kBlank) byte = *cursor_++;
-  tokenStart_ = Column(cursor_ - 1);
   switch (ClassOf(byte)) {
     case kLineFeedClass:
       return LineFeed();

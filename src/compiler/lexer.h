@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/error_records.h"
 #include "compiler/source_reader.h"
 #include "language/compiler_state.h"
 #include "language/symbol_tables.h"
@@ -42,11 +41,6 @@ class Lexer {
   // Abandons the rest of the current line: the next token is its end.
   void SkipToLineEnd();
 
-  // The byte columns of the token last returned (a line end: an empty span where it stood).
-  ColumnSpan LastTokenSpan() const { return lastSpan_; }
-  // The columns of the token being read, for an error found while reading it.
-  ColumnSpan ReadingSpan() const;
-
  private:
   language::Token Finish(language::TokenCode code, std::int32_t value);
   language::Token LineFeed();
@@ -62,7 +56,6 @@ class Lexer {
   language::Token Comment();
   language::Token StringConstant();
   bool LabelRuleApplies() const;
-  std::int32_t Column(const std::uint8_t* at) const;
 
   language::CompilerState& state_;
   language::SymbolTables& tables_;
@@ -73,8 +66,6 @@ class Lexer {
   bool lineStart_ = true;
   language::TokenCode lastCode_ = language::token::kEndOfFile;
   std::int32_t lastValue_ = 0;
-  std::int32_t tokenStart_ = 0;  // column where the token being read starts
-  ColumnSpan lastSpan_;
   std::string text_;
   std::int32_t stringCount_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
 };

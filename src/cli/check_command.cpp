@@ -11,11 +11,13 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: zepbc check [--target alder|birch|cedar] [--raw] FILE";
+constexpr std::string_view kUsage =
+    "usage: zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc] FILE";
 constexpr std::string_view kHelp =
     "Checks a program's syntax (the first pass only) and prints its statistics.\n"
-    "  --target M   alder, birch or cedar (default: the program's settings file, else birch)\n"
-    "  --raw        check FILE's bytes as they are, not the editor's work copy\n"
+    "  --target M           alder, birch or cedar (default: the program's settings file, else birch)\n"
+    "  --raw                check FILE's bytes as they are, not the editor's work copy\n"
+    "  --diagnostics=gcc    print errors as FILE:LINE: error: MESSAGE (default: the listing)\n"
     "Exit status: 0 no error, 1 errors (the listing on stderr), 2 usage or file errors,\n"
     "3 no error but a limit is exceeded.\n";
 
@@ -44,7 +46,7 @@ int RunCheck(CommandArgs args, CommandIo& io) {
   compiler::MemoryErrorListing listing;
   const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, source, listing);
   if (!result.ok) {
-    PrintListing(listing.Text(), io.err);
+    PrintDiagnostics(session.diagnostics(), options->file, options->diagnostics, io.err);
     return kExitProgramErrors;
   }
   io.out << compiler::ReportAsUtf8(compiler::StatisticsReport(result.statistics)) << '\n';

@@ -21,7 +21,7 @@ int RunHelp(CommandArgs, CommandIo& io);
 // One row per subcommand; each command lives in its own file.
 constexpr CommandEntry kCommands[] = {
     {"help", "help", "show this summary", RunHelp},
-    {"check", "check [--target M] [--raw] FILE", "check a program's syntax and show its statistics", RunCheck},
+    {"check", "check [OPTIONS] FILE", "check a program's syntax and show its statistics", RunCheck},
     {"compile", "compile [OPTIONS] FILE", "compile a program into an object program", RunCompile},
     {"dump", "dump FILE.zep", "list an object program: header, line tables, code", RunDump},
     {"settings", "settings show|init FILE.ini", "show a program's settings in words, or write defaults", RunSettings},

@@ -25,20 +25,14 @@ constexpr std::string_view kHelp =
     "  --diagnostics=gcc    print errors as FILE:LINE: error: MESSAGE (default: the listing)\n"
     "Exit status: 0 built, 1 program errors, 2 usage or file errors, 3 limits exceeded.\n";
 
-// How program errors are printed: the listing as the IDE shows it ("Line   12 : ..."), or
-// "FILE:LINE: error: MESSAGE" for editors and build tools that jump to the line.
-enum class DiagnosticsFormat { kListing, kGcc };
-
 struct CompileOptions {
   std::optional<std::filesystem::path> output;
-  DiagnosticsFormat diagnostics = DiagnosticsFormat::kListing;
   std::vector<std::string_view> programArgs;  // the options `check` shares, and FILE
 };
 
 // Takes out the options only `compile` has; the rest go to the shared option parser.
 std::optional<CompileOptions> ParseCompileOptions(CommandArgs args, std::string& error) {
   CompileOptions options;
-  constexpr std::string_view kDiagnostics = "--diagnostics=";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "-o") {
@@ -47,54 +41,11 @@ std::optional<CompileOptions> ParseCompileOptions(CommandArgs args, std::string&
         return std::nullopt;
       }
       options.output = std::filesystem::path(std::string(args[++i]));
-    } else if (arg.starts_with(kDiagnostics)) {
-      const std::string_view format = arg.substr(kDiagnostics.size());
-      if (format == "gcc") {
-        options.diagnostics = DiagnosticsFormat::kGcc;
-      } else if (format == "listing") {
-        options.diagnostics = DiagnosticsFormat::kListing;
-      } else {
-        error = "unknown diagnostics format '" + std::string(format) + "'";
-        return std::nullopt;
-      }
     } else {
       options.programArgs.push_back(arg);
     }
   }
   return options;
-}
-
-// One listing entry: "Line %4d : message" or an end-of-program line without a number.
-struct ListingEntry {
-  std::optional<long> line;
-  std::string message;
-};
-
-ListingEntry ParseListingLine(const std::string& text) {
-  constexpr std::string_view kLinePrefix = "Line ";
-  constexpr std::string_view kSeparator = " : ";
-  if (text.starts_with(kLinePrefix)) {
-    const std::size_t separator = text.find(kSeparator);
-    if (separator != std::string::npos) {
-      const std::string number = text.substr(kLinePrefix.size(), separator - kLinePrefix.size());
-      const std::size_t digits = number.find_first_not_of(' ');
-      if (digits != std::string::npos && number.find_first_not_of("0123456789", digits) == std::string::npos) {
-        return {std::stol(number.substr(digits)), text.substr(separator + kSeparator.size())};
-      }
-    }
-  }
-  return {std::nullopt, text};
-}
-
-void PrintErrors(const std::string& listing, const std::filesystem::path& file, DiagnosticsFormat format,
-                 std::ostream& err) {
-  if (format == DiagnosticsFormat::kListing) return PrintListing(listing, err);
-  for (const std::string& text : ListingLines(listing)) {
-    const ListingEntry entry = ParseListingLine(text);
-    err << file.string();
-    if (entry.line) err << ':' << *entry.line;
-    err << ": error: " << entry.message << '\n';
-  }
 }
 
 int UsageError(CommandIo& io, const std::string& message) {
@@ -135,7 +86,7 @@ int RunCompile(CommandArgs args, CommandIo& io) {
       return kExitLimits;
     case compiler::CompileOutcome::kPass1Errors:
     case compiler::CompileOutcome::kPass2Errors:
-      PrintErrors(listing.Text(), options->file, compileOptions->diagnostics, io.err);
+      PrintDiagnostics(session.diagnostics(), options->file, options->diagnostics, io.err);
       return kExitProgramErrors;
     case compiler::CompileOutcome::kBuilt:
       break;

@@ -44,6 +44,7 @@ std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesy
 }  // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(CommandArgs args, std::string& error) {
+  constexpr std::string_view kDiagnostics = "--diagnostics=";
   ProgramOptions options;
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -66,6 +67,14 @@ std::optional<ProgramOptions> ParseProgramOptions(CommandArgs args, std::string&
         error = "unknown target '" + std::string(name) + "' (alder, birch or cedar)";
         return std::nullopt;
       }
+    } else if (arg.starts_with(kDiagnostics)) {
+      const std::string_view name = arg.substr(kDiagnostics.size());
+      const std::optional<DiagnosticsFormat> format = DiagnosticsFormatByName(name);
+      if (!format) {
+        error = "unknown diagnostics format '" + std::string(name) + "'";
+        return std::nullopt;
+      }
+      options.diagnostics = *format;
     } else if (arg.starts_with("--")) {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;

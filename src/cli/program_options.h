@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/listing_output.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::cli {
 
 // The options the commands that compile a program share: [--target alder|birch|cedar]
-// [--raw] FILE.
+// [--raw] [--diagnostics=listing|gcc] FILE.
 struct ProgramOptions {
   std::optional<language::TargetTerminal> target;  // --target
   bool raw = false;  // compile FILE's bytes unchanged instead of the editor's work copy
+  DiagnosticsFormat diagnostics = DiagnosticsFormat::kListing;  // --diagnostics
   std::filesystem::path file;
 };
 

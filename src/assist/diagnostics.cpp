@@ -1,48 +1,15 @@
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "assist/language_service.h"
 #include "assist/program_analysis.h"
 #include "assist/source_scan.h"
-#include "compiler/char_classes.h"
 #include "compiler/compile_report.h"
-#include "compiler/messages.h"
+#include "compiler/diagnostics.h"
 
 namespace zepbc::assist {
 
 namespace {
-
-// Collects the compiler's error records as they are written.
-class RecordCollector final : public compiler::ErrorRecordSink {
- public:
-  struct Entry {
-    std::int32_t sourceLine;
-    compiler::ColumnSpan token;
-    std::string message;
-    language::CompilePass pass;
-  };
-
-  void Add(const compiler::ErrorRecord& record) override {
-    records.push_back({record.sourceLine, record.token, std::string(record.message), record.pass});
-  }
-
-  std::vector<Entry> records;
-};
-
-// The structure each end-of-program message is about.
-struct OpenMessage {
-  std::string_view message;
-  FoldingKind kind;
-};
-constexpr std::array kOpenMessages = {
-    OpenMessage{compiler::message::kMissingEndIf, FoldingKind::kIf},
-    OpenMessage{compiler::message::kMissingNext, FoldingKind::kFor},
-    OpenMessage{compiler::message::kMissingWend, FoldingKind::kWhile},
-    OpenMessage{compiler::message::kMissingEndSub, FoldingKind::kSub},
-};
-
-bool IsBlank(char c) { return compiler::ClassOf(static_cast<std::uint8_t>(c)) == compiler::kBlank; }
 
 std::string_view WithoutLineBreak(std::string_view text) { return text.substr(0, text.find('\r')); }
 
@@ -54,60 +21,55 @@ Range WholeLine(std::string_view line, std::int32_t index) {
   return {{index, static_cast<std::int32_t>(first)}, {index, static_cast<std::int32_t>(last + 1)}};
 }
 
-// The stopping token's columns when it has any, else the whole line.
-Range PlaceOnLine(const std::vector<std::string_view>& lines, std::int32_t sourceLine, compiler::ColumnSpan token) {
-  const std::int32_t index =
-      std::clamp<std::int32_t>(sourceLine - 1, 0, static_cast<std::int32_t>(lines.size()) - 1);
-  const std::string_view line = lines[static_cast<std::size_t>(index)];
-  const auto length = static_cast<std::int32_t>(line.size());
-  if (token.end > token.start && token.end <= length) {
-    // An operator's span takes the blanks the lexer read after it.
-    std::int32_t end = token.end;
-    while (end > token.start + 1 && IsBlank(line[static_cast<std::size_t>(end - 1)])) --end;
-    return {{index, token.start}, {index, end}};
+// The statement keyword of the line that opened a structure left open.
+Range OpeningKeyword(std::string_view line, std::int32_t index, language::TargetTerminal target) {
+  const std::vector<detail::Piece> pieces = detail::ScanLine(line, target);
+  const std::size_t start = detail::StatementStart(pieces);
+  if (start < pieces.size() && pieces[start].kind == detail::PieceKind::kKeyword) {
+    return {{index, pieces[start].start}, {index, pieces[start].end}};
   }
   return WholeLine(line, index);
 }
 
-// An end-of-program message goes to the keyword of the innermost structure of its kind still
-// open; when the lines show none (the outline reads less than the compiler), to the last line.
-Range PlaceOpenStructure(const std::vector<std::string_view>& lines, const detail::Outline& outline,
-                         std::string_view message) {
-  for (const OpenMessage& open : kOpenMessages) {
-    if (WithoutLineBreak(open.message) != message) continue;
-    for (std::size_t i = outline.open.size(); i-- > 0;) {
-      if (outline.open[i].kind == open.kind) return outline.openKeywords[i];
-    }
-  }
+// The token where the parse stopped when the record has one that is not a mere position,
+// else the whole line.
+Range Place(const std::vector<std::string_view>& lines, const compiler::Diagnostic& record,
+            language::TargetTerminal target) {
   const auto last = static_cast<std::int32_t>(lines.size()) - 1;
-  return WholeLine(lines.back(), last);
+  const std::int32_t index = std::clamp(record.line - 1, 0, last);
+  const std::string_view line = lines[static_cast<std::size_t>(index)];
+  if (record.openStructure) return OpeningKeyword(line, index, target);
+  const auto length = static_cast<std::int32_t>(line.size());
+  if (record.columns && record.columns->end > record.columns->first && record.columns->end - 1 <= length) {
+    // The record's columns count from 1.
+    return {{index, record.columns->first - 1}, {index, record.columns->end - 1}};
+  }
+  return WholeLine(line, index);
 }
 
-DiagnosticSource SourceOf(language::CompilePass pass) {
-  return pass == language::CompilePass::kPass1 ? DiagnosticSource::kPass1 : DiagnosticSource::kPass2;
+void Append(std::vector<Diagnostic>& into, const compiler::Diagnostics& records,
+            const std::vector<std::string_view>& lines, language::TargetTerminal target, DiagnosticSource source) {
+  for (const compiler::Diagnostic& record : records) {
+    into.push_back({Place(lines, record, target), Severity::kError, record.message, source});
+  }
 }
 
 }  // namespace
 
 std::vector<Diagnostic> Diagnose(const Document& document) {
-  RecordCollector collector;
-  auto session = detail::RunPass1(document.text, document.target, &collector);
-  const compiler::ProgramStatistics statistics = compiler::StatisticsOf(*session);
-  // Compile tests the limits before the errors; pass 2 runs only on a program that passes both.
-  if (statistics.WithinLimits() && session->state().pass1Ok) detail::RunPass2(*session, document.text);
-
   const std::vector<std::string_view> lines = detail::SplitLines(document.text);
-  const detail::Outline outline = detail::OutlineOf(lines, document.target);
   std::vector<Diagnostic> diagnostics;
-  for (const RecordCollector::Entry& record : collector.records) {
-    const Range range = record.sourceLine == 0 ? PlaceOpenStructure(lines, outline, record.message)
-                                               : PlaceOnLine(lines, record.sourceLine, record.token);
-    diagnostics.push_back({range, Severity::kError, record.message, SourceOf(record.pass)});
-  }
+  auto session = detail::RunPass1(document.text, document.target);
+  Append(diagnostics, session->diagnostics(), lines, document.target, DiagnosticSource::kPass1);
+  const compiler::ProgramStatistics statistics = compiler::StatisticsOf(*session);
   if (!statistics.WithinLimits()) {
     const std::string report = compiler::LimitationReport(statistics);
     diagnostics.push_back({WholeLine(lines.front(), 0), Severity::kError, std::string(WithoutLineBreak(report)),
                            DiagnosticSource::kLimits});
+  } else if (session->state().pass1Ok) {
+    // Compile tests the limits before the errors; pass 2 runs only on a program that passes both.
+    detail::RunPass2(*session, document.text);
+    Append(diagnostics, session->diagnostics(), lines, document.target, DiagnosticSource::kPass2);
   }
   std::stable_sort(diagnostics.begin(), diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.range.start.line < b.range.start.line; });

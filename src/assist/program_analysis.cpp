@@ -17,11 +17,9 @@ compiler::MemoryWorkCopy WorkCopyOf(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target,
-                                                   compiler::ErrorRecordSink* records) {
+std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target) {
   auto session = std::make_unique<compiler::CompileSession>(target);
   compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
-  session->SetErrorRecords(records);
   session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr);
   return session;
 }

@@ -202,7 +202,6 @@ namespace {
 
 struct OpenStructure {
   std::int32_t line = 0;
-  Range keyword;
 };
 
 // Reads the structure statements of the lines; each kind nests on its own stack, as the
@@ -250,13 +249,13 @@ class OutlineBuilder {
     const Piece& first = pieces_[s];
     const Piece* second = s + 1 < pieces_.size() ? &pieces_[s + 1] : nullptr;
     switch (first.code) {
-      case token::kFor: return Open(FoldingKind::kFor, first);
+      case token::kFor: return Open(FoldingKind::kFor);
       case token::kNext: return Close(FoldingKind::kFor);
-      case token::kWhile: return Open(FoldingKind::kWhile, first);
+      case token::kWhile: return Open(FoldingKind::kWhile);
       case token::kWend: return Close(FoldingKind::kWhile);
-      case token::kSub: return Open(FoldingKind::kSub, first);
+      case token::kSub: return Open(FoldingKind::kSub);
       case token::kIf:
-        if (ThenEndsLine(s)) Open(FoldingKind::kIf, first);
+        if (ThenEndsLine(s)) Open(FoldingKind::kIf);
         return;
       case token::kEnd:
         if (second != nullptr && second->IsKeyword(token::kIf)) Close(FoldingKind::kIf);
@@ -267,8 +266,8 @@ class OutlineBuilder {
     }
   }
 
-  void Open(FoldingKind kind, const Piece& keyword) {
-    stacks_[static_cast<std::size_t>(kind)].push_back({line_, {{line_, keyword.start}, {line_, keyword.end}}});
+  void Open(FoldingKind kind) {
+    stacks_[static_cast<std::size_t>(kind)].push_back({line_});
   }
 
   void Close(FoldingKind kind) {
@@ -279,15 +278,6 @@ class OutlineBuilder {
   }
 
   void Finish() {
-    std::vector<std::pair<OpenStructure, FoldingKind>> open;
-    for (std::size_t kind = 0; kind < kKinds; ++kind) {
-      for (const OpenStructure& structure : stacks_[kind]) open.emplace_back(structure, static_cast<FoldingKind>(kind));
-    }
-    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
-    for (const auto& [structure, kind] : open) {
-      outline_.open.push_back({structure.line, structure.line, kind});
-      outline_.openKeywords.push_back(structure.keyword);
-    }
     std::stable_sort(outline_.folds.begin(), outline_.folds.end(), [](const FoldingRange& a, const FoldingRange& b) {
       return a.startLine != b.startLine ? a.startLine < b.startLine : a.endLine > b.endLine;
     });

@@ -68,10 +68,6 @@ struct LabelDefinition {
 struct Outline {
   std::vector<LabelDefinition> labels;
   std::vector<FoldingRange> folds;  // closed structures
-  // Structures still open at the end, outermost first: their kind and opening line.
-  std::vector<FoldingRange> open;   // endLine is the opening line too
-  // The first word of each opening line, indexed like `open`.
-  std::vector<Range> openKeywords;
 };
 Outline OutlineOf(const std::vector<std::string_view>& lines, language::TargetTerminal target);
 

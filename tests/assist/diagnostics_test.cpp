@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Structures left open: on the keyword of the innermost one of each kind.
         DiagnosticCase{"OpenStructures",
                        "WHILE N > 0\nFOR I = 1 TO 2\n  FOR J = 1 TO 2\n  NEXT\n  IF I = 1 THEN\n",
-                       {{0, 0, 5, "Error -- missing WEND"},
-                        {1, 0, 3, "Error -- missing NEXT"},
-                        {4, 2, 4, "Error -- missing END IF"}}},
-        DiagnosticCase{"OpenSub", "SUB SHOW\nPRINT 1\n", {{0, 0, 3, "Error -- missing END SUB"}}},
+                       {{0, 0, 5, "missing WEND for the WHILE on this line"},
+                        {1, 0, 3, "missing NEXT for the FOR on this line"},
+                        {4, 2, 4, "missing END IF for the IF on this line"}}},
+        DiagnosticCase{"OpenSub", "SUB SHOW\nPRINT 1\n", {{0, 0, 3, "missing END SUB for the SUB on this line"}}},
         // A Cedar-only keyword is a plain name elsewhere.
         DiagnosticCase{"CedarOnlyOnBirch", "SET_TRIG2KEY(1, 2)\n", {{0, 12, 13, "Expects a '='."}}},
         DiagnosticCase{"CedarOnlyOnCedar", "SET_TRIG2KEY(1, 2)\n", {}, TargetTerminal::kCedar},
@@ -136,7 +136,7 @@ TEST(DiagnosticsAgreeWithTheListing, ForExamplesAndFaultyPrograms) {
   for (const std::string& program : programs) {
     std::vector<std::pair<int, std::string>> fromService;
     for (const Diagnostic& d : Diagnose({program, TargetTerminal::kBirch})) {
-      if (d.message.starts_with("Error -- ")) continue;  // listed without a line number
+      if (d.message.starts_with("missing ")) continue;  // listed without a line number
       fromService.emplace_back(d.range.start.line + 1, d.message);
     }
     EXPECT_EQ(fromService, ListingEntries(program, TargetTerminal::kBirch)) << program;

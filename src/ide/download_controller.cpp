@@ -128,6 +128,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   }
   ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
+  if (portChosen_) portChosen_(portSettings_);
 
   // After a compile the block is built from the settings now; from the menu it is read from
   // the settings file beside the object program, at every attempt.

@@ -11,6 +11,7 @@
 
 #include "ide/command_table.h"
 #include "ide/document_controller.h"
+#include "ide/preferences.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
 #include "language/target_terminal.h"
@@ -23,6 +24,7 @@ class BasicLexer;
 class CompileController;
 class DocumentController;
 class DownloadController;
+class EditorCommands;
 class FindDialog;
 class OutputWindow;
 class PrintController;
@@ -33,7 +35,10 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent = nullptr);
+  // `preferences` keeps the IDE's own choices (recent files, checking while typing, the
+  // last download port) apart from the fixed-layout IDE state file.
+  MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences = Preferences(DefaultPreferencesPath()),
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Runs a command as the menu, an accelerator or the toolbar would.
@@ -60,6 +65,8 @@ class MainWindow : public QMainWindow {
   settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
+  // File > Recent Files: the save question, then Open of `path`.
+  void openRecentProgram(const QString& path);
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
@@ -68,6 +75,7 @@ class MainWindow : public QMainWindow {
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
   QWidget& clientArea() const { return *client_; }
+  EditorCommands& editorCommands() const { return *editorCommands_; }
 
   // The command handlers the command table calls.
   void newProgram();
@@ -124,6 +132,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  std::unique_ptr<EditorCommands> editorCommands_;  // before the editor goes
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again

@@ -32,7 +32,8 @@ const base::CommandSpec kLspCommand{
     .summary = "serve the Language Server Protocol to an editor (stdin/stdout)",
     .description =
         "Serves the Language Server Protocol on stdin and stdout for editors: the errors\n"
-        "`zepbc compile` lists, for the target in the program's settings file (else the\n"
+        "`zepbc compile` lists, completion, signature help, hover, definitions, references,\n"
+        "symbols and folding, for the target in the program's settings file (else the\n"
         "client's initializationOptions.target, else birch). Logs go to stderr.",
     .options = kOptions,
     .operand = "",

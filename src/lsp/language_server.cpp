@@ -2,29 +2,39 @@
 
 #include <algorithm>
 
+#include "lsp/document_target.h"
 #include "lsp/document_uri.h"
-#include "lsp/program_check.h"
+#include "lsp/language_features.h"
 #include "version.h"
 
 namespace zepbc::lsp {
 
 namespace {
 
-constexpr int kSeverityError = 1;
 constexpr int kSyncIncremental = 2;
 constexpr int kMessageTypeError = 1;
-
-Json PositionJson(const Position& position) {
-  return {{"line", position.line}, {"character", position.character}};
-}
-
-Json RangeJson(const Range& range) { return {{"start", PositionJson(range.start)}, {"end", PositionJson(range.end)}}; }
 
 Position PositionFrom(const Json& json) {
   return {json.at("line").get<std::uint32_t>(), json.at("character").get<std::uint32_t>()};
 }
 
 Range RangeFrom(const Json& json) { return {PositionFrom(json.at("start")), PositionFrom(json.at("end"))}; }
+
+// What the server answers, announced exactly in `initialize`: each request row below has
+// its capability here.
+Json Capabilities(PositionEncoding encoding) {
+  return {
+      {"positionEncoding", PositionEncodingNameOf(encoding)},
+      {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}, {"save", {{"includeText", false}}}}},
+      {"completionProvider", {{"resolveProvider", false}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}, {"retriggerCharacters", {" "}}}},
+      {"hoverProvider", true},
+      {"definitionProvider", true},
+      {"referencesProvider", true},
+      {"documentSymbolProvider", true},
+      {"foldingRangeProvider", true},
+  };
+}
 
 std::string UriOf(const Json& params) { return params.at("textDocument").at("uri").get<std::string>(); }
 
@@ -40,23 +50,18 @@ PositionEncoding NegotiatedEncoding(const Json& params) {
   return PositionEncoding::kUtf16;
 }
 
-// The span of a compiler diagnostic: the token the parse stopped at, else its line's text
-// from the first character that is not blank.
-Range RangeOf(const TextDocument& text, const ProgramDiagnostic& diagnostic, PositionEncoding encoding) {
-  const std::string_view content = text.LineText(diagnostic.line);
-  // Character indexes: the prefix is ASCII blanks, so its byte count is its character count.
-  std::pair<std::size_t, std::size_t> columns{std::min(content.find_first_not_of(" \t"), content.size()),
-                                              content.size()};
-  if (diagnostic.columns) columns = *diagnostic.columns;
-  return {text.PositionOf(diagnostic.line, columns.first, encoding),
-          text.PositionOf(diagnostic.line, columns.second, encoding)};
-}
-
 }  // namespace
 
 const LanguageServer::RequestRow LanguageServer::kRequests[] = {
     {"initialize", &LanguageServer::Initialize},
     {"shutdown", &LanguageServer::Shutdown},
+    {"textDocument/completion", &LanguageServer::Completion},
+    {"textDocument/signatureHelp", &LanguageServer::SignatureHelp},
+    {"textDocument/hover", &LanguageServer::Hover},
+    {"textDocument/definition", &LanguageServer::Definition},
+    {"textDocument/references", &LanguageServer::References},
+    {"textDocument/documentSymbol", &LanguageServer::DocumentSymbols},
+    {"textDocument/foldingRange", &LanguageServer::FoldingRanges},
 };
 
 const LanguageServer::NotificationRow LanguageServer::kNotifications[] = {
@@ -154,12 +159,9 @@ Json LanguageServer::Initialize(const Json& params) {
     clientTarget_ = language::TargetTerminalByName(target.get<std::string>());
     if (!clientTarget_) log_ << "zepbc lsp: unknown target " << target.get<std::string>() << " (alder, birch or cedar)\n";
   }
+  snippets_ = params.value("/capabilities/textDocument/completion/completionItem/snippetSupport"_json_pointer, false);
   state_ = State::kRunning;
-  const Json capabilities = {
-      {"positionEncoding", PositionEncodingNameOf(encoding_)},
-      {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}, {"save", {{"includeText", false}}}}},
-  };
-  return {{"capabilities", capabilities}, {"serverInfo", {{"name", "zepbc"}, {"version", Version()}}}};
+  return {{"capabilities", Capabilities(encoding_)}, {"serverInfo", {{"name", "zepbc"}, {"version", Version()}}}};
 }
 
 Json LanguageServer::Shutdown(const Json&) {
@@ -247,18 +249,73 @@ void LanguageServer::Publish(const std::string& uri, const OpenDocument& documen
                                                                {"diagnostics", DiagnosticsOf(uri, document.text)}}));
 }
 
+language::TargetTerminal LanguageServer::TargetOf(const std::string& uri) const {
+  return TargetOfDocument(PathOfFileUri(uri), clientTarget_).target;
+}
+
 Json LanguageServer::DiagnosticsOf(const std::string& uri, const TextDocument& text) const {
   const DocumentTarget target = TargetOfDocument(PathOfFileUri(uri), clientTarget_);
-  Json diagnostics = Json::array();
-  const auto add = [&](const ProgramDiagnostic& diagnostic) {
-    diagnostics.push_back({{"range", RangeJson(RangeOf(text, diagnostic, encoding_))},
-                           {"severity", kSeverityError},
-                           {"source", "zepbc"},
-                           {"message", diagnostic.message}});
-  };
-  if (target.settingsError) add({0, std::nullopt, *target.settingsError});
-  for (const ProgramDiagnostic& diagnostic : CheckProgram(text.ProgramBytes(), target.target)) add(diagnostic);
+  const FeatureContext context{text, encoding_};
+  Json diagnostics = DiagnosticsJson(context, assist::Diagnose({text.ProgramText(), target.target}));
+  if (target.settingsError) {
+    // Where the program starts, before the compiler's own.
+    const std::string& program = text.ProgramText();
+    const auto firstLineEnd = static_cast<std::int32_t>(std::min(program.find_first_of("\r\n"), program.size()));
+    const assist::Range start{{0, 0}, {0, firstLineEnd}};
+    diagnostics.insert(diagnostics.begin(), DiagnosticsJson(context, {{start, assist::Severity::kError, *target.settingsError}})[0]);
+  }
   return diagnostics;
+}
+
+LanguageServer::Subject LanguageServer::SubjectOf(const Json& params) {
+  const std::string uri = UriOf(params);
+  const TextDocument& text = Find(uri)->text;
+  return {text, {text.ProgramText(), TargetOf(uri)}};
+}
+
+Json LanguageServer::Completion(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  return CompletionJson(context, assist::Complete(subject.service, at), snippets_);
+}
+
+Json LanguageServer::SignatureHelp(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  return SignatureHelpJson(context, assist::Signatures(subject.service, at));
+}
+
+Json LanguageServer::Hover(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  return HoverJson(context, assist::HoverAt(subject.service, at));
+}
+
+Json LanguageServer::Definition(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  return LocationsJson(context, UriOf(params), assist::Definition(subject.service, at));
+}
+
+Json LanguageServer::References(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  const bool withDefinition = params.value("/context/includeDeclaration"_json_pointer, false);
+  return LocationsJson(context, UriOf(params), assist::References(subject.service, at, withDefinition));
+}
+
+Json LanguageServer::DocumentSymbols(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  return DocumentSymbolsJson({subject.text, encoding_}, assist::Symbols(subject.service));
+}
+
+Json LanguageServer::FoldingRanges(const Json& params) {
+  return FoldingRangesJson(assist::FoldingRanges(SubjectOf(params).service));
 }
 
 }  // namespace zepbc::lsp

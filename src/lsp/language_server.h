@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "assist/language_service.h"
 #include "language/target_terminal.h"
 #include "lsp/json_rpc.h"
 #include "lsp/message_framing.h"
@@ -77,6 +78,13 @@ class LanguageServer {
 
   Json Initialize(const Json& params);
   Json Shutdown(const Json& params);
+  Json Completion(const Json& params);
+  Json SignatureHelp(const Json& params);
+  Json Hover(const Json& params);
+  Json Definition(const Json& params);
+  Json References(const Json& params);
+  Json DocumentSymbols(const Json& params);
+  Json FoldingRanges(const Json& params);
   void Initialized(const Json& params);
   void Exit(const Json& params);
   void DidOpen(const Json& params);
@@ -86,10 +94,17 @@ class LanguageServer {
   void Ignore(const Json& params);
 
   OpenDocument* Find(const std::string& uri);
+  // The document a request names, as the language service reads it.
+  struct Subject {
+    const TextDocument& text;
+    assist::Document service;
+  };
+  Subject SubjectOf(const Json& params);
   // Closes a document that grew beyond the limit, telling the user why.
   void RefuseTooLarge(const std::string& uri, std::size_t size);
   void Publish(const std::string& uri, const OpenDocument& document);
   Json DiagnosticsOf(const std::string& uri, const TextDocument& text) const;
+  language::TargetTerminal TargetOf(const std::string& uri) const;
 
   MessageSink& sink_;
   std::ostream& log_;
@@ -97,6 +112,7 @@ class LanguageServer {
   bool shutdownRequested_ = false;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
   std::optional<language::TargetTerminal> clientTarget_;  // initializationOptions.target
+  bool snippets_ = false;  // the client inserts completion snippets
   std::map<std::string, OpenDocument> documents_;
   Clock::time_point now_{};
 };

@@ -59,14 +59,22 @@ std::string_view PositionEncodingNameOf(PositionEncoding encoding) {
 
 TextDocument::TextDocument(std::string utf8Text, std::int64_t version)
     : text_(std::move(utf8Text)), version_(version) {
-  IndexLines();
+  Reindex();
 }
 
-void TextDocument::IndexLines() {
+void TextDocument::Reindex() {
   lineStarts_.assign(1, 0);
   for (std::size_t i = 0; i < text_.size(); ++i) {
     if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
     if (text_[i] == '\n' || text_[i] == '\r') lineStarts_.push_back(i + 1);
+  }
+  program_.clear();
+  program_.reserve(text_.size());
+  for (std::size_t offset = 0; offset < text_.size();) {
+    const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text_[offset])), text_.size() - offset);
+    const std::uint32_t codePoint = DecodeCodePoint(std::string_view(text_).substr(offset, length));
+    program_.push_back(static_cast<char>(codePoint <= 0xFF ? codePoint : kUnmappableByte));
+    offset += length;
   }
 }
 
@@ -75,12 +83,12 @@ void TextDocument::Replace(const Range& range, std::string_view utf8Text, Positi
   std::size_t end = OffsetOf(range.end, encoding);
   if (end < start) std::swap(start, end);
   text_.replace(start, end - start, utf8Text);
-  IndexLines();
+  Reindex();
 }
 
 void TextDocument::ReplaceAll(std::string utf8Text) {
   text_ = std::move(utf8Text);
-  IndexLines();
+  Reindex();
 }
 
 std::string_view TextDocument::LineText(std::size_t line) const {
@@ -135,18 +143,6 @@ std::size_t TextDocument::ColumnOf(const Position& position, PositionEncoding en
   return column;
 }
 
-std::vector<std::uint8_t> TextDocument::ProgramBytes() const {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text_.size());
-  for (std::size_t offset = 0; offset < text_.size();) {
-    const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text_[offset])), text_.size() - offset);
-    const std::uint32_t codePoint = DecodeCodePoint(std::string_view(text_).substr(offset, length));
-    bytes.push_back(codePoint <= 0xFF ? static_cast<std::uint8_t>(codePoint) : kUnmappableByte);
-    offset += length;
-  }
-  return bytes;
-}
-
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
@@ -160,6 +156,14 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     }
   }
   return text;
+}
+
+std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding) {
+  std::uint32_t units = 0;
+  for (const char byte : bytes) {
+    units += encoding == PositionEncoding::kUtf8 && static_cast<unsigned char>(byte) >= 0x80 ? 2 : 1;
+  }
+  return units;
 }
 
 }  // namespace zepbc::lsp

@@ -76,18 +76,22 @@ class TextDocument {
   // The character index (the compiler's column) of a client position.
   std::size_t ColumnOf(const Position& position, PositionEncoding encoding) const;
 
-  // The bytes the compiler reads: one byte per character.
-  std::vector<std::uint8_t> ProgramBytes() const;
+  // The bytes the compiler reads: one byte per character, kept in step with the text.
+  const std::string& ProgramText() const { return program_; }
 
  private:
-  void IndexLines();
+  void Reindex();
 
   std::string text_;
   std::int64_t version_ = 0;
   std::vector<std::size_t> lineStarts_;  // byte offset of each line's first character
+  std::string program_;
 };
 
 // The client's UTF-8 text for 8-bit program bytes (each byte is the character U+00XX).
 std::string Latin1ToUtf8(std::string_view bytes);
+
+// How many units of `encoding` the 8-bit text counts (a byte from 0x80 on is two in UTF-8).
+std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding);
 
 }  // namespace zepbc::lsp

@@ -57,6 +57,12 @@ std::vector<Entry> DiagnosticEntries(const Json& published) {
   return entries;
 }
 
+// In line order, as an editor lists them (the compiler lists structures left open last).
+std::vector<Entry> ByLine(std::vector<Entry> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
+  return entries;
+}
+
 class LanguageServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,7 +90,9 @@ TEST_F(LanguageServerTest, InitializeAnnouncesExactlyWhatIsServed) {
   const Json& result = response["result"];
   std::set<std::string> announced;
   for (const auto& [name, value] : result["capabilities"].items()) announced.insert(name);
-  EXPECT_EQ(announced, (std::set<std::string>{"positionEncoding", "textDocumentSync"}));
+  EXPECT_EQ(announced, (std::set<std::string>{"positionEncoding", "textDocumentSync", "completionProvider",
+                                              "signatureHelpProvider", "hoverProvider", "definitionProvider",
+                                              "referencesProvider", "documentSymbolProvider", "foldingRangeProvider"}));
   EXPECT_EQ(result["capabilities"]["positionEncoding"], "utf-16");
   EXPECT_EQ(result["capabilities"]["textDocumentSync"],
             Json::parse(R"({"openClose":true,"change":2,"save":{"includeText":false}})"));
@@ -145,7 +153,7 @@ TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
     client.OpenDocument(UriOf(c.name + ".bas"), c.text);
     const std::optional<Json> published = client.WaitForDiagnostics(UriOf(c.name + ".bas"));
     ASSERT_TRUE(published) << client.Log();
-    EXPECT_EQ(DiagnosticEntries(*published), compiled);
+    EXPECT_EQ(DiagnosticEntries(*published), ByLine(compiled));
     EXPECT_EQ((*published)["params"]["version"], 1);
     for (const Json& diagnostic : (*published)["params"]["diagnostics"]) {
       EXPECT_EQ(diagnostic["severity"], 1);
@@ -157,8 +165,8 @@ TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
 TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenElseItsLine) {
   LspClient client;
   client.Initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
-  // "é" is two units in UTF-8: the "1" the parse stops at is character 12, units 13 to 14. The FOR left
-  // open is marked on its line, from its first character that is not blank.
+  // "é" is two units in UTF-8: the "1" the parse stops at is character 12, units 13 to 14.
+  // The FOR left open is marked at its keyword.
   client.OpenDocument("untitled:1", "  PRINT \"\xC3\xA9\" 1 2\n  FOR I = 1 TO 2\n\n");
   const std::optional<Json> published = client.WaitForDiagnostics("untitled:1");
   ASSERT_TRUE(published);
@@ -166,7 +174,7 @@ TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenElseItsLine) {
   ASSERT_EQ(diagnostics.size(), 2u);
   EXPECT_EQ(diagnostics[0]["range"], Json::parse(R"({"start":{"line":0,"character":13},"end":{"line":0,"character":14}})"));
   EXPECT_EQ(diagnostics[1]["message"], "missing NEXT for the FOR on this line");
-  EXPECT_EQ(diagnostics[1]["range"], Json::parse(R"({"start":{"line":1,"character":2},"end":{"line":1,"character":16}})"));
+  EXPECT_EQ(diagnostics[1]["range"], Json::parse(R"({"start":{"line":1,"character":2},"end":{"line":1,"character":5}})"));
 }
 
 TEST_F(LanguageServerTest, ChangesClearTheDiagnosticsAfterTypingPauses) {

@@ -89,10 +89,15 @@ TEST(TextDocumentTest, IncrementalEditsInEachEncoding) {
 
 TEST(TextDocumentTest, ProgramBytesAreOneBytePerCharacter) {
   const TextDocument text(kMixedLine + "\r\n\xC3\xBF", 1);
-  const std::vector<std::uint8_t> expected = {'A', 0xE9, '?', '?', 'B', '\r', '\n', 0xFF};
-  EXPECT_EQ(text.ProgramBytes(), expected);
+  EXPECT_EQ(text.ProgramText(), "A\xE9??B\r\n\xFF");
+  // An edit keeps the compiler's bytes in step.
+  TextDocument edited(text.Text(), 1);
+  edited.Replace({{1, 0}, {1, 1}}, "\xC3\xA0", PositionEncoding::kUtf16);
+  EXPECT_EQ(edited.ProgramText(), "A\xE9??B\r\n\xE0");
   // And back: every byte is the character of the same number.
   EXPECT_EQ(Latin1ToUtf8("A\xE9\xFF\x7F"), "A\xC3\xA9\xC3\xBF\x7F");
+  EXPECT_EQ(Latin1Units("A\xE9", PositionEncoding::kUtf8), 3u);
+  EXPECT_EQ(Latin1Units("A\xE9", PositionEncoding::kUtf16), 2u);
 }
 
 TEST(TextDocumentTest, EncodingNamesAsTheProtocolSpellsThem) {

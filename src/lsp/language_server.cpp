@@ -181,7 +181,7 @@ void LanguageServer::DidOpen(const Json& params) {
   const Json& item = params.at("textDocument");
   const std::string uri = item.at("uri").get<std::string>();
   std::string text = item.at("text").get<std::string>();
-  if (text.size() > kMaxDocumentBytes) return RefuseTooLarge(uri, text.size());
+  if (text.size() > maxDocumentBytes_) return RefuseTooLarge(uri, text.size());
   documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), item.at("version").get<std::int64_t>()), now_});
 }
 
@@ -194,7 +194,7 @@ void LanguageServer::DidChange(const Json& params) {
     } else {
       document->text.ReplaceAll(change.at("text").get<std::string>());
     }
-    if (document->text.Text().size() > kMaxDocumentBytes) return RefuseTooLarge(uri, document->text.Text().size());
+    if (document->text.Text().size() > maxDocumentBytes_) return RefuseTooLarge(uri, document->text.Text().size());
   }
   document->text.SetVersion(params.at("textDocument").value("version", document->text.Version()));
   document->checkDue = now_ + kChangeSettleTime;
@@ -221,7 +221,7 @@ LanguageServer::OpenDocument* LanguageServer::Find(const std::string& uri) {
 void LanguageServer::RefuseTooLarge(const std::string& uri, std::size_t size) {
   documents_.erase(uri);
   const std::string message = "zepbc lsp: " + uri + " is too large (" + std::to_string(size) +
-                              " bytes; at most " + std::to_string(kMaxDocumentBytes) + "): not checked";
+                              " bytes; at most " + std::to_string(maxDocumentBytes_) + "): not checked";
   log_ << message << '\n';
   Send(NotificationMessage("window/showMessage", {{"type", kMessageTypeError}, {"message", message}}));
   Send(NotificationMessage("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", Json::array()}}));

@@ -36,7 +36,8 @@ class LanguageServer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  LanguageServer(MessageSink& sink, std::ostream& log) : sink_(sink), log_(log) {}
+  LanguageServer(MessageSink& sink, std::ostream& log, std::size_t maxDocumentBytes = kMaxDocumentBytes)
+      : sink_(sink), log_(log), maxDocumentBytes_(maxDocumentBytes) {}
 
   void HandleFrame(const Frame& frame, Clock::time_point now);
   // Publishes the diagnostics of every document whose check is due.
@@ -108,6 +109,7 @@ class LanguageServer {
 
   MessageSink& sink_;
   std::ostream& log_;
+  std::size_t maxDocumentBytes_;
   State state_ = State::kWaitingForInitialize;
   bool shutdownRequested_ = false;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lsp/document_uri.h"
+#include "lsp/language_server.h"
 #include "lsp/support/lsp_client.h"
 
 namespace zepbc::lsp {
@@ -203,7 +204,7 @@ TEST_F(LanguageServerTest, ChangesClearTheDiagnosticsAfterTypingPauses) {
 
   // A full change brings an error back; closing clears the list.
   client.Notify("textDocument/didChange",
-                {{"textDocument", {{"uri", uri}, {"version", 7}}}, {"contentChanges", {{{"text", "NEXT\n"}}}}});
+                {{"textDocument", {{"uri", uri}, {"version", 7}}}, {"contentChanges", Json::array({{{"text", "NEXT\n"}}})}});
   const std::optional<Json> again = client.WaitForDiagnostics(uri);
   ASSERT_TRUE(again);
   EXPECT_EQ(DiagnosticEntries(*again), (std::vector<Entry>{{1, "NEXT without FOR"}}));
@@ -331,17 +332,61 @@ TEST_F(LanguageServerTest, LifecycleAndExitStatus) {
 TEST_F(LanguageServerTest, ADocumentBeyondTheLimitIsRefusedAndTheServerGoesOn) {
   LspClient client;
   client.Initialize();
-  client.OpenDocument("untitled:huge", std::string((64u << 20) + 1, 'A'));
+  // Written as bytes: building a 64 MiB JSON value in the test would take longer than the
+  // server's work. Parsing it still takes a while in a sanitizer build.
+  client.SendBytes(FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                                R"({"uri":"untitled:huge","languageId":"b","version":1,"text":")" +
+                                std::string((64u << 20) + 1, 'A') + R"("}}})"));
   const std::optional<Json> shown = client.WaitFor(
-      [](const Json& message) { return message.value("method", "") == "window/showMessage"; });
+      [](const Json& message) { return message.value("method", "") == "window/showMessage"; }, std::chrono::seconds(100));
   ASSERT_TRUE(shown);
   EXPECT_NE((*shown)["params"]["message"].get<std::string>().find("too large"), std::string::npos);
-  // It is not kept: a change to it is one to an unknown document; others work as before.
   client.OpenDocument("untitled:small", "NEXT\n");
   const std::optional<Json> published = client.WaitForDiagnostics("untitled:small");
   ASSERT_TRUE(published);
   EXPECT_EQ((*published)["params"]["diagnostics"].size(), 1u);
   EXPECT_NE(client.Log().find("too large"), std::string::npos);
+}
+
+// The same limit in process, small enough to reach by an edit as well as by opening.
+class RecordingSink final : public MessageSink {
+ public:
+  void Send(const std::string& body) override { messages.push_back(Json::parse(body)); }
+  std::vector<Json> messages;
+};
+
+TEST(LanguageServerLimitTest, AnEditBeyondTheLimitClosesTheDocument) {
+  RecordingSink sink;
+  std::ostringstream log;
+  LanguageServer server(sink, log, 16);
+  const auto now = LanguageServer::Clock::now();
+  const auto send = [&](const Json& message) { server.HandleFrame({message.dump(), std::nullopt}, now); };
+  send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", Json::object()}});
+  const auto open = [&](const std::string& uri, const std::string& text) {
+    send({{"jsonrpc", "2.0"},
+          {"method", "textDocument/didOpen"},
+          {"params", {{"textDocument", {{"uri", uri}, {"languageId", "b"}, {"version", 1}, {"text", text}}}}}});
+  };
+  open("untitled:big", std::string(17, 'A'));
+  open("untitled:fits", std::string(16, 'A'));
+  send({{"jsonrpc", "2.0"},
+        {"method", "textDocument/didChange"},
+        {"params", {{"textDocument", {{"uri", "untitled:fits"}, {"version", 2}}},
+                    {"contentChanges", Json::array({{{"text", std::string(17, 'B')}}})}}}});
+  send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "textDocument/hover"},
+        {"params", {{"textDocument", {{"uri", "untitled:fits"}}}, {"position", {{"line", 0}, {"character", 0}}}}}});
+  server.RunDueChecks(now + std::chrono::hours(1));
+
+  std::vector<std::string> shown;
+  for (const Json& message : sink.messages) {
+    if (message.value("method", "") == "window/showMessage") shown.push_back(message["params"]["message"]);
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("untitled:big is too large (17 bytes; at most 16)"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("untitled:fits is too large"), std::string::npos) << shown[1];
+  // Neither is kept: the request finds no document and no check is left to publish.
+  EXPECT_EQ(sink.messages.back()["error"]["code"], -32602);
+  EXPECT_EQ(server.NextCheckDue(), std::nullopt);
 }
 
 }  // namespace

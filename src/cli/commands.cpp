@@ -47,8 +47,6 @@ constexpr CommandEntry kCommands[] = {
     {&kPortsCommand, RunPortsCommand},
 };
 
-constexpr std::string_view kVersionLine2 = "Compiles BASIC programs for data-collection terminals.";
-
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }
 bool IsSubcommand(const base::CommandSpec& spec) { return spec.name.find(' ') != std::string_view::npos; }
 std::string_view SubcommandOf(const base::CommandSpec& spec) { return spec.name.substr(spec.name.find(' ') + 1); }
@@ -152,10 +150,6 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
   return kExitOk;
 }
 
-std::string VersionText() {
-  return std::string(kProgramName) + " (" + std::string(kProductName) + ") " + std::string(Version()) + "\n" +
-         std::string(kVersionLine2) + "\n";
-}
 
 }  // namespace
 
@@ -182,7 +176,7 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitOk;
   }
   if (first == "--version") {
-    io.out << VersionText();
+    io.out << VersionText(kProgramName);
     return kExitOk;
   }
   const Lookup found = FindCommand(args);

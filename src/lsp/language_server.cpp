@@ -273,40 +273,38 @@ LanguageServer::Subject LanguageServer::SubjectOf(const Json& params) {
   return {text, {text.ProgramText(), TargetOf(uri)}};
 }
 
-Json LanguageServer::Completion(const Json& params) {
-  const Subject subject = SubjectOf(params);
+LanguageServer::Request LanguageServer::RequestAt(const Json& params) {
+  Subject subject = SubjectOf(params);
   const FeatureContext context{subject.text, encoding_};
   const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
-  return CompletionJson(context, assist::Complete(subject.service, at), snippets_);
+  return {subject, context, at};
+}
+
+Json LanguageServer::Completion(const Json& params) {
+  const Request request = RequestAt(params);
+  return CompletionJson(request.context, assist::Complete(request.subject.service, request.at), snippets_);
 }
 
 Json LanguageServer::SignatureHelp(const Json& params) {
-  const Subject subject = SubjectOf(params);
-  const FeatureContext context{subject.text, encoding_};
-  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
-  return SignatureHelpJson(context, assist::Signatures(subject.service, at));
+  const Request request = RequestAt(params);
+  return SignatureHelpJson(request.context, assist::Signatures(request.subject.service, request.at));
 }
 
 Json LanguageServer::Hover(const Json& params) {
-  const Subject subject = SubjectOf(params);
-  const FeatureContext context{subject.text, encoding_};
-  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
-  return HoverJson(context, assist::HoverAt(subject.service, at));
+  const Request request = RequestAt(params);
+  return HoverJson(request.context, assist::HoverAt(request.subject.service, request.at));
 }
 
 Json LanguageServer::Definition(const Json& params) {
-  const Subject subject = SubjectOf(params);
-  const FeatureContext context{subject.text, encoding_};
-  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
-  return LocationsJson(context, UriOf(params), assist::Definition(subject.service, at));
+  const Request request = RequestAt(params);
+  return LocationsJson(request.context, UriOf(params), assist::Definition(request.subject.service, request.at));
 }
 
 Json LanguageServer::References(const Json& params) {
-  const Subject subject = SubjectOf(params);
-  const FeatureContext context{subject.text, encoding_};
-  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  const Request request = RequestAt(params);
   const bool withDefinition = params.value("/context/includeDeclaration"_json_pointer, false);
-  return LocationsJson(context, UriOf(params), assist::References(subject.service, at, withDefinition));
+  return LocationsJson(request.context, UriOf(params),
+                       assist::References(request.subject.service, request.at, withDefinition));
 }
 
 Json LanguageServer::DocumentSymbols(const Json& params) {

@@ -15,6 +15,7 @@
 #include "assist/language_service.h"
 #include "language/target_terminal.h"
 #include "lsp/json_rpc.h"
+#include "lsp/language_features.h"
 #include "lsp/message_framing.h"
 #include "lsp/text_document.h"
 
@@ -101,6 +102,13 @@ class LanguageServer {
     assist::Document service;
   };
   Subject SubjectOf(const Json& params);
+  // The document and the position a request names, as the service counts them.
+  struct Request {
+    Subject subject;
+    FeatureContext context;
+    assist::Position at;
+  };
+  Request RequestAt(const Json& params);
   // Closes a document that grew beyond the limit, telling the user why.
   void RefuseTooLarge(const std::string& uri, std::size_t size);
   void Publish(const std::string& uri, const OpenDocument& document);

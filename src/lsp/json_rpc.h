@@ -18,9 +18,8 @@ enum class ErrorCode : int {
   kInvalidRequest = -32600,      // JSON, but not a request; or a request out of turn
   kMethodNotFound = -32601,
   kInvalidParams = -32602,       // missing or mistyped parameters, an unknown document
-  kInternalError = -32603,
+  kInternalError = -32603,        // the request failed inside the server
   kServerNotInitialized = -32002,  // a request before `initialize`
-  kRequestFailed = -32803,         // understood, but cannot be served (a document too large)
 };
 
 Json ResponseMessage(const Json& id, Json result);

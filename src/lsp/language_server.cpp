@@ -1,6 +1,7 @@
 #include "lsp/language_server.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "lsp/document_target.h"
 #include "lsp/document_uri.h"
@@ -129,6 +130,10 @@ void LanguageServer::HandleRequest(const Json& message) {
     Send(ErrorResponse(id, ErrorCode::kInvalidParams, error.message));
   } catch (const Json::exception& error) {
     Send(ErrorResponse(id, ErrorCode::kInvalidParams, std::string("invalid parameters: ") + error.what()));
+  } catch (const std::exception& error) {
+    // Whatever else fails is this request's failure only; the server goes on.
+    log_ << "zepbc lsp: " << method << ": " << error.what() << '\n';
+    Send(ErrorResponse(id, ErrorCode::kInternalError, error.what()));
   }
 }
 
@@ -147,6 +152,8 @@ void LanguageServer::HandleNotification(const Json& message) {
     log_ << "zepbc lsp: " << method << ": " << error.message << '\n';
   } catch (const Json::exception& error) {
     log_ << "zepbc lsp: " << method << ": invalid parameters: " << error.what() << '\n';
+  } catch (const std::exception& error) {
+    log_ << "zepbc lsp: " << method << ": " << error.what() << '\n';
   }
 }
 

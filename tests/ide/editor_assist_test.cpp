@@ -12,15 +12,10 @@
 #include "ide/editor_commands.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
-
-QString ScreenshotPath(const char* name) {
-  QDir dir(ZEPBC_BINARY_DIR);
-  dir.mkpath("screenshots");
-  return dir.filePath(QString("screenshots/%1").arg(name));
-}
 
 class EditorAssistTest : public IdeTest {
  protected:

@@ -174,6 +174,13 @@ TEST_F(EditorAssistTest, HoverTellsWhatAWordIs) {
   EXPECT_EQ(assist().hoverTextAt({1, 2}), "GRID%(1 TO 4): integer array");
   EXPECT_EQ(assist().hoverTextAt({1, 12}), "LEN(string) -> number: function (1 argument)");
   EXPECT_EQ(assist().hoverTextAt({1, 9}), "");
+  // The mouse resting on a word shows it as a tooltip; moving on hides it.
+  const long position = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL) + 12;
+  emit editor().SCN_DWELLSTART(static_cast<int>(position), 10, 10);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), "LEN(string) -> number: function (1 argument)");
+  emit editor().SCN_DWELLEND(static_cast<int>(position), 10, 10);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
 TEST_F(EditorAssistTest, GoToDefinitionByF12AndCtrlClick) {

@@ -64,7 +64,7 @@ TEST_F(EditorCommandsTest, NewCommandsHaveMenuItemsShortcutsAndHelpAfterTheSpeci
                             Expected{CommandId::GoToLine, MenuId::Edit, "Ctrl+G"},
                             Expected{CommandId::CompleteWord, MenuId::Edit, "Ctrl+Space"},
                             Expected{CommandId::GoToDefinition, MenuId::Edit, "F12"},
-                            Expected{CommandId::CheckWhileTyping, MenuId::View, ""}}) {
+                            Expected{CommandId::CheckWhileTyping, MenuId::View, "Ctrl+Shift+F7"}}) {
     const CommandRow* row = FindCommand(e.id);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->menu, e.menu);

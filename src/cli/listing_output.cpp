@@ -17,13 +17,6 @@ void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::pat
 
 }  // namespace
 
-std::optional<DiagnosticsFormat> DiagnosticsFormatByName(std::string_view name) {
-  for (const DiagnosticsFormatName& entry : kDiagnosticsFormats) {
-    if (entry.name == name) return entry.format;
-  }
-  return std::nullopt;
-}
-
 void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
                       DiagnosticsFormat format, std::ostream& out) {
   for (const compiler::Diagnostic& diagnostic : diagnostics) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -11,19 +12,10 @@ namespace zepbc::cli {
 
 // How program errors are printed: the listing as the IDE shows it ("Line   12 : ..."), or
 // "FILE:LINE: error: MESSAGE" for editors and build tools that jump to the line.
-enum class DiagnosticsFormat { kListing, kGcc };
+enum class DiagnosticsFormat : std::size_t { kListing = 0, kGcc = 1 };
 
-struct DiagnosticsFormatName {
-  std::string_view name;
-  DiagnosticsFormat format;
-};
-
-inline constexpr DiagnosticsFormatName kDiagnosticsFormats[] = {
-    {"listing", DiagnosticsFormat::kListing},
-    {"gcc", DiagnosticsFormat::kGcc},
-};
-
-std::optional<DiagnosticsFormat> DiagnosticsFormatByName(std::string_view name);
+// The names --diagnostics takes, in the order of the formats.
+inline constexpr std::string_view kDiagnosticsFormatNames[] = {"listing", "gcc"};
 
 // Prints a pass's errors, one line each ended by "\n" (the listing file's CR LF is for the
 // IDE; a terminal wants plain line ends).

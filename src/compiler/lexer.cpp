@@ -182,6 +182,11 @@ Token Lexer::Variable(VariableType type) {
     return Finish(isArray ? scalar + 4 : scalar, *found);
   }
   const std::int32_t index = table.Add(text_, state_.dimInProgress ? 1 : 0);
+  if (state_.InPass1() && !table.StorageFits()) {
+    // Arrays declared earlier leave this variable no slot its type's numbers reach.
+    diagnostics_.ReportLexError(message::kArrayTooLarge);
+    SkipToLineEnd();
+  }
   return Finish(scalar, index);
 }
 

@@ -36,6 +36,8 @@ inline constexpr std::string_view kTooManyElse = "Too many ELSE branches.";
 inline constexpr std::string_view kNextWithoutFor = "NEXT without FOR";
 inline constexpr std::string_view kWendWithoutWhile = "WEND without WHILE";
 inline constexpr std::string_view kExitOutsideLoop = "EXIT outside a loop";
+inline constexpr std::string_view kArrayTooLarge = "Array too large.";
+inline constexpr std::string_view kInvalidBounds = "Invalid array bounds.";
 
 // The lines appended at the end of pass 1 for structures still open ("Error -- missing
 // NEXT") are made from kOpenStructureRows in diagnostics.h.

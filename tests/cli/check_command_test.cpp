@@ -128,7 +128,11 @@ TEST_F(CheckCommandTest, UsageAndFileErrorsExitWithTwo) {
 TEST_F(CheckCommandTest, HelpPrintsTheUsage) {
   const CommandRun run = Zepbc({"check", "--help"});
   EXPECT_EQ(run.status, kExitOk);
-  EXPECT_EQ(run.out.rfind("usage: zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc] FILE\n", 0), 0u);
+  EXPECT_EQ(run.out.rfind("Usage: zepbc check [--target alder|birch|cedar] [--raw]\n"
+                          "                   [--diagnostics=listing|gcc] FILE\n",
+                          0),
+            0u)
+      << run.out;
 }
 
 TEST_F(CheckCommandTest, GccDiagnosticsNameTheLineOfEachStructureLeftOpen) {

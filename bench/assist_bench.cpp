@@ -8,27 +8,11 @@
 #include "assist/language_service.h"
 #include "compiler/compile_driver.h"
 #include "compiler/work_files.h"
+#include "generated_program.h"
 
 namespace {
 
 using zepbc::language::TargetTerminal;
-
-// Ten lines of blocks, loops, labels, assignments, calls and strings per unit.
-std::string Unit(int unit) {
-  const std::string n = std::to_string(unit % 40);
-  std::string text;
-  text += "L" + std::to_string(unit) + ":\r\n";
-  text += "FOR I = 1 TO 10 STEP 2\r\n";
-  text += "  A" + n + " = A" + n + " + I * (B - 3) / 2 + LEN(LEFT$(S$, 2))\r\n";
-  text += "  IF A" + n + " > 100 AND B <> 2 THEN\r\n";
-  text += "    PRINT \"big\"; A" + n + ", B\r\n";
-  text += "  ELSE IF B = 1 THEN\r\n";
-  text += "    S$ = \"one\" + T$\r\n";
-  text += "  END IF\r\n";
-  text += "NEXT I\r\n";
-  text += "IF B = 0 THEN GOTO L" + std::to_string(unit) + " ELSE B = B - 1\r\n";
-  return text;
-}
 
 std::int32_t ParsingLines(const std::string& text) {
   zepbc::compiler::CompileSession session(TargetTerminal::kBirch);
@@ -45,7 +29,7 @@ const std::string& MaximalProgram() {
     constexpr std::string_view kTyped = "X = A";
     std::string text;
     for (int unit = 0;; ++unit) {
-      const std::string next = text + Unit(unit);
+      const std::string next = text + zepbc::bench::GeneratedUnit(unit);
       if (ParsingLines(next + std::string(kTyped)) > zepbc::language::kParsingLineLimit) break;
       text = next;
     }

@@ -177,15 +177,12 @@ class CompletionBuilder {
     }
   }
 
-  void Variables() {
-    Variables(std::nullopt);
-  }
-
-  void Variables(std::optional<language::VariableType> only) {
+  // The program's variables; with `strings`, only the string (true) or the numeric (false) ones.
+  void Variables(std::optional<bool> strings = std::nullopt) {
     const auto session = detail::RunPass1(WithoutWord(), document_.target);
     for (int type = 0; type < language::kVariableTypeCount; ++type) {
       const auto variableType = static_cast<language::VariableType>(type);
-      if (only && *only != variableType) continue;
+      if (strings && *strings != (variableType == language::VariableType::kString)) continue;
       const language::VariableTable& table = session->tables().Variables(variableType);
       const TypeName& names = kTypeNames[static_cast<std::size_t>(type)];
       for (int index = 0; index < table.Count(); ++index) {
@@ -261,12 +258,12 @@ class CompletionBuilder {
 
   void Expression(std::size_t start) {
     const Expected expected = ExpectedKind(start);
-    const auto first = expected == Expected::kString ? builtins::ResultKind::kString : builtins::ResultKind::kNumber;
-    const auto second = expected == Expected::kString ? builtins::ResultKind::kNumber : builtins::ResultKind::kString;
-    if (expected == Expected::kString) Variables(language::VariableType::kString);
-    Functions(first);
-    Variables();
-    Functions(second);
+    // The program's own names first, the expected kind before the other.
+    const bool strings = expected == Expected::kString;
+    Variables(strings);
+    Functions(strings ? builtins::ResultKind::kString : builtins::ResultKind::kNumber);
+    Variables(!strings);
+    Functions(strings ? builtins::ResultKind::kNumber : builtins::ResultKind::kString);
     FormWords(start);
     for (std::string_view word : kOperatorWords) {
       Add({std::string(word), CompletionKind::kKeyword, "operator", std::string(word), false});

@@ -115,18 +115,18 @@ std::string VariableText(const Document& document, const Piece& piece) {
   return piece.text + ": " + std::string(words.scalar);
 }
 
+// "label NAME, defined on line N" (1-based, as the listing counts), or that it is not.
 std::string LabelText(const detail::LineContext& context, const Document& document, Position position,
                       const Piece& piece) {
   const std::string what = piece.kind == PieceKind::kNumber ? "line label " : "label ";
   const auto definition = Definition(document, position);
   if (definition.empty()) return what + piece.text + ": not defined";
-  const std::int32_t line = definition.front().start.line;
-  const std::string kind = line > 0 && detail::ScanLine(context.lines[static_cast<std::size_t>(line)], document.target)
-                                           .front()
-                                           .IsKeyword(token::kSub)
-                               ? "SUB "
-                               : what;
-  return kind + piece.text + ", defined on line " + std::to_string(line + 1);
+  for (const detail::LabelDefinition& label : detail::OutlineOf(context.lines, document.target).labels) {
+    if (label.nameRange != definition.front()) continue;
+    const std::string kind = label.kind == SymbolKind::kSub ? "SUB " : what;
+    return kind + piece.text + ", defined on line " + std::to_string(label.line + 1);
+  }
+  return what + piece.text;
 }
 
 bool IsLabelUse(const std::vector<Piece>& pieces, std::size_t index) {

@@ -87,7 +87,8 @@ constexpr CommandRow kCommands[] = {
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},
 
-    {C::CheckWhileTyping, M::View, false, "&Check While Typing", "", "Marks errors in the program while you type",
+    {C::CheckWhileTyping, M::View, false, "&Check While Typing\tCtrl+Shift+F7", "Ctrl+Shift+F7",
+     "Marks errors in the program while you type",
      R::Always, [](MainWindow& w) { w.editorCommands().toggleCheckWhileTyping(); }},
 };
 

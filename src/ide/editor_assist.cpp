@@ -102,7 +102,8 @@ void EditorAssist::checkNow() {
 void EditorAssist::caretMoved() {
   const std::optional<std::int32_t> typed = typing_.Line();
   typing_.CaretMoved(caretPosition().line);
-  if (typed && !typing_.Line()) applyMarks();  // the line left may now be marked
+  // The line left may now be marked; while a check is due the last one is out of date.
+  if (typed && !typing_.Line() && !checkTimer_.isActive()) applyMarks();
   const std::optional<QString> message = diagnosticAt({caretPosition().line, -1});
   emit caretLineMessage(message.value_or(QString()));
 }

@@ -105,9 +105,6 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   buildToolbar();
   buildMenus();
   buildAccelerators();
-  editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
-                                                     [this] { return compileTarget(); });
-  editorCommands_->attachMenus();
 
   for (CommandId id : {CommandId::Save, CommandId::Cut, CommandId::Copy, CommandId::Undo,
                        CommandId::Find, CommandId::Compile}) {
@@ -121,6 +118,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     setToolbarButtonEnabled(CommandId::Undo, true);
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+  // After the frame's own handlers, so that an error's message follows the status line's reset.
+  editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
+                                                     [this] { return compileTarget(); });
+  editorCommands_->attachMenus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();

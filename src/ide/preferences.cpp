@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,18 @@ constexpr const char* kCheckWhileTyping = "editor/checkWhileTyping";
 constexpr const char* kRecentFiles = "files/recent";
 constexpr const char* kPortGroup = "download";
 
-// One row per stored port field: its key and where it is in the settings.
+// One row per stored list index: its key, where it is in the settings and how many items
+// its list has (a value outside the list, from an edited file, gives the default).
 struct PortField {
   const char* key;
   int download::DownloadPortSettings::*index;
+  std::size_t items;
 };
 constexpr PortField kPortFields[] = {
-    {"baudIndex", &download::DownloadPortSettings::baudIndex},
-    {"dataBitsIndex", &download::DownloadPortSettings::dataBitsIndex},
-    {"parityIndex", &download::DownloadPortSettings::parityIndex},
-    {"flowControlIndex", &download::DownloadPortSettings::flowControlIndex},
+    {"baudIndex", &download::DownloadPortSettings::baudIndex, std::size(download::kDownloadRates)},
+    {"dataBitsIndex", &download::DownloadPortSettings::dataBitsIndex, std::size(download::kDataBitsLabels)},
+    {"parityIndex", &download::DownloadPortSettings::parityIndex, std::size(download::kParityLabels)},
+    {"flowControlIndex", &download::DownloadPortSettings::flowControlIndex, std::size(download::kFlowControlLabels)},
 };
 
 }  // namespace
@@ -59,7 +62,10 @@ download::DownloadPortSettings Preferences::lastPort() const {
   file.beginGroup(kPortGroup);
   download::DownloadPortSettings port;
   port.device = file.value("device", QString::fromStdString(port.device)).toString().toStdString();
-  for (const PortField& field : kPortFields) port.*field.index = file.value(field.key, port.*field.index).toInt();
+  for (const PortField& field : kPortFields) {
+    const int index = file.value(field.key, port.*field.index).toInt();
+    if (index >= 0 && static_cast<std::size_t>(index) < field.items) port.*field.index = index;
+  }
   port.viaIrTransceiver = file.value("viaIrTransceiver", port.viaIrTransceiver).toBool();
   return port;
 }

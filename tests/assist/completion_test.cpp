@@ -104,15 +104,23 @@ TEST(CompletionItems, CarryKindDetailAndInsertText) {
   EXPECT_EQ(grid->insertText, "GRID%(");
 }
 
-TEST(CompletionItems, OrderTheExpectedKindFirst) {
-  const auto marked = Mark("X = |");
-  const CompletionList list = Complete({marked.text, TargetTerminal::kBirch}, marked.cursor);
-  const auto firstString = std::find_if(list.items.begin(), list.items.end(),
-                                        [](const auto& i) { return i.label.ends_with('$'); });
-  const auto abs = std::find_if(list.items.begin(), list.items.end(), [](const auto& i) { return i.label == "ABS"; });
-  ASSERT_NE(firstString, list.items.end());
-  ASSERT_NE(abs, list.items.end());
-  EXPECT_LT(abs, firstString);
+TEST(CompletionItems, OrderTheProgramsNamesAndTheExpectedKindFirst) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> order;  // labels in the order they must come
+  };
+  for (const Case& c : {Case{"N$ = \"A\"\nCOUNT = 1\nX = |", {"COUNT%", "ABS", "N$", "CHR$"}},
+                        Case{"N$ = \"A\"\nCOUNT = 1\nX$ = |", {"N$", "X$", "CHR$", "COUNT%", "ABS"}}}) {
+    const auto marked = Mark(c.program);
+    const std::vector<std::string> labels = Labels(Complete({marked.text, TargetTerminal::kBirch}, marked.cursor));
+    auto previous = labels.begin();
+    for (const std::string& label : c.order) {
+      const auto at = std::find(labels.begin(), labels.end(), label);
+      ASSERT_NE(at, labels.end()) << label;
+      EXPECT_GE(at, previous) << label << " in: " << Joined(labels);
+      previous = at;
+    }
+  }
 }
 
 TEST(CompletionSnippets, ExpandToTextWithTheCaretOnTheFirstPlace) {

@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoverCase{"ArrayBounds", "DIM GRID$(2 TO 5, 3)\nGRID|$(2, 1) = \"A\"", "GRID$(2 TO 5, 1 TO 3): string array"},
         HoverCase{"Label", "GOSUB DO|NE\nEND\nDONE:\nRETURN", "label DONE, defined on line 3"},
         HoverCase{"SubLabel", "GOSUB SH|OW\nEND\nSUB SHOW\nEND SUB", "SUB SHOW, defined on line 3"},
+        HoverCase{"SubOnTheFirstLine", "SUB SH|OW\nEND SUB", "SUB SHOW, defined on line 1"},
         HoverCase{"LineLabel", "GOTO 9|00\n900 END", "line label 900, defined on line 2"},
         HoverCase{"UndefinedLabel", "GOTO NOWH|ERE", "label NOWHERE: not defined"},
         HoverCase{"CedarOnlyOnBirchIsAName", "SET_TRIG|2KEY = 1", "SET_TRIG2KEY: integer variable"},

@@ -40,6 +40,9 @@ namespace {
 constexpr int kStatusLinePartWidth = 140;
 constexpr int kStatusHelpPart = 0;
 constexpr int kStatusLinePart = 1;
+// The frame starts 2 pixels from the screen's corner and leaves 30 pixels of its height free.
+constexpr int kFrameInset = 2;
+constexpr int kFrameHeightLeft = 30;
 
 QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
 
@@ -118,7 +121,11 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
-    setGeometry(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30);
+    frameRequested_ = QRect(available.x() + kFrameInset, available.y() + kFrameInset,
+                            available.width() - 2 * kFrameInset, available.height() - kFrameHeightLeft);
+    // The position is the frame's; its size is corrected once the frame's borders are known.
+    move(frameRequested_.topLeft());
+    resize(frameRequested_.size());
   }
   settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   editor_->setFocus();
@@ -283,6 +290,17 @@ void MainWindow::updateStatusLine() {
   const CaretPlace place = editor_->caretPlace();
   setStatusText(kStatusHelpPart, "Ready");
   setStatusText(kStatusLinePart, QString("Line: %1,  Col: %2").arg(place.line).arg(place.column));
+}
+
+// The requested size is the frame's, borders and title bar included, which only the shown
+// window knows.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (frameRequested_.isNull()) return;
+  const QSize borders = frameGeometry().size() - geometry().size();
+  resize(frameRequested_.size() - borders);
+  move(frameRequested_.topLeft());
+  frameRequested_ = QRect();
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event) {

@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildMenus();
@@ -128,6 +129,7 @@ class MainWindow : public QMainWindow {
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
+  QRect frameRequested_;  // the frame's place until the first show has placed it
 };
 
 }  // namespace zepbc::ide

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <set>
@@ -41,6 +42,16 @@ TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
   for (C id : {C::New, C::Open, C::Print}) EXPECT_TRUE(window->isToolbarButtonEnabled(id));
   EXPECT_EQ(window->statusText(0), "Ready");
   EXPECT_FALSE(window->isModified());
+}
+
+// The frame (title bar and borders included) starts 2 pixels from the screen's corner, 4
+// pixels narrower than the screen and 30 pixels shorter; the client area lies inside it.
+TEST_F(FrameTest, TheFrameItselfIsPlacedWhereTheWindowShouldStart) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(frame, QRect(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30));
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_TRUE(frame.contains(window->geometry()));
 }
 
 TEST_F(FrameTest, TypingEnablesSaveUndoFindAndCompileButNotCutAndCopy) {
@@ -306,6 +317,10 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains("Tamsel BASIC Compiler (Ver 6.00a)"));
+    // The application icon, from the resources linked into the IDE.
+    bool iconShown = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) iconShown = iconShown || !label->pixmap().isNull();
+    EXPECT_TRUE(iconShown);
     return int(QDialog::Accepted);
   });
   window->runCommand(C::About);

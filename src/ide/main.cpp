@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ide/app_info.h"
+#include "ide/application_identity.h"
 #include "ide/icon_themes.h"
 #include "ide/main_window.h"
 #include "ide/user_interaction.h"
@@ -13,10 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("zepbc-ide");
-  QApplication::setOrganizationName("zepbc");
-  QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
-  QApplication::setDesktopFileName("zepbc-ide");
+  zepbc::ide::SetApplicationIdentity();
   zepbc::ide::UseSystemIconThemes();
 
   QCommandLineParser parser;

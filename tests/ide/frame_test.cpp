@@ -12,6 +12,7 @@
 #include <set>
 
 #include "ide/app_info.h"
+#include "ide/application_identity.h"
 #include "ide/find_dialog.h"
 #include "support/ide_fixture.h"
 
@@ -31,6 +32,15 @@ TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
 }
 
 using FrameTest = IdeTest;
+
+// A display name would be appended by the platform to every caption ("Find — ..."); the
+// window system gets each title exactly as it is set.
+TEST(ApplicationIdentityTest, SetsNoDisplayNameForThePlatformToAppend) {
+  SetApplicationIdentity();
+  EXPECT_EQ(QGuiApplication::applicationName(), "zepbc-ide");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "zepbc-ide");
+}
 
 TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
   EXPECT_EQ(window->windowTitle(), kTitle);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -45,6 +46,11 @@ constexpr int kFrameInset = 2;
 constexpr int kFrameHeightLeft = 30;
 
 QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
+
+QString EditRefusedStatus() {
+  return QString("Edit refused: the editor holds at most %1 characters")
+      .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(kEditorTextLimit)));
+}
 
 
 bool ClipboardHasText() {
@@ -118,6 +124,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     setToolbarButtonEnabled(CommandId::Undo, true);
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+  connect(editor_, &SourceEditor::editRefused, this, [this] {
+    QApplication::beep();
+    setStatusText(kStatusHelpPart, EditRefusedStatus());
+  });
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();

@@ -32,6 +32,13 @@ QMessageBox::Icon IconFor(download::NoticeIcon icon) {
   return QMessageBox::Warning;
 }
 
+// A download's message box: the notice's text, then the system's reason on a line of its own.
+void ShowNotice(UserInteraction& user, QWidget* owner, const download::Notice& notice, std::string_view detail) {
+  QString text = Latin1(notice.text);
+  if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
+  user.showMessage({owner, IconFor(notice.icon), Latin1(notice.caption), text, QMessageBox::Ok});
+}
+
 // "ProgressDlg": "Downloading..." and a bar placed as the original placed it, plus Cancel.
 class ProgressWindow : public QDialog {
  public:
@@ -73,9 +80,7 @@ class IdeDownloadUi final : public download::DownloadUi, public download::Cancel
   explicit IdeDownloadUi(UserInteraction& user) : user_(user) {}
 
   void Show(const download::Notice& notice, std::string_view detail) override {
-    QString text = Latin1(notice.text);
-    if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
-    user_.showMessage({nullptr, IconFor(notice.icon), Latin1(notice.caption), text, QMessageBox::Ok});
+    ShowNotice(user_, nullptr, notice, detail);
   }
   bool Ask(const download::Notice& question) override {
     return user_.showMessage({nullptr, IconFor(question.icon), Latin1(question.caption), Latin1(question.text),
@@ -123,22 +128,28 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   if (running_) return;
   const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString());
   if (!program.ok()) {
-    user_.showMessage({&frame_, QMessageBox::Warning, "Error", Latin1(download::kCantOpenFile.text), QMessageBox::Ok});
+    ShowNotice(user_, &frame_, download::kCantOpenFile, {});
     return;
   }
-  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
-  if (user_.execDialog(portDialog) != QDialog::Accepted) return;
-
   // After a compile the block is built from the settings now; from the menu it is read from
-  // the settings file beside the object program, at every attempt.
+  // the settings file beside the object program, at every attempt. A settings file that
+  // cannot give one is named now, before the port is asked for: the terminal would wait in
+  // vain for a block the download cannot send.
   std::unique_ptr<download::SettingsBlockSource> block;
   if (settings != nullptr) {
     const settings::SettingsBlock built = settings::BuildSettingsBlock(*settings);
     block = std::make_unique<download::BuiltSettingsBlock>(
         std::vector<std::uint8_t>(built.Bytes().begin(), built.Bytes().end()));
   } else {
-    block = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
+    auto beside = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
+    if (const std::optional<std::string> problem = beside->Problem()) {
+      ShowNotice(user_, &frame_, download::kCantOpenIniFile, *problem);
+      return;
+    }
+    block = std::move(beside);
   }
+  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
+  if (user_.execDialog(portDialog) != QDialog::Accepted) return;
 
   running_ = true;
   {

@@ -2,11 +2,14 @@
 // a chosen object program, the COM Port Properties dialog, progress and Cancel.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
@@ -157,6 +160,61 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
   EXPECT_LT(terminal.Record().frames.size(), 1u + 1 + 1 + 3 + 1 + 40);
   EXPECT_EQ(terminal.Record().endMarks, 0);
   EXPECT_FALSE(window->downloadController().isRunning());
+}
+
+// A menu download whose settings file cannot give the settings block says which file it is
+// and why, and stops before the port is asked for: the terminal hears nothing.
+struct UnusableSettingsCase {
+  const char* name;
+  std::function<void(const QString& ini)> make;
+  const char* reason;  // how the message's second line ends
+};
+
+const UnusableSettingsCase kUnusableSettings[] = {
+    {"Missing", [](const QString&) {}, ": no such file"},
+    {"TooShort", [](const QString& ini) { WriteBytes(ini, std::vector<std::uint8_t>(82, 7)); },
+     ": 82 bytes, fewer than a settings file has"},
+    {"ADirectory", [](const QString& ini) { QDir().mkpath(ini); }, ""},
+};
+
+class UnusableSettingsTest : public DownloadTest, public ::testing::WithParamInterface<UnusableSettingsCase> {};
+
+TEST_P(UnusableSettingsTest, MenuDownloadNamesTheFileAndNeverOpensThePort) {
+  TerminalSimulator terminal(TerminalScript{});
+  const QString zep = writeProgram(1, 1, settings::kBirch);
+  const QString ini = path("prog.ini");
+  QFile::remove(ini);
+  GetParam().make(ini);
+  user.openNames.push_back(zep);
+  choosePort(terminal.devicePath());
+  window->runCommand(CommandId::Download);
+  terminal.Stop();
+
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].caption, "Error");
+  const QStringList lines = user.messages[0].text.split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "Can't open the ini file!");
+  EXPECT_TRUE(lines[1].startsWith(ini + ": ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(GetParam().reason)) << lines[1].toStdString();
+  EXPECT_TRUE(user.dialogNames.empty());  // no COM Port Properties
+  EXPECT_EQ(user.dialogs.size(), 1u);
+  EXPECT_EQ(terminal.Record().handshakeRequests, 0);
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableSettingsTest, ::testing::ValuesIn(kUnusableSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After a compile the block is built from the settings in memory: no settings file is needed.
+TEST_F(DownloadTest, DownloadAfterACompileNeedsNoSettingsFile) {
+  TerminalSimulator terminal(TerminalScript{});
+  const QString zep = writeProgram(1, 1, settings::kBirch);
+  QFile::remove(path("prog.ini"));
+  choosePort(terminal.devicePath());
+  window->downloadController().downloadCompiledProgram(zep, window->projectSettings());
+  terminal.Stop();
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
 }
 
 TEST_F(DownloadTest, AFailedAttemptOffersARetry) {

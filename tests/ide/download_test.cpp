@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
@@ -204,7 +206,7 @@ TEST_P(UnusableSettingsTest, MenuDownloadNamesTheFileAndNeverOpensThePort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableSettingsTest, ::testing::ValuesIn(kUnusableSettings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // After a compile the block is built from the settings in memory: no settings file is needed.
 TEST_F(DownloadTest, DownloadAfterACompileNeedsNoSettingsFile) {
@@ -215,6 +217,91 @@ TEST_F(DownloadTest, DownloadAfterACompileNeedsNoSettingsFile) {
   window->downloadController().downloadCompiledProgram(zep, window->projectSettings());
   terminal.Stop();
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
+}
+
+// The progress window's state as a poll sees it: its text, and whether its bar shows.
+struct ProgressState {
+  QString text;
+  bool barShown = false;
+};
+
+std::optional<ProgressState> VisibleProgressWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "ProgressDlg" || !top->isVisible()) continue;
+    EXPECT_EQ(top->windowTitle(), "Progress");
+    return ProgressState{top->findChild<QLabel*>("progressText")->text(),
+                         top->findChild<QProgressBar*>("progressBar")->isVisible()};
+  }
+  return std::nullopt;
+}
+
+void ClickProgressCancel() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "ProgressDlg" && top->isVisible()) top->findChild<QPushButton*>("id2")->click();
+  }
+}
+
+// A terminal that does not answer: from the moment the port is open the progress window
+// waits for it, and its Cancel ends the download at once, which then says so.
+TEST_F(DownloadTest, ASilentTerminalIsWaitedForInTheProgressWindowWithAWorkingCancel) {
+  TerminalScript script;
+  script.silentHandshakes = download::testing::kAlways;
+  TerminalSimulator terminal(script);
+  user.openNames.push_back(writeProgram(1, 1, settings::kBirch));
+  choosePort(terminal.devicePath());
+
+  std::optional<ProgressState> seen;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    seen = VisibleProgressWindow();
+    if (!seen) return;
+    EXPECT_TRUE(window->isBusy());
+    ClickProgressCancel();
+    poll.stop();
+  });
+  poll.start();
+  window->runCommand(CommandId::Download);
+  terminal.Stop();
+
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->text, "Waiting for the terminal...");
+  EXPECT_FALSE(seen->barShown);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download cancelled."});
+  EXPECT_EQ(user.messages[0].caption, "Download");
+  EXPECT_LE(terminal.Record().handshakeRequests, 1);  // cancelled within the first wait
+  EXPECT_FALSE(VisibleProgressWindow().has_value());
+  EXPECT_FALSE(window->isBusy());
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+}
+
+// Once the handshake is answered the same window downloads, with its bar.
+TEST_F(DownloadTest, TheWaitingWindowTurnsIntoTheProgressBarOnceTheTerminalAnswers) {
+  TerminalScript script;
+  script.silentHandshakes = 1;  // the second request is answered
+  script.replyDelay = std::chrono::milliseconds(100);
+  TerminalSimulator terminal(script);
+  user.openNames.push_back(writeProgram(1, 8, settings::kBirch));
+  choosePort(terminal.devicePath());
+
+  std::vector<QString> texts;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const std::optional<ProgressState> state = VisibleProgressWindow();
+    if (state && (texts.empty() || texts.back() != state->text)) texts.push_back(state->text);
+    if (state && state->text == "Downloading...") {
+      EXPECT_TRUE(state->barShown);
+    }
+  });
+  poll.start();
+  window->runCommand(CommandId::Download);
+  poll.stop();
+  terminal.Stop();
+
+  EXPECT_EQ(texts, (std::vector<QString>{"Waiting for the terminal...", "Downloading..."}));
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
+  EXPECT_FALSE(VisibleProgressWindow().has_value());
 }
 
 TEST_F(DownloadTest, AFailedAttemptOffersARetry) {

@@ -97,7 +97,7 @@ const RefusedEditCase kRefusedEdits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, RefusedEditTest, ::testing::ValuesIn(kRefusedEdits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EditorLimitTest, AProgramLargerThanTheEditorIsNotOpened) {
   QFile big(path("big.bas"));

@@ -64,7 +64,7 @@ bool IsInProgramCharacters(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-// The client window: the source editor fills it; the output window floats above it.
+// The client window: the source editor fills it.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(QWidget* parent) : QWidget(parent) { setObjectName("Client"); }
@@ -94,8 +94,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   editor_ = new SourceEditor(client);
   editor_->setObjectName("Src");
   client->setSourceWindow(editor_);
-  output_ = new OutputWindow(client);
   setCentralWidget(client);
+  output_ = new OutputWindow(this);
+  addDockWidget(Qt::BottomDockWidgetArea, output_);
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);

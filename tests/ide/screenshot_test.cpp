@@ -42,7 +42,6 @@ TEST_F(ScreenshotTest, MainWindowWithAnErrorListing) {
   window->runCommand(CommandId::Compile);
   settle();
   ASSERT_TRUE(window->outputWindow().isVisible());
-  window->outputWindow().setGeometry(520, 10, 440, 260);
   editor().setCursorPosition(3, 17);
   settle();
   const QString file = ScreenshotPath("zepbc-ide-main-window.png");

@@ -192,7 +192,9 @@ void MainWindow::buildMenus() {
   for (const CommandRow& row : CommandTable()) {
     QMenu* popup = menus_[row.menu];
     if (row.separatorBefore) popup->addSeparator();
-    QAction* action = popup->addAction(Latin1(row.text));
+    QString text = Latin1(row.text);
+    if (!row.accelerator.empty() && !text.contains('\t')) text += '\t' + Latin1(row.accelerator);
+    QAction* action = popup->addAction(text);
     action->setObjectName(QString("id%1").arg(static_cast<int>(row.id)));
     action->setData(static_cast<int>(row.id));
     const CommandId id = row.id;
@@ -208,8 +210,10 @@ void MainWindow::buildAccelerators() {
     accelerator->setObjectName(QString("accel%1").arg(static_cast<int>(row.id)));
     accelerator->setShortcut(QKeySequence(Latin1(row.accelerator)));
     accelerator->setShortcutContext(Qt::WindowShortcut);
-    const CommandId id = row.id;
-    connect(accelerator, &QAction::triggered, this, [this, id] { runCommand(id); });
+    // Like its menu item: a key does nothing while the item would be grayed.
+    connect(accelerator, &QAction::triggered, this, [this, &row] {
+      if (menuRuleHolds(row.rule)) runCommand(row.id);
+    });
     addAction(accelerator);
   }
 }
@@ -274,6 +278,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
     case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenListingNamesLines: return output_->namesSourceLines();
   }
   return false;
 }
@@ -458,6 +463,26 @@ void MainWindow::compile() {
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+void MainWindow::goToNextError() {
+  if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();
+}
+
+void MainWindow::goToPreviousError() {
+  if (!output_->selectListedError(ListingStep::Previous)) QApplication::beep();
+}
+
+// From the output window to the editor, from anywhere else to the output window.
+void MainWindow::switchWindow() {
+  if (output_->isAncestorOf(QApplication::focusWidget())) {
+    editor_->setFocus();
+    return;
+  }
+  output_->show();
+  output_->raise();
+  output_->activateWindow();
+  output_->editor()->setFocus();
+}
 void MainWindow::configure(CommandId id) {
   const ConfigureDialogRow* row = FindConfigureDialog(id);
   if (row == nullptr) return;

@@ -85,6 +85,9 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void goToNextError();
+  void goToPreviousError();
+  void switchWindow();
   void configure(CommandId id);
   void about();
 

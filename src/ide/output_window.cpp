@@ -56,7 +56,10 @@ OutputWindow::OutputWindow(QWidget* parent) : QDockWidget("Output Window", paren
   editor_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   editor_->setMarginWidth(1, 0);  // a listing needs no symbol margin
   connect(editor_, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int line, int) {
-    if (auto sourceLine = ListedSourceLine(listingLine(line))) emit sourceLineRequested(*sourceLine);
+    if (auto sourceLine = ListedSourceLine(listingLine(line))) {
+      currentEntry_ = line;
+      emit sourceLineRequested(*sourceLine);
+    }
   });
   setWidget(editor_);
 
@@ -77,7 +80,40 @@ void OutputWindow::showListing(std::span<const std::uint8_t> listing) {
                          reinterpret_cast<const char*>(listing.data()));
   editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+  currentEntry_ = -1;
   widenToListing();
+}
+
+bool OutputWindow::namesSourceLines() const {
+  for (int line = 0; line < editor_->lines(); ++line) {
+    if (ListedSourceLine(listingLine(line))) return true;
+  }
+  return false;
+}
+
+bool OutputWindow::selectListedError(ListingStep step) {
+  const int direction = step == ListingStep::Next ? 1 : -1;
+  const int lines = editor_->lines();
+  int line = currentEntry_ < 0 && step == ListingStep::Previous ? lines : currentEntry_;
+  for (line += direction; line >= 0 && line < lines; line += direction) {
+    if (const std::optional<int> sourceLine = ListedSourceLine(listingLine(line))) {
+      selectEntry(line);
+      emit sourceLineRequested(*sourceLine);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Marks the entry gone to, as a selection of its whole line.
+void OutputWindow::selectEntry(int zeroBasedLine) {
+  currentEntry_ = zeroBasedLine;
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                            static_cast<unsigned long>(zeroBasedLine));
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          static_cast<unsigned long>(zeroBasedLine));
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+  editor_->ensureLineVisible(zeroBasedLine);
 }
 
 QByteArray OutputWindow::listingLine(int zeroBasedLine) const {

@@ -21,6 +21,8 @@ std::optional<int> ListedSourceLine(QByteArrayView listingLine);
 // Every source line the listing names, in listing order.
 std::vector<int> ListedSourceLines(std::span<const std::uint8_t> listing);
 
+enum class ListingStep { Next, Previous };
+
 class OutputWindow : public QDockWidget {
   Q_OBJECT
 
@@ -34,6 +36,13 @@ class OutputWindow : public QDockWidget {
   // The window width that shows every line of the listing whole.
   int widthForListing() const;
 
+  // Some listing line names a source line.
+  bool namesSourceLines() const;
+  // Selects the next or previous listing line that names a source line, from the one last
+  // selected (by this or a double-click), and asks for that source line; false when there is
+  // none in that direction.
+  bool selectListedError(ListingStep step);
+
  signals:
   void sourceLineRequested(int line);
 
@@ -42,7 +51,10 @@ class OutputWindow : public QDockWidget {
   // otherwise.
   void widenToListing();
 
+  void selectEntry(int zeroBasedLine);
+
   QsciScintilla* editor_ = nullptr;
+  int currentEntry_ = -1;  // the listing line last gone to, -1 before the first
 };
 
 }  // namespace zepbc::ide

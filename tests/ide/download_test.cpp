@@ -44,6 +44,21 @@ class DownloadTest : public IdeTest {
     return zep;
   }
 
+  // A menu download of a Birch program to `terminal`; `onPoll` runs every 20 ms meanwhile
+  // (the event loop turns while the terminal is waited for) and may stop its timer.
+  void downloadWhilePolling(TerminalSimulator& terminal, std::uint16_t lineBlocks, std::uint16_t codeBlocks,
+                            const std::function<void(QTimer&)>& onPoll) {
+    user.openNames.push_back(writeProgram(lineBlocks, codeBlocks, settings::kBirch));
+    choosePort(terminal.devicePath());
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] { onPoll(poll); });
+    poll.start();
+    window->runCommand(CommandId::Download);
+    poll.stop();
+    terminal.Stop();
+  }
+
   // Answers the COM Port Properties dialog with the simulator's device.
   void choosePort(const std::string& device) {
     user.dialogs.push_back([device](QDialog& dialog) {
@@ -131,16 +146,10 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
   TerminalScript script;
   script.replyDelay = std::chrono::milliseconds(150);  // a slow terminal
   TerminalSimulator terminal(script);
-  const QString zep = writeProgram(2, 40, settings::kBirch);
-  user.openNames.push_back(zep);
-  choosePort(terminal.devicePath());
 
-  // The event loop runs while the terminal is waited for: this timer sees the progress
-  // window with its bar moving and presses Cancel.
+  // This poll sees the progress window with its bar moving and presses Cancel.
   int sawProgress = -1;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  downloadWhilePolling(terminal, 2, 40, [&](QTimer& poll) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->objectName() != "ProgressDlg" || !top->isVisible()) continue;
       auto* bar = top->findChild<QProgressBar*>("progressBar");
@@ -153,9 +162,6 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
       poll.stop();
     }
   });
-  poll.start();
-  window->runCommand(CommandId::Download);
-  terminal.Stop();
 
   EXPECT_GT(sawProgress, 0);
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download cancelled."});
@@ -247,22 +253,14 @@ TEST_F(DownloadTest, ASilentTerminalIsWaitedForInTheProgressWindowWithAWorkingCa
   TerminalScript script;
   script.silentHandshakes = download::testing::kAlways;
   TerminalSimulator terminal(script);
-  user.openNames.push_back(writeProgram(1, 1, settings::kBirch));
-  choosePort(terminal.devicePath());
-
   std::optional<ProgressState> seen;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  downloadWhilePolling(terminal, 1, 1, [&](QTimer& poll) {
     seen = VisibleProgressWindow();
     if (!seen) return;
     EXPECT_TRUE(window->isBusy());
     ClickProgressCancel();
     poll.stop();
   });
-  poll.start();
-  window->runCommand(CommandId::Download);
-  terminal.Stop();
 
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(seen->text, "Waiting for the terminal...");
@@ -281,23 +279,14 @@ TEST_F(DownloadTest, TheWaitingWindowTurnsIntoTheProgressBarOnceTheTerminalAnswe
   script.silentHandshakes = 1;  // the second request is answered
   script.replyDelay = std::chrono::milliseconds(100);
   TerminalSimulator terminal(script);
-  user.openNames.push_back(writeProgram(1, 8, settings::kBirch));
-  choosePort(terminal.devicePath());
-
   std::vector<QString> texts;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  downloadWhilePolling(terminal, 1, 8, [&](QTimer&) {
     const std::optional<ProgressState> state = VisibleProgressWindow();
     if (state && (texts.empty() || texts.back() != state->text)) texts.push_back(state->text);
     if (state && state->text == "Downloading...") {
       EXPECT_TRUE(state->barShown);
     }
   });
-  poll.start();
-  window->runCommand(CommandId::Download);
-  poll.stop();
-  terminal.Stop();
 
   EXPECT_EQ(texts, (std::vector<QString>{"Waiting for the terminal...", "Downloading..."}));
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});

@@ -309,14 +309,25 @@ void MainWindow::updateStatusLine() {
 }
 
 // The requested size is the frame's, borders and title bar included, which only the shown
-// window knows.
+// window knows; some window systems tell them only when the frame has been moved into place.
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (frameRequested_.isNull()) return;
+  placeFrame();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  placeFrame();
+}
+
+void MainWindow::placeFrame() {
+  if (frameRequested_.isNull() || !isVisible()) return;
   const QSize borders = frameGeometry().size() - geometry().size();
-  resize(frameRequested_.size() - borders);
-  move(frameRequested_.topLeft());
-  frameRequested_ = QRect();
+  if (borders.isNull()) return;  // not known yet
+  const QRect requested = frameRequested_;
+  frameRequested_ = QRect();  // once: the user places the frame from now on
+  resize(requested.size() - borders);
+  move(requested.topLeft());
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event) {

@@ -95,12 +95,14 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();
   void buildAccelerators();
+  void placeFrame();
   bool menuRuleHolds(MenuRule rule) const;
   void onSelectionMoved();
   void updateStatusLine();

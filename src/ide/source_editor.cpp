@@ -216,4 +216,9 @@ void SourceEditor::dropEvent(QDropEvent* event) {
   runEdit([&] { QsciScintilla::dropEvent(event); }, true);
 }
 
+// Composed characters: refused by the editor itself, with the modified state kept.
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+  runEdit([&] { QsciScintilla::inputMethodEvent(event); }, false);
+}
+
 }  // namespace zepbc::ide

@@ -77,6 +77,7 @@ class SourceEditor : public QsciScintilla {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   // Every cut, copy and drag of this editor: its text, marked as this editor's.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 

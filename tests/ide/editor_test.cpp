@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include <functional>
 
@@ -77,6 +78,12 @@ TEST_P(RefusedEditTest, LeavesTextAndModifiedStateAloneAndSaysWhy) {
 
 const RefusedEditCase kRefusedEdits[] = {
     {"TypedCharacter", 0, [](SourceEditor& e, MainWindow&) { QTest::keyClicks(&e, "a"); }},
+    {"ComposedCharacter", 0,
+     [](SourceEditor& e, MainWindow&) {
+       QInputMethodEvent composed;
+       composed.setCommitString("e");
+       QApplication::sendEvent(&e, &composed);
+     }},
     {"EnterOverOneCharacter", 1, [](SourceEditor& e, MainWindow&) { QTest::keyClick(&e, Qt::Key_Return); }},
     {"MenuPasteOverASmallerSelection", 2,
      [](SourceEditor&, MainWindow& w) {

@@ -2,10 +2,13 @@
 
 #include <QGuiApplication>
 
+#include "version.h"
+
 namespace zepbc::ide {
 
 void SetApplicationIdentity() {
   QGuiApplication::setApplicationName("zepbc-ide");
+  QGuiApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
   QGuiApplication::setOrganizationName("zepbc");
   QGuiApplication::setDesktopFileName("zepbc-ide");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Who the IDE is to the desktop: its application, organisation and desktop-entry names,
-// which also place its per-user files.
+// Who the IDE is to the desktop: its application, organisation and desktop-entry names
+// (which also place its per-user files) and its version.
 
 namespace zepbc::ide {
 

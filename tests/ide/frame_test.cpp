@@ -38,6 +38,7 @@ using FrameTest = IdeTest;
 TEST(ApplicationIdentityTest, SetsNoDisplayNameForThePlatformToAppend) {
   SetApplicationIdentity();
   EXPECT_EQ(QGuiApplication::applicationName(), "zepbc-ide");
+  EXPECT_EQ(QGuiApplication::applicationVersion(), QString::fromLatin1(zepbc::Version()));
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
   EXPECT_EQ(QGuiApplication::desktopFileName(), "zepbc-ide");
 }
@@ -326,7 +327,7 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     EXPECT_NE(dialog.findChild<QLabel*>(), nullptr);
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.contains("Tamsel BASIC Compiler (Ver 6.00a)"));
+    EXPECT_TRUE(texts.contains(QString::fromStdString("Tamsel BASIC Compiler (Ver " + std::string(zepbc::Version()) + ")")));
     // The application icon, from the resources linked into the IDE.
     bool iconShown = false;
     for (QLabel* label : dialog.findChildren<QLabel*>()) iconShown = iconShown || !label->pixmap().isNull();

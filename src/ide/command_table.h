@@ -30,7 +30,7 @@ enum class CommandId : int {
   SyntaxCheck = 3102,
   Compile = 3103,
   Download = 3104,
-  // Beyond the specification's commands: keyboard access to the error listing.
+  // Keyboard access to the error listing, after the Compile menu's first three.
   NextError = 3201,
   PreviousError = 3202,
   SwitchWindow = 3203,

@@ -23,7 +23,7 @@ struct ShownKey {
   const char* menuText;
 };
 
-// In menu order, after the specification's items of the Compile menu.
+// The Compile menu in order: its three commands, then those of the error listing.
 const ShownKey kShownKeys[] = {
     {C::SyntaxCheck, "&Syntax Checking\tCtrl+F7"},
     {C::Compile, "&Compile\tF7"},

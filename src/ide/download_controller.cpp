@@ -40,8 +40,8 @@ void ShowNotice(UserInteraction& user, QWidget* owner, const download::Notice& n
 }
 
 // "ProgressDlg": from the moment the port is open it waits for the terminal, with Cancel;
-// once the handshake is answered it says "Downloading..." over a bar placed as the original
-// placed it.
+// once the handshake is answered it says "Downloading..." over a bar 14 pixels in from the
+// sides, half the window's height down.
 class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(bool& cancelFlag) : QDialog(nullptr) {

@@ -82,7 +82,9 @@ TEST_F(EditorCommandsTest, NewCommandsHaveMenuItemsShortcutsAndHelpAfterTheSpeci
 }
 
 TEST_F(EditorCommandsTest, FindNextAndPreviousRepeatTheLastFind) {
-  setText("ab ab ab");
+  // Typed, so that Find and its keys are enabled as for an edited text.
+  type("ab ab ab");
+  editor().setCursorPosition(0, 0);
   // Without a search yet, F3 opens Find.
   QTest::keyClick(window.get(), Qt::Key_F3);
   settle();

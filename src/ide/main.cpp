@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("zepbc-ide");
   QApplication::setOrganizationName("zepbc");
   QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
-  QApplication::setDesktopFileName("zepbc-ide");
+  QApplication::setDesktopFileName("org.tamsel.zepbc_ide");
   zepbc::ide::UseSystemIconThemes();
 
   QCommandLineParser parser;

@@ -4,7 +4,10 @@
 
 namespace zepbc {
 
-// The version of the tools, as the build stamps it.
+// The version of both executables, as the build stamps it (the project version).
 std::string_view Version();
+
+// The product both executables belong to, as their version lines and the IDE name it.
+inline constexpr std::string_view kProductName = "Tamsel BASIC Compiler";
 
 }  // namespace zepbc

@@ -20,6 +20,8 @@ complete_words() {
   COMP_WORDS=("$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMP_LINE="$*"
+  # bash splits "--opt=value" at "=" into three words; the line itself has no blanks there.
+  COMP_LINE=${COMP_LINE// = /=}
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _zepbc zepbc "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
@@ -63,6 +65,10 @@ expect_not_offers "no program text for dump" "prog.bas" zepbc dump ""
 expect_offers "settings subcommands" "show init" zepbc settings ""
 expect_offers "settings files for settings show" "prog.ini" zepbc settings show ""
 expect_offers "baud rates for download" "115200 9600" zepbc download --baud ""
+expect_offers "programs and object programs for download" "prog.bas prog.zep" zepbc download --port /dev/ttyS0 ""
+expect_offers "options of a subcommand" "--target --reader" zepbc settings init --
+expect_offers "templates for new" "minimal dbf-lookup" zepbc new --template ""
+expect_offers "a joined option's values" "listing gcc" zepbc compile --diagnostics = ""
 
 if ((failures)); then
   echo "$failures completion check(s) failed"

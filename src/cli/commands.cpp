@@ -8,6 +8,7 @@
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
+#include "cli/new_command.h"
 #include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
@@ -45,6 +46,7 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kNewCommand, RunNew},
 };
 
 constexpr std::string_view kVersionLine2 = "Compiles BASIC programs for data-collection terminals.";

@@ -1,6 +1,7 @@
 #include "templates/program_templates.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -42,9 +43,16 @@ constexpr ProgramTemplate kTemplates[] = {
      ArticleDbf},
 };
 
+constexpr auto kTemplateNames = [] {
+  std::array<std::string_view, std::size(kTemplates)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kTemplates[i].name;
+  return names;
+}();
+
 }  // namespace
 
 std::span<const ProgramTemplate> ProgramTemplates() { return kTemplates; }
+std::span<const std::string_view> ProgramTemplateNames() { return kTemplateNames; }
 
 const ProgramTemplate* FindProgramTemplate(std::string_view name) {
   const auto found = std::ranges::find(kTemplates, name, &ProgramTemplate::name);

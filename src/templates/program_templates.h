@@ -25,6 +25,8 @@ struct ProgramTemplate {
 };
 
 std::span<const ProgramTemplate> ProgramTemplates();
+// The templates' names, in table order (for option choices and completion).
+std::span<const std::string_view> ProgramTemplateNames();
 inline constexpr std::string_view kDefaultTemplateName = "minimal";
 const ProgramTemplate* FindProgramTemplate(std::string_view name);
 

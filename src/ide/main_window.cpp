@@ -27,6 +27,7 @@
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
+#include "ide/program_starters.h"
 #include "ide/qt_text.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
@@ -181,7 +182,10 @@ void MainWindow::buildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     menuActions_[id] = action;
   }
+  AddProgramStarterMenus(*this, *menus_[MenuId::File], FindExamplesFolder(QApplication::applicationDirPath()));
 }
+
+void MainWindow::showMenuHelp(const QString& text) { setStatusText(kStatusHelpPart, text.isEmpty() ? "Ready" : text); }
 
 void MainWindow::buildAccelerators() {
   for (const CommandRow& row : CommandTable()) {
@@ -336,6 +340,23 @@ void MainWindow::openProgram() {
 }
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
+
+void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings) {
+  if (!mayDiscardChanges()) return;
+  makeUntitled();
+  if (!editor_->setProgramBytes(text)) {
+    showFileError("The program is too large for the editor.");
+    return;
+  }
+  settings_ = settings;
+  editor_->recolor();  // the target decides a few keywords
+  // Not saved anywhere yet: Save asks for a name, closing asks whether to save.
+  setSettingsModified();
+}
+
+void MainWindow::showFileError(const QString& text) {
+  user_.showMessage({this, QMessageBox::Warning, "Error", text, QMessageBox::Ok});
+}
 
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();

@@ -6,8 +6,10 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "ide/command_table.h"
 #include "ide/document_controller.h"
@@ -60,6 +62,13 @@ class MainWindow : public QMainWindow {
   settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
+  // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
+  // after the save question; nothing on disk belongs to it until it is saved under a name.
+  void startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings);
+  // A file problem of a command beyond the menus of old ("Error", warning icon).
+  void showFileError(const QString& text);
+  // The status bar's help part shows `text` (menu help), "Ready" when empty.
+  void showMenuHelp(const QString& text);
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }

@@ -12,7 +12,6 @@ constexpr std::string_view kHelpRowText = "-h, --help";
 constexpr std::string_view kHelpRowMeaning = "show this help";
 constexpr std::size_t kHelpWidth = 80;  // a terminal's usual width
 
-bool IsHelpFlag(std::string_view arg) { return std::ranges::find(kHelpFlags, arg) != std::end(kHelpFlags); }
 
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
@@ -49,6 +48,11 @@ std::string OperandSynopsis(const CommandSpec& spec) {
   return spec.operandRequired ? text : "[" + text + "]";
 }
 
+// "zepbc check", or "zepbc-ide" for a program's own spec.
+std::string CommandName(std::string_view program, const CommandSpec& spec) {
+  return spec.name.empty() ? std::string(program) : std::string(program) + " " + std::string(spec.name);
+}
+
 std::string JoinWords(std::span<const std::string> words) {
   std::string text;
   for (const std::string& word : words) {
@@ -68,7 +72,7 @@ class ArgumentReader {
 
   ParseOutcome Read() {
     // Asking for the help wins over every problem of the other arguments.
-    if (HelpAsked()) {
+    if (HelpRequested(args_)) {
       parsed_.helpAsked = true;
       return {std::move(parsed_), {}};
     }
@@ -88,14 +92,6 @@ class ArgumentReader {
   }
 
  private:
-  bool HelpAsked() const {
-    for (std::string_view arg : args_) {
-      if (arg == kEndOfOptions) return false;
-      if (IsHelpFlag(arg)) return true;
-    }
-    return false;
-  }
-
   bool ReadOption(std::string_view arg) {
     std::string_view flag = arg;
     std::optional<std::string_view> joinedValue;
@@ -195,6 +191,18 @@ ParseOutcome ParseArguments(const CommandSpec& spec, std::span<const std::string
   return ArgumentReader(spec, args).Read();
 }
 
+bool FlagGiven(std::span<const std::string_view> args, std::string_view flag) {
+  for (std::string_view arg : args) {
+    if (arg == kEndOfOptions) return false;
+    if (arg == flag) return true;
+  }
+  return false;
+}
+
+bool HelpRequested(std::span<const std::string_view> args) {
+  return std::ranges::any_of(kHelpFlags, [args](std::string_view flag) { return FlagGiven(args, flag); });
+}
+
 std::string ShortSynopsis(const CommandSpec& spec) {
   std::vector<std::string> words{std::string(spec.name)};
   bool hasOptional = false;
@@ -227,7 +235,7 @@ std::string FullSynopsis(const CommandSpec& spec) {
 // "Usage: PROGRAM NAME PARTS", continued under the first part where a line would pass the
 // help's width; no part is split.
 std::string UsageLines(std::string_view program, const CommandSpec& spec) {
-  std::string text = "Usage: " + std::string(program) + " " + std::string(spec.name);
+  std::string text = "Usage: " + CommandName(program, spec);
   const std::size_t indent = text.size() + 1;
   std::size_t lineStart = 0;
   for (const std::string& part : SynopsisParts(spec)) {
@@ -240,9 +248,14 @@ std::string UsageLines(std::string_view program, const CommandSpec& spec) {
   return text + "\n";
 }
 
-std::string FormatColumns(std::span<const std::pair<std::string, std::string>> rows) {
+std::size_t WidestLeft(const ColumnRows& rows) {
   std::size_t widest = 0;
   for (const auto& [left, right] : rows) widest = std::max(widest, left.size());
+  return widest;
+}
+
+std::string FormatColumns(const ColumnRows& rows, std::size_t leftWidth) {
+  const std::size_t widest = std::max(leftWidth, WidestLeft(rows));
   std::string text;
   for (const auto& [left, right] : rows) {
     text += "  " + left + std::string(widest - left.size() + 2, ' ') + right + "\n";
@@ -253,7 +266,7 @@ std::string FormatColumns(std::span<const std::pair<std::string, std::string>> r
 std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
   std::string text = UsageLines(program, spec);
   text += std::string(spec.description) + "\n\nOptions:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  ColumnRows rows;
   for (const OptionSpec& option : spec.options) {
     std::string left(option.flag);
     if (!option.valueName.empty()) left += (option.joined ? "=" : " ") + std::string(option.valueName);
@@ -263,7 +276,7 @@ std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
   text += FormatColumns(rows);
   if (!spec.notes.empty()) text += "\n" + std::string(spec.notes);
   if (!spec.exitCodes.empty()) {
-    std::vector<std::pair<std::string, std::string>> exits;
+    ColumnRows exits;
     for (const ExitCodeSpec& exit : spec.exitCodes) exits.emplace_back(std::to_string(exit.status), std::string(exit.meaning));
     text += "\nExit status:\n" + FormatColumns(exits);
   }
@@ -271,8 +284,8 @@ std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
 }
 
 std::string UsageErrorLine(std::string_view program, const CommandSpec& spec, std::string_view problem) {
-  const std::string command = std::string(program) + " " + std::string(spec.name);
-  return command + ": " + std::string(problem) + " (Usage: " + std::string(program) + " " + ShortSynopsis(spec) +
+  const std::string command = CommandName(program, spec);
+  return command + ": " + std::string(problem) + " (Usage: " + JoinWords(std::vector<std::string>{std::string(program), ShortSynopsis(spec)}) +
          "; see '" + command + " --help')";
 }
 

@@ -38,7 +38,7 @@ struct ExitCodeSpec {
 };
 
 struct CommandSpec {
-  std::string_view name;         // "check", or "settings init" for a subcommand
+  std::string_view name;         // "check", "settings init" for a subcommand; empty for a program's own
   std::string_view summary;      // a few words, for the list of commands
   std::string_view description;  // the help's first paragraph
   std::span<const OptionSpec> options;
@@ -82,13 +82,19 @@ struct ParseOutcome {
 
 ParseOutcome ParseArguments(const CommandSpec& spec, std::span<const std::string_view> args);
 
+// True when `flag` stands among the arguments before a "--" (for the questions a program
+// answers before it reads the rest, such as --help and --version).
+bool FlagGiven(std::span<const std::string_view> args, std::string_view flag);
+// True when -h or --help stands among them.
+bool HelpRequested(std::span<const std::string_view> args);
+
 // "compile [OPTIONS] FILE": the command with its required options and its operand, the other
 // options as [OPTIONS].
 std::string ShortSynopsis(const CommandSpec& spec);
 // "compile [--target alder|birch|cedar] [--raw] [-o OUT] FILE", every option shown.
 std::string FullSynopsis(const CommandSpec& spec);
 
-// The whole help of `program` `spec.name`: the usage line, the description, every option,
+// The whole help of `program` `spec.name` (or of `program` itself when the name is empty): the usage line, the description, every option,
 // the notes and the exit codes.
 std::string FormatHelp(std::string_view program, const CommandSpec& spec);
 
@@ -96,8 +102,10 @@ std::string FormatHelp(std::string_view program, const CommandSpec& spec);
 // 'PROGRAM NAME --help')", without its line end.
 std::string UsageErrorLine(std::string_view program, const CommandSpec& spec, std::string_view problem);
 
-// Two columns: each left text padded to the widest one, then its right text, each row
-// indented by two blanks and ended by "\n".
-std::string FormatColumns(std::span<const std::pair<std::string, std::string>> rows);
+// Two columns: each left text padded to the widest one (or to `leftWidth` when wider), then
+// its right text, each row indented by two blanks and ended by "\n".
+using ColumnRows = std::vector<std::pair<std::string, std::string>>;
+std::string FormatColumns(const ColumnRows& rows, std::size_t leftWidth = 0);
+std::size_t WidestLeft(const ColumnRows& rows);
 
 }  // namespace zepbc::base

@@ -49,8 +49,6 @@ constexpr CommandEntry kCommands[] = {
     {&kNewCommand, RunNew},
 };
 
-constexpr std::string_view kVersionLine2 = "Compiles BASIC programs for data-collection terminals.";
-
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }
 bool IsSubcommand(const base::CommandSpec& spec) { return spec.name.find(' ') != std::string_view::npos; }
 std::string_view SubcommandOf(const base::CommandSpec& spec) { return spec.name.substr(spec.name.find(' ') + 1); }
@@ -68,19 +66,16 @@ std::string Summary() {
       "Usage: zepbc COMMAND [OPTIONS] FILE\n"
       "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
       "Commands:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  base::ColumnRows commands;
   for (const CommandEntry& command : kCommands) {
-    rows.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
+    commands.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
   }
-  const std::pair<std::string, std::string> options[] = {{"--help", "show this summary"},
-                                                         {"--version", "show the version"}};
-  rows.insert(rows.end(), std::begin(options), std::end(options));
-  const std::string table = base::FormatColumns(rows);
-  // The commands and the options share one column; the options get a heading of their own.
-  const std::size_t optionsStart = table.find("\n  --help") + 1;
-  text += table.substr(0, optionsStart);
+  const base::ColumnRows options = {{"--help", "show this summary"}, {"--version", "show the version"}};
+  // The commands and the options share one column.
+  const std::size_t width = std::max(base::WidestLeft(commands), base::WidestLeft(options));
+  text += base::FormatColumns(commands, width);
   text += "\nEach command takes --help for its options; 'zepbc help COMMAND' shows the same.\n\nOptions:\n";
-  text += table.substr(optionsStart);
+  text += base::FormatColumns(options, width);
   return text;
 }
 
@@ -96,7 +91,7 @@ std::string GroupSynopsis(std::string_view group) {
 
 std::string GroupHelp(std::string_view group) {
   std::string text = "Usage: zepbc " + GroupSynopsis(group) + "\n\nCommands:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  base::ColumnRows rows;
   for (const CommandEntry* member : GroupMembers(group)) {
     rows.emplace_back(base::ShortSynopsis(*member->spec).substr(group.size() + 1), std::string(member->spec->summary));
   }
@@ -154,10 +149,6 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
   return kExitOk;
 }
 
-std::string VersionText() {
-  return std::string(kProgramName) + " (" + std::string(kProductName) + ") " + std::string(Version()) + "\n" +
-         std::string(kVersionLine2) + "\n";
-}
 
 }  // namespace
 
@@ -184,7 +175,7 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitOk;
   }
   if (first == "--version") {
-    io.out << VersionText();
+    io.out << VersionText(kProgramName);
     return kExitOk;
   }
   const Lookup found = FindCommand(args);

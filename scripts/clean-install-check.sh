@@ -29,7 +29,7 @@ echo "== zepbc-ide --version"
 in_chroot zepbc-ide --version
 echo "== zepbc-ide starting offscreen (ended after 5 s)"
 set +e
-in_chroot bash -c 'cp /usr/share/zepbc/examples/grading.bas /tmp/ && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp timeout 5 zepbc-ide /tmp/grading.bas'
+in_chroot bash -c 'cp /usr/share/zepbc/examples/grading.bas /tmp/ && mkdir -p -m 700 /tmp/xdg && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/xdg timeout 5 zepbc-ide /tmp/grading.bas'
 status=$?
 set -e
 if [ "$status" -eq 124 ]; then echo "the IDE was running when stopped"; else echo "the IDE ended with status $status"; exit 1; fi

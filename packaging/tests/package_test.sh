@@ -34,7 +34,9 @@ grep -qF ':text/x-tamsel-basic:*.bas' "$mime_root/globs2" || fail "MIME glob *.b
 grep -qF ':application/x-tamsel-object:*.zep' "$mime_root/globs2" || fail "MIME glob *.zep missing"
 grep -q 'case-sensitive' "$source_dir/packaging/linux/zepbc-mime.xml" && fail "a MIME glob is case-sensitive"
 grep -q '^text/x-tamsel-basic text/plain$' "$mime_root/subclasses" || fail "program text is not a kind of text/plain"
-grep -q 'MimeType=.*text/x-tamsel-basic;' "$desktop" || fail "the desktop entry does not name the program type"
+for type in text/x-tamsel-basic application/x-tamsel-object; do
+  grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not name $type"
+done
 
 # The manual pages name every command and every option that --help lists.
 zepbc="$build_dir/bin/zepbc"

@@ -341,6 +341,10 @@ void MainWindow::openProgram() {
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
+void MainWindow::downloadObjectProgram(const QString& path) {
+  if (!isBusy()) download_->downloadObjectFile(path);
+}
+
 void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings) {
   if (!mayDiscardChanges()) return;
   makeUntitled();

@@ -64,6 +64,9 @@ class MainWindow : public QMainWindow {
   bool openProgramFile(const QString& path);
   // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
   // after the save question; nothing on disk belongs to it until it is saved under a name.
+  // Downloads an object program named on the command line (a file manager opening a .zep),
+  // as Compile > Download does once it is chosen.
+  void downloadObjectProgram(const QString& path);
   void startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings);
   // A file problem of a command beyond the menus of old ("Error", warning icon).
   void showFileError(const QString& text);

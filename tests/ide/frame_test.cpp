@@ -40,7 +40,7 @@ TEST(ApplicationIdentityTest, SetsNoDisplayNameForThePlatformToAppend) {
   EXPECT_EQ(QGuiApplication::applicationName(), "zepbc-ide");
   EXPECT_EQ(QGuiApplication::applicationVersion(), QString::fromLatin1(zepbc::Version()));
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
-  EXPECT_EQ(QGuiApplication::desktopFileName(), "zepbc-ide");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.tamsel.zepbc_ide");
 }
 
 TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {

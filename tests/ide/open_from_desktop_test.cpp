@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "settings/settings_file.h"
+
 #include "support/ide_fixture.h"
 
 namespace zepbc::ide::testing {
@@ -11,12 +13,15 @@ namespace {
 using OpenFromDesktopTest = IdeTest;
 
 TEST_F(OpenFromDesktopTest, AnObjectProgramAsksForThePortOfItsDownload) {
-  // Any readable file will do: the port dialog comes before anything is checked or sent.
+  // Any readable object file will do, with a usable settings file beside it: the port dialog
+  // comes before the object program is checked or anything is sent.
   const QString object = path("PROG.ZEP");
   QFile file(object);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("object");
   file.close();
+  settings::ProjectSettings defaults;
+  ASSERT_EQ(settings::WriteSettingsFile(path("PROG.ini").toStdString(), defaults), std::nullopt);
   user.dialogs.push_back([](QDialog&) { return QDialog::Rejected; });
   window->downloadObjectProgram(object);
   settle();

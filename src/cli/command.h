@@ -20,6 +20,7 @@ struct CommandIo {
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;  // progress bars are drawn only on a terminal
+  std::istream* in = nullptr;  // standard input, for the commands that read it; none: empty
 };
 
 using CommandArgs = std::span<const std::string_view>;

@@ -9,6 +9,7 @@
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/ports_command.h"
+#include "cli/run_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -27,6 +28,7 @@ constexpr CommandEntry kCommands[] = {
     {"settings", "settings show|init FILE.ini", "show a program's settings in words, or write defaults", RunSettings},
     {"download", "download --port DEV FILE", "send a program to a terminal", RunDownloadCommand},
     {"ports", "ports", "list the serial devices a download can use", RunPortsCommand},
+    {"run", "run [OPTIONS] FILE", "run a program in the simulator and print what it prints", RunRunCommand},
 };
 
 // The column the summaries start in: behind the longest usage.

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -114,20 +115,10 @@ void PrintTranscript(const std::string& transcript, std::size_t& printed, std::o
   }
 }
 
-// Runs until the program stops, fails, runs out of steps or waits for input that the stream
-// does not have.
-int Drive(simulator::Machine& machine, std::istream* input, const RunOptions& options, CommandIo& io) {
+// Runs until the program stops, fails, runs out of steps or waits for input that is not there.
+int Drive(simulator::Machine& machine, const RunOptions& options, CommandIo& io) {
   std::size_t printed = 0;
-  for (;;) {
-    const std::uint64_t left = options.maxSteps - std::min(options.maxSteps, machine.steps());
-    const simulator::RunStatus status = left == 0 ? simulator::RunStatus::kReady : machine.Run(left);
-    PrintTranscript(machine.devices().transcript, printed, io.out, false);
-    io.out.flush();
-    if (status != simulator::RunStatus::kWaitingForInput) break;
-    std::string line;
-    if (input == nullptr || !std::getline(*input, line)) break;
-    machine.devices().input.AddStream(line);
-  }
+  machine.Run(options.maxSteps);
   PrintTranscript(machine.devices().transcript, printed, io.out, true);
   if (options.screen) {
     if (printed > 0 && machine.devices().transcript.back() != '\n') io.out << '\n';
@@ -229,7 +220,13 @@ int RunRunCommand(CommandArgs args, CommandIo& io) {
   setup.folder = runOptions->folder;
   setup.clock = &clock;
   simulator::Machine machine(std::move(*program), std::move(setup));
-  return Drive(machine, input, *runOptions, io);
+  // The input is read whole first, so that scans and RFID reads wait for the program from
+  // the start, wherever they stand among the lines for INPUT.
+  if (input != nullptr) {
+    const std::string stream((std::istreambuf_iterator<char>(*input)), std::istreambuf_iterator<char>());
+    machine.devices().input.AddStream(stream);
+  }
+  return Drive(machine, *runOptions, io);
 }
 
 }  // namespace zepbc::cli

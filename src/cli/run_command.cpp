@@ -17,6 +17,7 @@
 #include "settings/program_files.h"
 #include "simulator/compile_for_run.h"
 #include "simulator/machine.h"
+#include "simulator/session.h"
 
 namespace zepbc::cli {
 
@@ -117,11 +118,22 @@ void PrintTranscript(const std::string& transcript, std::size_t& printed, std::o
 
 // Runs until the program stops, fails, runs out of steps or waits for input that is not there.
 int Drive(simulator::Machine& machine, const RunOptions& options, CommandIo& io) {
+  // In slices, printing and dropping the transcript between them: a long run neither waits
+  // to show its output nor holds it all.
+  std::string& transcript = machine.devices().transcript;
   std::size_t printed = 0;
-  machine.Run(options.maxSteps);
-  PrintTranscript(machine.devices().transcript, printed, io.out, true);
+  bool endsWithLineEnd = true;
+  while (machine.steps() < options.maxSteps && machine.status() == simulator::RunStatus::kReady) {
+    machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
+    PrintTranscript(transcript, printed, io.out, false);
+    if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
+    transcript.erase(0, printed);
+    printed = 0;
+  }
+  PrintTranscript(transcript, printed, io.out, true);
+  if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
   if (options.screen) {
-    if (printed > 0 && machine.devices().transcript.back() != '\n') io.out << '\n';
+    if (!endsWithLineEnd) io.out << '\n';
     io.out << machine.devices().screen.Text();
   }
   for (const simulator::NotPerformedCall& call : machine.notPerformed()) io.err << "not simulated: " << call.name << '\n';

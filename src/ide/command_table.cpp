@@ -68,6 +68,8 @@ constexpr CommandRow kCommands[] = {
      [](MainWindow& w) { w.compile(); }},
     {C::Download, M::Compile, false, "&Download...", "", "Downloads object code to the target machine",
      R::Always, [](MainWindow& w) { w.download(); }},
+    {C::RunInSimulator, M::Compile, true, "&Run in Simulator\tF5", "F5", "Runs the program in the simulator on the PC",
+     R::LikeCompileButton, [](MainWindow& w) { w.runInSimulator(); }},
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},

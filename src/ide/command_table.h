@@ -30,6 +30,7 @@ enum class CommandId : int {
   SyntaxCheck = 3102,
   Compile = 3103,
   Download = 3104,
+  RunInSimulator = 3110,
   TargetMachine = 4005,
   MasterCardId = 4010,
   PrimaryComPort = 4100,

@@ -26,6 +26,7 @@ class DownloadController;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
 
@@ -67,6 +68,7 @@ class MainWindow : public QMainWindow {
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
+  SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
 
   // The command handlers the command table calls.
@@ -85,6 +87,7 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void runInSimulator();
   void configure(CommandId id);
   void about();
 
@@ -124,6 +127,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again

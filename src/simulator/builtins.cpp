@@ -41,6 +41,7 @@ std::string ArgList(const CallArgs& args) {
 }
 
 std::optional<Value> Record(Devices& devices, std::string_view name, const CallArgs& args) {
+  if (devices.deviceLog.size() >= kMaxDeviceLogEntries) return std::nullopt;
   devices.deviceLog.push_back(std::string(name) + "(" + ArgList(args) + ")");
   return std::nullopt;
 }
@@ -465,7 +466,7 @@ constexpr BuiltinRow kBuiltins[] = {
     {229, kDevice, MoveToNext, "the next record becomes current"},
     {227, kDevice, MoveToPrevious, "the previous record becomes current"},
     {230, kDevice, EmptyFile, "deletes every record"},
-    {226, kDevice, FileError, "the last file call's error: 0 none, 1 no such file, 2 no such record, 3 not found, 4 not written"},
+    {226, kDevice, FileError, "the last file call's error: 0 none, 1 no such file, 2 no such record, 3 not found, 4 not written, 5 full (65,535 records)"},
 };
 
 }  // namespace

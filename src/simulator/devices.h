@@ -14,6 +14,10 @@
 
 namespace zepbc::simulator {
 
+// The device log keeps the first calls only: a program that beeps in a loop must not fill
+// the memory.
+inline constexpr std::size_t kMaxDeviceLogEntries = 1000;
+
 struct Devices {
   Screen screen;
   InputQueue input;

@@ -111,6 +111,10 @@ std::string SimulationFiles::Fit(std::string_view data, int length) const {
 void SimulationFiles::SaveTransaction(int file, std::string_view data) {
   std::vector<std::string>* records = TransactionFile(file);
   if (records == nullptr) return;
+  if (records->size() >= kMaxRecords) {
+    error_ = FileError::kFull;
+    return;
+  }
   records->push_back(Fit(data, layouts_.transactionLengths[static_cast<std::size_t>(file - 1)]));
   StoreTransactions(file);
 }
@@ -162,6 +166,10 @@ void SimulationFiles::EmptyTransactions(int file) {
 void SimulationFiles::AddRecord(int file, std::string_view data) {
   Dbf* dbf = DbfFile(file);
   if (dbf == nullptr) return;
+  if (dbf->records.size() >= kMaxRecords) {
+    error_ = FileError::kFull;
+    return;
+  }
   dbf->records.push_back(Fit(data, layouts_.dbf[static_cast<std::size_t>(file - 1)].recordLength));
   dbf->current = static_cast<int>(dbf->records.size());
   StoreDbf(file);

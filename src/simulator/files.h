@@ -40,7 +40,11 @@ enum class FileError : int {
   kNoRecord = 2,        // no current record, or a record number outside the file
   kNotFound = 3,        // FIND_RECORD found no record with the key
   kCannotWrite = 4,     // the simulation folder could not be written
+  kFull = 5,            // the file holds kMaxRecords records
 };
+
+// Records per file: far beyond a terminal's memory, and a bound on the simulator's.
+inline constexpr std::size_t kMaxRecords = 65'535;
 
 class SimulationFiles {
  public:

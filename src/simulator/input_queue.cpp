@@ -35,7 +35,15 @@ std::optional<std::string> InputQueue::TakeLine() {
   if (!keys_.empty()) {
     const std::size_t enter = keys_.find('\r');
     if (enter != std::string::npos) {
-      std::string line = keys_.substr(0, enter);
+      // A backspace key takes back the key before it.
+      std::string line;
+      for (const char key : std::string_view(keys_).substr(0, enter)) {
+        if (key != '\b') {
+          line += key;
+        } else if (!line.empty()) {
+          line.pop_back();
+        }
+      }
       keys_.erase(0, enter + 1);
       return line;
     }

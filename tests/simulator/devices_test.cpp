@@ -109,7 +109,9 @@ TEST(RunControlTest, StepLimitAndStepLine) {
   EXPECT_EQ(run.status, RunStatus::kReady);
   EXPECT_EQ(run.machine->steps(), 1000u);
 
-  testing::SourceRun stepped = RunSource("A = 1\nB = 2\nPRINT A + B", RunSetup{.maxSteps = 1});
+  RunSetup oneStep;
+  oneStep.maxSteps = 1;
+  testing::SourceRun stepped = RunSource("A = 1\nB = 2\nPRINT A + B", oneStep);
   std::vector<int> lines;
   while (stepped.machine->StepLine(1000) == RunStatus::kReady) lines.push_back(stepped.machine->CurrentSourceLine());
   EXPECT_EQ(lines, (std::vector<int>{2, 3, 4}));

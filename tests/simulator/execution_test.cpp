@@ -24,6 +24,8 @@ void PrintTo(const ExecutionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExecutionTest : public ::testing::TestWithParam<ExecutionCase> {};
 
+std::string CaseName(const ::testing::TestParamInfo<ExecutionCase>& param) { return param.param.name; }
+
 TEST_P(ExecutionTest, PrintsTheTranscript) {
   const ExecutionCase& c = GetParam();
   testing::RunSetup setup;
@@ -70,7 +72,7 @@ const ExecutionCase kControlFlow[] = {
     {"GotoLineNumberLabel", "GOTO 20\n10 PRINT \"ten\"\n20 PRINT \"twenty\"", "twenty\n"},
 };
 INSTANTIATE_TEST_SUITE_P(ControlFlow, ExecutionTest, ::testing::ValuesIn(kControlFlow),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 // Every operator, and each row of the conventions table.
 const ExecutionCase kOperators[] = {
@@ -110,7 +112,7 @@ const ExecutionCase kOperators[] = {
     {"PrintSeparators", "PRINT 1, 2; 3\nPRINT \"a\",\nPRINT\nPRINT \"b\";", "1 23\na \n\nb"},
 };
 INSTANTIATE_TEST_SUITE_P(Operators, ExecutionTest, ::testing::ValuesIn(kOperators),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 const ExecutionCase kArrays[] = {
     {"OneDimension", "DIM A(5)\nFOR I = 1 TO 5\nA(I) = I * I\nNEXT\nPRINT A(1); A(5)", "125\n"},
@@ -125,7 +127,7 @@ const ExecutionCase kArrays[] = {
     {"SecondSubscriptChecked", "DIM G(2, 2)\nG(1, 3) = 1", "", "Subscript out of range at line 2"},
 };
 INSTANTIATE_TEST_SUITE_P(Arrays, ExecutionTest, ::testing::ValuesIn(kArrays),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 const ExecutionCase kInput[] = {
     {"InputNumberAndString", "INPUT A\nINPUT B$\nPRINT A * 2; B$", "84hello\n", "", "42\nhello\n"},
@@ -137,7 +139,7 @@ const ExecutionCase kInput[] = {
      "", "ab\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Input, ExecutionTest, ::testing::ValuesIn(kInput),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 }  // namespace
 }  // namespace zepbc::simulator

@@ -24,11 +24,12 @@ namespace zepbc::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zepbc run [--target M] [--input FILE] [--screen] [--max-steps N] [--folder DIR] PROG.bas|PROG.zep";
+    "usage: zepbc run [--target M] [--raw] [--input FILE] [--screen] [--max-steps N] [--folder DIR] PROG.bas|PROG.zep";
 
 constexpr std::string_view kHelp =
     "Runs a program in the simulator (a .bas is compiled in memory first) and prints what it prints.\n"
     "  --target M       alder, birch or cedar (default: the program's settings file, else birch)\n"
+    "  --raw            compile the .bas file's bytes as they are, not the editor's work copy\n"
     "  --input FILE     the program's input (default: stdin): one line per INPUT; lines\n"
     "                   scan:TEXT and rfid:TEXT are barcode and RFID reads\n"
     "  --screen         print the final screen after the transcript\n"
@@ -78,9 +79,6 @@ std::optional<RunOptions> ParseRunOptions(CommandArgs args, std::string& error) 
           return std::nullopt;
         }
       }
-    } else if (arg == "--raw") {
-      error = "unknown option '--raw'";
-      return std::nullopt;
     } else {
       options.programArgs.push_back(arg);
     }
@@ -165,8 +163,9 @@ std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck&
   return programSettings;
 }
 
-std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, language::TargetTerminal target,
-                                                      bool objectProgram, CommandIo& io, int& status) {
+std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, const ProgramOptions& options,
+                                                      language::TargetTerminal target, CommandIo& io, int& status) {
+  const bool objectProgram = IsObjectProgramName(options.file);
   if (objectProgram) {
     codegen::ObjectReadResult read = codegen::ReadObjectProgram(check.text);
     if (!read.ok()) {
@@ -175,7 +174,8 @@ std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck&
     }
     return std::move(read.program);
   }
-  simulator::ProgramToRun built = simulator::CompileForRun(compiler::MakeWorkCopy(check.text), target);
+  simulator::ProgramToRun built =
+      simulator::CompileForRun(options.raw ? check.text : compiler::MakeWorkCopy(check.text), target);
   switch (built.compile.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       io.err << compiler::ReportAsUtf8(compiler::LimitationReport(built.compile.statistics)) << '\n';
@@ -223,7 +223,7 @@ int RunRunCommand(CommandArgs args, CommandIo& io) {
 
   int status = kExitOk;
   std::optional<codegen::ObjectProgram> program =
-      ProgramFromFile(check, *target, IsObjectProgramName(options->file), io, status);
+      ProgramFromFile(check, *options, *target, io, status);
   if (!program) return status;
   simulator::SystemClock clock;
   simulator::MachineSetup setup;

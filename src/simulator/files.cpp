@@ -1,6 +1,7 @@
 #include "simulator/files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/file_io.h"
 
@@ -69,16 +70,24 @@ void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
   if (base::WriteFileAtomically(*folder_ / name, span)) error_ = FileError::kCannotWrite;
 }
 
-void SimulationFiles::StoreTransactions(int file) {
-  std::string text;
-  for (const std::string& record : transactions_[static_cast<std::size_t>(file - 1)]) text += record + '\n';
-  Write(TransactionFileName(file), text);
-}
+void SimulationFiles::StoreTransactions(int file) { transactionDirty_[static_cast<std::size_t>(file - 1)] = true; }
 
-void SimulationFiles::StoreDbf(int file) {
-  std::string bytes;
-  for (const std::string& record : dbf_[static_cast<std::size_t>(file - 1)].records) bytes += record;
-  Write(DbfFileName(file), bytes);
+void SimulationFiles::StoreDbf(int file) { dbfDirty_[static_cast<std::size_t>(file - 1)] = true; }
+
+void SimulationFiles::Flush() {
+  if (!folder_) return;
+  for (std::size_t i = 0; i < transactions_.size(); ++i) {
+    if (!std::exchange(transactionDirty_[i], false)) continue;
+    std::string text;
+    for (const std::string& record : transactions_[i]) text += record + '\n';
+    Write(TransactionFileName(static_cast<int>(i + 1)), text);
+  }
+  for (std::size_t i = 0; i < dbf_.size(); ++i) {
+    if (!std::exchange(dbfDirty_[i], false)) continue;
+    std::string bytes;
+    for (const std::string& record : dbf_[i].records) bytes += record;
+    Write(DbfFileName(static_cast<int>(i + 1)), bytes);
+  }
 }
 
 std::vector<std::string>* SimulationFiles::TransactionFile(int file) {
@@ -124,35 +133,33 @@ int SimulationFiles::TransactionCount(int file) {
   return records == nullptr ? 0 : static_cast<int>(records->size());
 }
 
-std::string SimulationFiles::TransactionData(int file, int record) {
-  const std::vector<std::string>* records = TransactionFile(file);
-  if (records == nullptr) return {};
+// Record `record` (1-based) of a transaction file, or null with the error set.
+std::string* SimulationFiles::TransactionRecord(int file, int record) {
+  std::vector<std::string>* records = TransactionFile(file);
+  if (records == nullptr) return nullptr;
   if (record < 1 || record > static_cast<int>(records->size())) {
     error_ = FileError::kNoRecord;
-    return {};
+    return nullptr;
   }
-  return (*records)[static_cast<std::size_t>(record - 1)];
+  return &(*records)[static_cast<std::size_t>(record - 1)];
+}
+
+std::string SimulationFiles::TransactionData(int file, int record) {
+  const std::string* data = TransactionRecord(file, record);
+  return data == nullptr ? std::string() : *data;
 }
 
 void SimulationFiles::DeleteTransaction(int file, int record) {
-  std::vector<std::string>* records = TransactionFile(file);
-  if (records == nullptr) return;
-  if (record < 1 || record > static_cast<int>(records->size())) {
-    error_ = FileError::kNoRecord;
-    return;
-  }
-  records->erase(records->begin() + (record - 1));
+  if (TransactionRecord(file, record) == nullptr) return;
+  std::vector<std::string>& records = transactions_[static_cast<std::size_t>(file - 1)];
+  records.erase(records.begin() + (record - 1));
   StoreTransactions(file);
 }
 
 void SimulationFiles::UpdateTransaction(int file, int record, std::string_view data) {
-  std::vector<std::string>* records = TransactionFile(file);
-  if (records == nullptr) return;
-  if (record < 1 || record > static_cast<int>(records->size())) {
-    error_ = FileError::kNoRecord;
-    return;
-  }
-  (*records)[static_cast<std::size_t>(record - 1)] = Fit(data, layouts_.transactionLengths[static_cast<std::size_t>(file - 1)]);
+  std::string* stored = TransactionRecord(file, record);
+  if (stored == nullptr) return;
+  *stored = Fit(data, layouts_.transactionLengths[static_cast<std::size_t>(file - 1)]);
   StoreTransactions(file);
 }
 
@@ -199,14 +206,20 @@ bool SimulationFiles::FindRecord(int file, int key, std::string_view value) {
   return false;
 }
 
-std::string SimulationFiles::CurrentRecord(int file) {
+// The current record of a DBF file, or null with the error set.
+std::string* SimulationFiles::CurrentDbfRecord(int file) {
   Dbf* dbf = DbfFile(file);
-  if (dbf == nullptr) return {};
+  if (dbf == nullptr) return nullptr;
   if (dbf->current < 1 || dbf->current > static_cast<int>(dbf->records.size())) {
     error_ = FileError::kNoRecord;
-    return {};
+    return nullptr;
   }
-  return dbf->records[static_cast<std::size_t>(dbf->current - 1)];
+  return &dbf->records[static_cast<std::size_t>(dbf->current - 1)];
+}
+
+std::string SimulationFiles::CurrentRecord(int file) {
+  const std::string* record = CurrentDbfRecord(file);
+  return record == nullptr ? std::string() : *record;
 }
 
 int SimulationFiles::CurrentRecordNumber(int file) {
@@ -220,25 +233,17 @@ int SimulationFiles::RecordCount(int file) {
 }
 
 void SimulationFiles::DeleteRecord(int file) {
-  Dbf* dbf = DbfFile(file);
-  if (dbf == nullptr) return;
-  if (dbf->current < 1 || dbf->current > static_cast<int>(dbf->records.size())) {
-    error_ = FileError::kNoRecord;
-    return;
-  }
-  dbf->records.erase(dbf->records.begin() + (dbf->current - 1));
-  if (dbf->current > static_cast<int>(dbf->records.size())) dbf->current = static_cast<int>(dbf->records.size());
+  if (CurrentDbfRecord(file) == nullptr) return;
+  Dbf& dbf = dbf_[static_cast<std::size_t>(file - 1)];
+  dbf.records.erase(dbf.records.begin() + (dbf.current - 1));
+  dbf.current = std::min(dbf.current, static_cast<int>(dbf.records.size()));
   StoreDbf(file);
 }
 
 void SimulationFiles::UpdateRecord(int file, std::string_view data) {
-  Dbf* dbf = DbfFile(file);
-  if (dbf == nullptr) return;
-  if (dbf->current < 1 || dbf->current > static_cast<int>(dbf->records.size())) {
-    error_ = FileError::kNoRecord;
-    return;
-  }
-  dbf->records[static_cast<std::size_t>(dbf->current - 1)] = Fit(data, layouts_.dbf[static_cast<std::size_t>(file - 1)].recordLength);
+  std::string* record = CurrentDbfRecord(file);
+  if (record == nullptr) return;
+  *record = Fit(data, layouts_.dbf[static_cast<std::size_t>(file - 1)].recordLength);
   StoreDbf(file);
 }
 

@@ -39,7 +39,7 @@ enum class FileError : int {
   kNoSuchFile = 1,      // a file number outside 1..6 or 1..5, or a DBF file not set up
   kNoRecord = 2,        // no current record, or a record number outside the file
   kNotFound = 3,        // FIND_RECORD found no record with the key
-  kCannotWrite = 4,     // the simulation folder could not be written
+  kCannotWrite = 4,     // the simulation folder could not be written (known at the next flush)
   kFull = 5,            // the file holds kMaxRecords records
 };
 
@@ -73,6 +73,11 @@ class SimulationFiles {
 
   int LastError() const { return static_cast<int>(error_); }
 
+  // Writes the files changed since the last flush to the simulation folder. The machine
+  // flushes whenever it hands control back (a slice, a step, a stop), so a loop of saves
+  // writes a file once per slice rather than once per record.
+  void Flush();
+
   const std::vector<std::string>& Transactions(int file) const;
   const std::vector<std::string>& Records(int file) const;
   const std::optional<std::filesystem::path>& folder() const { return folder_; }
@@ -87,6 +92,8 @@ class SimulationFiles {
 
   std::vector<std::string>* TransactionFile(int file);
   Dbf* DbfFile(int file);
+  std::string* TransactionRecord(int file, int record);
+  std::string* CurrentDbfRecord(int file);
   std::string Fit(std::string_view data, int length) const;
   void Load();
   void StoreTransactions(int file);
@@ -97,6 +104,8 @@ class SimulationFiles {
   std::optional<std::filesystem::path> folder_;
   std::array<std::vector<std::string>, settings::kTransactionFileCount> transactions_{};
   std::array<Dbf, settings::kDbfFileCount> dbf_{};
+  std::array<bool, settings::kTransactionFileCount> transactionDirty_{};
+  std::array<bool, settings::kDbfFileCount> dbfDirty_{};
   FileError error_ = FileError::kNone;
 };
 

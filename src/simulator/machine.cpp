@@ -55,6 +55,7 @@ Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
 RunStatus Machine::Run(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
   for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady; ++step) Step();
+  devices_.files.Flush();
   return status_;
 }
 
@@ -65,6 +66,7 @@ RunStatus Machine::StepLine(std::uint64_t maxSteps) {
     Step();
     if (CurrentSourceLine() != line) break;
   }
+  devices_.files.Flush();
   return status_;
 }
 

@@ -162,6 +162,34 @@ TEST_F(FilesTest, DbfLookupProgram) {
   EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "B002pear  C003plum  D004fig   ");
 }
 
+TEST(FileErrorsTest, CallsOnFilesThatAreNotThereSetTheErrorAndGoOn) {
+  const struct {
+    const char* program;
+    const char* printed;
+  } cases[] = {
+      {"ADD_RECORD(1, \"x\")\nPRINT GET_FILE_ERROR; RECORD_COUNT(1)", "10"},  // DBF 1 is not set up
+      {"PRINT GET_TRANSACTION_DATA(3); GET_FILE_ERROR", "2"},
+      {"SAVE_TRANSACTION_EX(7, \"x\")\nPRINT GET_FILE_ERROR", "1"},
+      {"SAVE_TRANSACTION(\"x\")\nPRINT GET_FILE_ERROR; TRANSACTION_COUNT", "01"},
+  };
+  for (const auto& c : cases) {
+    const testing::SourceRun run = RunSource(c.program);
+    EXPECT_EQ(run.status, RunStatus::kStopped) << c.program << run.Error();
+    EXPECT_EQ(run.Transcript(), std::string(c.printed) + "\n") << c.program;
+  }
+}
+
+TEST(FileErrorsTest, AFileHoldsAtMost65535Records) {
+  RunSetup setup;
+  setup.maxSteps = 5'000'000;
+  const testing::SourceRun run = RunSource(
+      "FOR I = 1 TO 3\nFOR J = 1 TO 22000\nSAVE_TRANSACTION(\"x\")\nNEXT\nNEXT\nPRINT GET_FILE_ERROR; TRANSACTION_COUNT\n"
+      "SAVE_TRANSACTION(\"y\")\nPRINT GET_FILE_ERROR",
+      setup);
+  ASSERT_EQ(run.status, RunStatus::kStopped) << run.Error();
+  EXPECT_EQ(run.Transcript(), "565535\n5\n");
+}
+
 TEST_F(FilesTest, TransactionProgram) {
   RunSetup setup;
   setup.folder = folder_;

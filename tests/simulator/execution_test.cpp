@@ -68,6 +68,9 @@ const ExecutionCase kControlFlow[] = {
      "a\nb\n"},
     {"Sub", "GOSUB SAY\nGOSUB SAY\nGOTO FIN\nSUB SAY\nPRINT \"hi\"\nEND SUB\nFIN:", "hi\nhi\n"},
     {"FallingIntoASubReturnsWithoutGosub", "SUB SAY\nPRINT \"hi\"\nEND SUB", "hi\n", "RETURN without GOSUB at line 3"},
+    {"RunawayRecursion", "AGAIN:\nGOSUB AGAIN", "", "GOSUB nested too deeply at line 2"},
+    {"ErrorInAThenPartNamesItsLine", "A = 0\nIF A = 0 THEN PRINT 1 / A", "", "Division by zero at line 2"},
+    {"ErrorInAnElsePartNamesItsLine", "A = 0\nIF A = 1 THEN PRINT 1 ELSE PRINT 2 \\ A", "", "Division by zero at line 2"},
     {"StopEndsTheProgram", "PRINT 1\nSTOP\nPRINT 2", "1\n"},
     {"GotoLineNumberLabel", "GOTO 20\n10 PRINT \"ten\"\n20 PRINT \"twenty\"", "twenty\n"},
 };

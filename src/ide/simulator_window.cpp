@@ -188,7 +188,7 @@ void SimulatorWindow::ensureSession() {
 void SimulatorWindow::run() {
   ensureSession();
   session_->Start();
-  timer_.start();
+  timer_.start(0);
   refresh();
 }
 
@@ -215,14 +215,19 @@ void SimulatorWindow::stop() {
 void SimulatorWindow::tick() {
   if (!session_) return timer_.stop();
   session_->RunSlice();
-  if (!session_->running()) timer_.stop();  // stopped, failed, or waiting for input
+  if (!session_->running()) {
+    timer_.stop();  // stopped, failed, or waiting for input
+  } else {
+    // A WAIT is sat out by the timer, so the window stays responsive meanwhile.
+    timer_.start(static_cast<int>(session_->WaitRemaining().count()));
+  }
   refresh();
 }
 
 void SimulatorWindow::pressKey(const QString& bytes) {
   if (!session_) return;
   session_->machine().devices().input.AddKeys(bytes.toLatin1().toStdString());
-  if (session_->started()) timer_.start();
+  if (session_->started() && !timer_.isActive()) timer_.start(0);
 }
 
 void SimulatorWindow::scan() {
@@ -235,7 +240,7 @@ void SimulatorWindow::scan() {
     input.AddScan(scanned);
   }
   scanField_->clear();
-  if (session_->started()) timer_.start();
+  if (session_->started() && !timer_.isActive()) timer_.start(0);
 }
 
 void SimulatorWindow::keyPressEvent(QKeyEvent* event) {
@@ -311,8 +316,7 @@ SimulatorWindow::SessionFactory MakeSessionFactory(const std::vector<std::uint8_
   auto program = std::make_shared<const codegen::ObjectProgram>(std::move(*built.program));
   auto variables = std::make_shared<const std::vector<simulator::NamedVariable>>(std::move(built.variables));
   return [program, variables, setup] {
-    return std::make_unique<simulator::SimulationSession>(*program, *variables, setup,
-                                                          std::make_unique<simulator::SystemClock>());
+    return std::make_unique<simulator::SimulationSession>(*program, *variables, setup);
   };
 }
 

@@ -1,5 +1,6 @@
 #include "simulator/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -18,6 +19,21 @@ std::int64_t SystemClock::NowSeconds() {
 }
 
 void SystemClock::Wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+void PacedClock::Wait(std::chrono::milliseconds duration) {
+  waitEnd_ = std::chrono::steady_clock::now() + duration;
+}
+
+bool PacedClock::WaitOwed() {
+  if (waitEnd_ && std::chrono::steady_clock::now() >= *waitEnd_) waitEnd_.reset();
+  return waitEnd_.has_value();
+}
+
+std::chrono::milliseconds PacedClock::Remaining() const {
+  if (!waitEnd_) return std::chrono::milliseconds(0);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*waitEnd_ - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::milliseconds(0));
+}
 
 CalendarTime ToCalendar(std::int64_t seconds) {
   using namespace std::chrono;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace zepbc::simulator {
 
@@ -14,12 +15,29 @@ class Clock {
   // Local wall time, in seconds since the epoch.
   virtual std::int64_t NowSeconds() = 0;
   virtual void Wait(std::chrono::milliseconds duration) = 0;
+  // A wait that is still to be sat out; the machine runs no further until it is over.
+  virtual bool WaitOwed() { return false; }
 };
 
 class SystemClock final : public Clock {
  public:
   std::int64_t NowSeconds() override;
   void Wait(std::chrono::milliseconds duration) override;
+};
+
+// For a window: WAIT does not block the caller. The wait is owed until the PC clock has
+// passed its end; the machine stops at it and the window resumes it then.
+class PacedClock final : public Clock {
+ public:
+  std::int64_t NowSeconds() override { return system_.NowSeconds(); }
+  void Wait(std::chrono::milliseconds duration) override;
+  bool WaitOwed() override;
+  // What is left of the wait, 0 when none is owed.
+  std::chrono::milliseconds Remaining() const;
+
+ private:
+  SystemClock system_;
+  std::optional<std::chrono::steady_clock::time_point> waitEnd_;
 };
 
 class VirtualClock final : public Clock {

@@ -54,7 +54,9 @@ Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
 
 RunStatus Machine::Run(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
-  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady; ++step) Step();
+  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
+    Step();
+  }
   devices_.files.Flush();
   return status_;
 }
@@ -62,7 +64,7 @@ RunStatus Machine::Run(std::uint64_t maxSteps) {
 RunStatus Machine::StepLine(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
   const int line = CurrentSourceLine();
-  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady; ++step) {
+  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
     Step();
     if (CurrentSourceLine() != line) break;
   }
@@ -216,10 +218,12 @@ SlotRef Machine::ArrayElement(const DecodedElement& element) {
   }
   const std::optional<std::int32_t> i = AsWhole(Pop());
   if (!i || *i < element.lower1 || *i > element.upper1) Fail(messages::kSubscript);
-  const std::int64_t offset = (*i - element.lower1) * width2 + second;
-  const SlotRef ref{KindOfTag(element.tag), static_cast<std::uint32_t>(element.operand + offset)};
-  CheckSlot(ref);
-  return ref;
+  // Bounds from another compiler can describe more elements than 32 bits count: the slot
+  // is checked before it is narrowed.
+  const std::int64_t slot = element.operand + (*i - element.lower1) * width2 + second;
+  const VariableKind kind = KindOfTag(element.tag);
+  if (slot >= static_cast<std::int64_t>(storage_[static_cast<std::size_t>(kind)].size())) Fail(messages::kBadSlot);
+  return SlotRef{kind, static_cast<std::uint32_t>(slot)};
 }
 
 void Machine::Call(const DecodedElement& element) {

@@ -9,8 +9,8 @@ std::string Records(std::size_t count) { return std::to_string(count) + (count =
 }  // namespace
 
 SimulationSession::SimulationSession(codegen::ObjectProgram program, std::vector<NamedVariable> variables,
-                                     MachineSetup setup, std::unique_ptr<Clock> clock)
-    : clock_(std::move(clock)), variables_(std::move(variables)) {
+                                     MachineSetup setup)
+    : clock_(std::make_unique<PacedClock>()), variables_(std::move(variables)) {
   setup.clock = clock_.get();
   machine_ = std::make_unique<Machine>(std::move(program), std::move(setup));
 }
@@ -48,7 +48,9 @@ std::string SimulationSession::StatusText() const {
       return "Runtime error: " + machine_->error() + " at line " + std::to_string(machine_->errorLine());
     case RunStatus::kStopped: return "Stopped";
     case RunStatus::kWaitingForInput: return "Waiting for input at line " + line;
-    case RunStatus::kReady: return running_ ? "Running" : "Paused at line " + line;
+    case RunStatus::kReady:
+      if (!running_) return "Paused at line " + line;
+      return clock_->Remaining().count() > 0 ? "Waiting (WAIT) at line " + line : "Running";
   }
   return {};
 }

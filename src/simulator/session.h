@@ -20,8 +20,8 @@ inline constexpr std::uint64_t kStepsPerSlice = 20'000;
 
 class SimulationSession {
  public:
-  SimulationSession(codegen::ObjectProgram program, std::vector<NamedVariable> variables, MachineSetup setup,
-                    std::unique_ptr<Clock> clock);
+  // The session keeps its time by a PacedClock: a WAIT never blocks the window.
+  SimulationSession(codegen::ObjectProgram program, std::vector<NamedVariable> variables, MachineSetup setup);
 
   // Runs one slice; the caller repeats while running() holds.
   RunStatus RunSlice();
@@ -33,6 +33,8 @@ class SimulationSession {
   // Run was asked for and not paused: it goes on once the input it waits for arrives.
   bool started() const { return running_; }
   bool finished() const;
+  // What is left of a WAIT the program is in; the window runs the next slice after it.
+  std::chrono::milliseconds WaitRemaining() const { return clock_->Remaining(); }
 
   // The source line to highlight: where the program stands while paused or waiting, where it
   // failed after an error; 0 when it runs or has stopped.
@@ -52,7 +54,7 @@ class SimulationSession {
   const Machine& machine() const { return *machine_; }
 
  private:
-  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<PacedClock> clock_;
   std::unique_ptr<Machine> machine_;
   std::vector<NamedVariable> variables_;
   bool running_ = false;

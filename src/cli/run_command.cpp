@@ -23,64 +23,55 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: zepbc run [--target M] [--raw] [--input FILE] [--screen] [--max-steps N] [--folder DIR] PROG.bas|PROG.zep";
-
-constexpr std::string_view kHelp =
-    "Runs a program in the simulator (a .bas is compiled in memory first) and prints what it prints.\n"
-    "  --target M       alder, birch or cedar (default: the program's settings file, else birch)\n"
-    "  --raw            compile the .bas file's bytes as they are, not the editor's work copy\n"
-    "  --input FILE     the program's input (default: stdin): one line per INPUT; lines\n"
-    "                   scan:TEXT and rfid:TEXT are barcode and RFID reads\n"
-    "  --screen         print the final screen after the transcript\n"
-    "  --max-steps N    stop after N steps (default 10000000)\n"
-    "  --folder DIR     keep the transaction and DBF files in DIR (default: in memory)\n"
-    "Exit status: 0 the program reached its STOP, 1 runtime error (or program errors),\n"
-    "2 usage or file errors, 3 limits exceeded, 4 out of steps, 5 waiting for input at its end.\n";
-
 // Exit statuses of the run, beside the shared ones.
 constexpr int kExitOutOfSteps = 4;
 constexpr int kExitWaitingForInput = 5;
 
 constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
 
+constexpr base::OptionSpec kInputOption{
+    .flag = "--input", .valueName = "FILE", .help = "the program's input (default: stdin)"};
+constexpr base::OptionSpec kScreenOption{
+    .flag = "--screen", .valueName = "", .help = "print the final screen after the transcript"};
+constexpr base::OptionSpec kMaxStepsOption{
+    .flag = "--max-steps", .valueName = "N", .help = "stop after N steps (default: 10000000)"};
+constexpr base::OptionSpec kFolderOption{
+    .flag = "--folder", .valueName = "DIR", .help = "keep the transaction and DBF files in DIR (default: in memory)"};
+
+constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption,    kDiagnosticsOption, kInputOption,
+                                         kScreenOption, kMaxStepsOption, kFolderOption};
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the program reached its STOP"},
+    {kExitProgramErrors, "a runtime error (\"Runtime error: MESSAGE at line N\" on stderr), or program errors"},
+    {kExitUsage, "usage and file errors, also an object program the reader refuses"},
+    {kExitLimits, "the program exceeds the compiler's limits"},
+    {kExitOutOfSteps, "--max-steps ran out"},
+    {kExitWaitingForInput, "the program waits for input that is not there"},
+};
+
+constexpr std::string_view kNotes =
+    "The input is read whole before the program runs: one line per INPUT; lines scan:TEXT and\n"
+    "rfid:TEXT are barcode and RFID reads. Calls the simulator does not perform are listed on\n"
+    "stderr at the end (\"not simulated: NAME\").\n";
+
 struct RunOptions {
   std::optional<std::filesystem::path> input;
   bool screen = false;
   std::uint64_t maxSteps = kDefaultMaxSteps;
   std::optional<std::filesystem::path> folder;
-  std::vector<std::string_view> programArgs;  // the options every compiling command shares, and FILE
 };
 
-// The option's value: the next argument.
-std::optional<std::string_view> TakeValue(CommandArgs args, std::size_t& i, std::string& error) {
-  if (i + 1 == args.size() || args[i + 1].empty()) {
-    error = std::string(args[i]) + " needs a value";
-    return std::nullopt;
-  }
-  return args[++i];
-}
-
-std::optional<RunOptions> ParseRunOptions(CommandArgs args, std::string& error) {
+std::optional<RunOptions> RunOptionsOf(const base::ParsedArguments& args, std::string& problem) {
   RunOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--screen") {
-      options.screen = true;
-    } else if (arg == "--input" || arg == "--folder" || arg == "--max-steps") {
-      const std::optional<std::string_view> value = TakeValue(args, i, error);
-      if (!value) return std::nullopt;
-      if (arg == "--input") options.input = std::filesystem::path(std::string(*value));
-      if (arg == "--folder") options.folder = std::filesystem::path(std::string(*value));
-      if (arg == "--max-steps") {
-        const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), options.maxSteps);
-        if (ec != std::errc() || end != value->data() + value->size() || options.maxSteps == 0) {
-          error = "--max-steps takes a number above 0, not '" + std::string(*value) + "'";
-          return std::nullopt;
-        }
-      }
-    } else {
-      options.programArgs.push_back(arg);
+  if (const auto input = args.Value(kInputOption.flag)) options.input = std::filesystem::path(std::string(*input));
+  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = std::filesystem::path(std::string(*folder));
+  options.screen = args.Has(kScreenOption.flag);
+  if (const auto steps = args.Value(kMaxStepsOption.flag)) {
+    const auto [end, ec] = std::from_chars(steps->data(), steps->data() + steps->size(), options.maxSteps);
+    if (ec != std::errc() || end != steps->data() + steps->size() || options.maxSteps == 0) {
+      problem = "--max-steps takes a number above 0, not '" + std::string(*steps) + "'";
+      return std::nullopt;
     }
   }
   return options;
@@ -90,11 +81,6 @@ bool IsObjectProgramName(const std::filesystem::path& file) {
   std::string extension = file.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension == ".zep";
-}
-
-int UsageError(CommandIo& io, const std::string& message) {
-  io.err << "zepbc run: " << message << '\n';
-  return kExitUsage;
 }
 
 // Prints the transcript from `printed` on, with PRINT's CR LF as a plain line end. A CR at
@@ -163,19 +149,17 @@ std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck&
   return programSettings;
 }
 
-std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, const ProgramOptions& options,
-                                                      language::TargetTerminal target, CommandIo& io, int& status) {
-  const bool objectProgram = IsObjectProgramName(options.file);
-  if (objectProgram) {
+std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, ProgramToCompile& program,
+                                                      CommandIo& io, int& status) {
+  if (IsObjectProgramName(program.options.file)) {
     codegen::ObjectReadResult read = codegen::ReadObjectProgram(check.text);
     if (!read.ok()) {
-      status = UsageError(io, check.paths.program.string() + ": " + read.error->what);
+      status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.error->what, io);
       return std::nullopt;
     }
     return std::move(read.program);
   }
-  simulator::ProgramToRun built =
-      simulator::CompileForRun(options.raw ? check.text : compiler::MakeWorkCopy(check.text), target);
+  simulator::ProgramToRun built = simulator::CompileForRun(std::move(program.workCopy), program.target);
   switch (built.compile.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       io.err << compiler::ReportAsUtf8(compiler::LimitationReport(built.compile.statistics)) << '\n';
@@ -183,7 +167,7 @@ std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck&
       return std::nullopt;
     case compiler::CompileOutcome::kPass1Errors:
     case compiler::CompileOutcome::kPass2Errors:
-      PrintListing(built.listing, io.err);
+      PrintDiagnostics(built.diagnostics, program.options.file, program.options.diagnostics, io.err);
       status = kExitProgramErrors;
       return std::nullopt;
     case compiler::CompileOutcome::kBuilt:
@@ -194,44 +178,49 @@ std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck&
 
 }  // namespace
 
-int RunRunCommand(CommandArgs args, CommandIo& io) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    io.out << kUsage << '\n' << kHelp;
-    return kExitOk;
-  }
+const base::CommandSpec kRunCommand{
+    .name = "run",
+    .summary = "run a program in the simulator and print what it prints",
+    .description =
+        "Runs a program in the simulator: a BASIC program is compiled in memory first, an object\n"
+        "program (.zep) runs as it is. What the program prints goes to stdout.",
+    .options = kOptions,
+    .operand = "PROG.bas|PROG.zep",
+    .exitCodes = kExitCodes,
+    .notes = kNotes,
+};
+
+int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   std::string error;
-  const std::optional<RunOptions> runOptions = ParseRunOptions(args, error);
-  if (!runOptions) return UsageError(io, error + " (" + std::string(kUsage) + ")");
-  const std::optional<ProgramOptions> options = ParseProgramOptions(runOptions->programArgs, error);
-  if (!options) return UsageError(io, error + " (" + std::string(kUsage) + ")");
-  const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
-  if (!target) return UsageError(io, error);
-  const settings::OpenCheck check = settings::CheckOpen(options->file);
+  const std::optional<RunOptions> runOptions = RunOptionsOf(args, error);
+  if (!runOptions) return ReportUsageError(kRunCommand, error, io);
+  std::optional<ProgramToCompile> program = LoadProgram(args, error);
+  if (!program) return ReportFileError(kRunCommand, error, io);
+  const settings::OpenCheck check = settings::CheckOpen(program->options.file);
   const std::optional<settings::ProjectSettings> programSettings = LoadSettings(check, error);
-  if (!programSettings) return UsageError(io, error);
+  if (!programSettings) return ReportFileError(kRunCommand, error, io);
 
   std::ifstream inputFile;
   std::istream* input = io.in;
   if (runOptions->input) {
     inputFile.open(*runOptions->input, std::ios::binary);
-    if (!inputFile) return UsageError(io, "cannot read " + runOptions->input->string());
+    if (!inputFile) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
     input = &inputFile;
   }
   if (runOptions->folder && !std::filesystem::is_directory(*runOptions->folder)) {
-    return UsageError(io, "no folder " + runOptions->folder->string());
+    return ReportFileError(kRunCommand, "no folder " + runOptions->folder->string(), io);
   }
 
   int status = kExitOk;
-  std::optional<codegen::ObjectProgram> program =
-      ProgramFromFile(check, *options, *target, io, status);
-  if (!program) return status;
+  std::optional<codegen::ObjectProgram> objectProgram = ProgramFromFile(check, *program, io, status);
+  if (!objectProgram) return status;
   simulator::SystemClock clock;
   simulator::MachineSetup setup;
-  setup.screen = simulator::ScreenOf(*target);
+  setup.screen = simulator::ScreenOf(program->target);
   setup.files = simulator::LayoutsFromSettings(*programSettings);
   setup.folder = runOptions->folder;
   setup.clock = &clock;
-  simulator::Machine machine(std::move(*program), std::move(setup));
+  simulator::Machine machine(std::move(*objectProgram), std::move(setup));
   // The input is read whole first, so that scans and RFID reads wait for the program from
   // the start, wherever they stand among the lines for INPUT.
   if (input != nullptr) {

@@ -12,6 +12,7 @@ ProgramToRun CompileForRun(std::vector<std::uint8_t> workCopy, language::TargetT
   ProgramToRun result;
   result.compile = compiler::RunCompile(session, source, listing);
   result.listing = listing.Text();
+  result.diagnostics = session.diagnostics();
   if (result.compile.outcome == compiler::CompileOutcome::kBuilt && result.compile.objectProgram) {
     codegen::ObjectReadResult read = codegen::ReadObjectProgram(*result.compile.objectProgram);
     if (read.ok()) result.program = std::move(read.program);

@@ -10,6 +10,7 @@
 
 #include "codegen/object_reader.h"
 #include "compiler/compile_driver.h"
+#include "compiler/diagnostics.h"
 #include "language/target_terminal.h"
 #include "simulator/variables.h"
 
@@ -18,6 +19,7 @@ namespace zepbc::simulator {
 struct ProgramToRun {
   compiler::CompileResult compile;     // outcome, statistics and the object program's bytes
   std::string listing;                 // the error listing when it did not build
+  compiler::Diagnostics diagnostics;   // the same errors as records
   std::optional<codegen::ObjectProgram> program;
   std::vector<NamedVariable> variables;
 };

@@ -89,7 +89,7 @@ TEST_F(RunCommandTest, UsageAndFileErrors) {
   EXPECT_NE(err_.find("truncated"), std::string::npos) << err_;
   EXPECT_EQ(Run({"--input", (dir_ / "none.txt").string(), Write("p.bas", "PRINT 1\n")}), 2);
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_NE(out_.find("usage: zepbc run"), std::string::npos);
+  EXPECT_NE(out_.find("Usage: zepbc run"), std::string::npos);
 }
 
 }  // namespace

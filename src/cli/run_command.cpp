@@ -51,7 +51,8 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 };
 
 constexpr std::string_view kNotes =
-    "The input is read whole before the program runs: one line per INPUT; lines scan:TEXT and\n"
+    "A file or a pipe of input is read whole before the program runs, a terminal a line at a\n"
+    "time as the program waits for one: one line per INPUT; lines scan:TEXT and\n"
     "rfid:TEXT are barcode and RFID reads. Calls the simulator does not perform are listed on\n"
     "stderr at the end (\"not simulated: NAME\").\n";
 
@@ -101,15 +102,23 @@ void PrintTranscript(const std::string& transcript, std::size_t& printed, std::o
 }
 
 // Runs until the program stops, fails, runs out of steps or waits for input that is not there.
-int Drive(simulator::Machine& machine, const RunOptions& options, CommandIo& io) {
+// `typed` is the input of a terminal: a line is read each time the program waits for one.
+int Drive(simulator::Machine& machine, std::istream* typed, const RunOptions& options, CommandIo& io) {
   // In slices, printing and dropping the transcript between them: a long run neither waits
   // to show its output nor holds it all.
   std::string& transcript = machine.devices().transcript;
   std::size_t printed = 0;
   bool endsWithLineEnd = true;
-  while (machine.steps() < options.maxSteps && machine.status() == simulator::RunStatus::kReady) {
+  std::string line;
+  while (machine.steps() < options.maxSteps) {
+    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && std::getline(*typed, line)) {
+      machine.devices().input.AddStream(line);
+    } else if (machine.status() != simulator::RunStatus::kReady) {
+      break;
+    }
     machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
     PrintTranscript(transcript, printed, io.out, false);
+    io.out.flush();
     if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
     transcript.erase(0, printed);
     printed = 0;
@@ -221,13 +230,15 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   setup.folder = runOptions->folder;
   setup.clock = &clock;
   simulator::Machine machine(std::move(*objectProgram), std::move(setup));
-  // The input is read whole first, so that scans and RFID reads wait for the program from
-  // the start, wherever they stand among the lines for INPUT.
-  if (input != nullptr) {
+  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
+  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
+  // at a time as the program asks, so that a program that reads nothing does not wait.
+  const bool typed = !runOptions->input && io.inIsTerminal;
+  if (input != nullptr && !typed) {
     const std::string stream((std::istreambuf_iterator<char>(*input)), std::istreambuf_iterator<char>());
     machine.devices().input.AddStream(stream);
   }
-  return Drive(machine, *runOptions, io);
+  return Drive(machine, typed ? input : nullptr, *runOptions, io);
 }
 
 }  // namespace zepbc::cli

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/command.h"
@@ -27,20 +28,21 @@ class RunCommandTest : public ::testing::Test {
     return (dir_ / name).string();
   }
 
-  int Run(std::vector<std::string> args, const std::string& stdinText = "") {
+  int Run(std::vector<std::string> args, const std::string& stdinText = "", bool typed = false) {
     std::vector<std::string_view> views{"run"};
     for (const std::string& arg : args) views.push_back(arg);
     std::istringstream in(stdinText);
     std::ostringstream out, err;
-    CommandIo io{out, err, false, &in};
+    CommandIo io{out, err, false, &in, typed};
     const int status = RunMain(views, io);
     out_ = out.str();
     err_ = err.str();
+    unread_ = std::string(std::istreambuf_iterator<char>(in), {});
     return status;
   }
 
   std::filesystem::path dir_;
-  std::string out_, err_;
+  std::string out_, err_, unread_;
 };
 
 TEST_F(RunCommandTest, ExitStatuses) {
@@ -80,6 +82,18 @@ TEST_F(RunCommandTest, ScreenInputFileAndObjectProgram) {
   ASSERT_EQ(RunMain(compile, io), 0) << err.str();
   EXPECT_EQ(Run({(dir_ / "p.zep").string()}, "Bo\n"), 0) << err_;
   EXPECT_EQ(out_, "Hi Bo\n");
+}
+
+TEST_F(RunCommandTest, InputTypedAtATerminalIsReadAsTheProgramAsks) {
+  const std::string program = Write("p.bas", "INPUT A$\nPRINT A$\nINPUT B$\nPRINT B$\n");
+  EXPECT_EQ(Run({program}, "one\nscan:9\ntwo\nrest\n", true), 0) << err_;
+  EXPECT_EQ(out_, "one\ntwo\n");
+  EXPECT_EQ(unread_, "rest\n");  // a line the program never asked for stays unread
+
+  EXPECT_EQ(Run({Write("q.bas", "PRINT 1\n")}, "not read\n", true), 0);
+  EXPECT_EQ(unread_, "not read\n");
+  EXPECT_EQ(Run({program}, "only\n", true), 5);
+  EXPECT_EQ(err_, "The program waits for input at line 3\n");
 }
 
 TEST_F(RunCommandTest, UsageAndFileErrors) {

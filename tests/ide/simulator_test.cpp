@@ -112,7 +112,8 @@ TEST_F(SimulatorWindowTest, MenuItemAndAccelerator) {
   EXPECT_EQ(row->menu, MenuId::Compile);
   EXPECT_EQ(row->accelerator, "F5");
   setText("PRINT 1\r\n");
-  QTest::keyClick(window.get(), Qt::Key_F5);
+  type(" ");  // modified: like Compile, the key acts only while the Compile button is enabled
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &editor(), Qt::Key_F5);
   settle();
   EXPECT_NE(window->simulatorWindow(), nullptr);
 }

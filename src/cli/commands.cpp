@@ -10,6 +10,7 @@
 #include "cli/dump_command.h"
 #include "cli/new_command.h"
 #include "cli/ports_command.h"
+#include "cli/run_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -46,6 +47,7 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kRunCommand, RunRunCommand},
     {&kNewCommand, RunNew},
 };
 

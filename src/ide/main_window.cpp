@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
@@ -30,6 +32,7 @@
 #include "ide/print_controller.h"
 #include "ide/program_starters.h"
 #include "ide/qt_text.h"
+#include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
@@ -143,7 +146,13 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   editor_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The simulator window reports to the editor; it goes while the editor is still there.
+  if (simulator_ != nullptr) {
+    simulator_->disconnect(this);
+    delete std::exchange(simulator_, nullptr);
+  }
+}
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
@@ -499,6 +508,31 @@ void MainWindow::compile() {
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+// The program as the editor holds it, compiled in memory and run in a window of its own. A
+// program with errors is compiled as Compile does, which shows them.
+void MainWindow::runInSimulator() {
+  const std::filesystem::path folder = std::filesystem::path(workFiles_.dataDirectory().toStdString()) / "simulation";
+  SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
+  if (!factory) {
+    compile_->compile(compileTarget(), document_->objectPath());
+    return;
+  }
+  if (simulator_ != nullptr) {
+    SimulatorWindow* old = std::exchange(simulator_, nullptr);
+    old->disconnect(this);
+    old->close();
+  }
+  simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
+  simulator_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
+  connect(simulator_, &QObject::destroyed, this, [this] {
+    simulator_ = nullptr;
+    editor_->markExecutionLine(0);
+  });
+  simulator_->show();
+  simulator_->run();
+}
 
 void MainWindow::goToNextError() {
   if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();

@@ -28,6 +28,7 @@ class DownloadController;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
 
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
+  SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
 
   // The command handlers the command table calls.
@@ -97,6 +99,7 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void runInSimulator();
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
@@ -142,6 +145,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again

@@ -9,7 +9,9 @@
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/lsp_command.h"
+#include "cli/new_command.h"
 #include "cli/ports_command.h"
+#include "cli/run_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -46,6 +48,8 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kRunCommand, RunRunCommand},
+    {&kNewCommand, RunNew},
     {&kLspCommand, RunLspCommand},
 };
 

@@ -93,7 +93,7 @@ std::optional<ArgByteRule> FindArgByteRule(int code) {
 }
 
 CallElement MakeCallElement(int code, std::uint8_t argByte) {
-  const std::uint8_t prefix = code >= kFirstExtendedCode ? kTagExtendedCall : kTagCall;
+  const std::uint8_t prefix = code >= language::token::kFirstExtendedKeyword ? kTagExtendedCall : kTagCall;
   return {prefix, static_cast<std::uint8_t>(code & 0xFF), argByte};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codegen/elements.h"
+#include "language/program_limits.h"
 #include "language/token_codes.h"
 
 namespace zepbc::codegen {
@@ -26,7 +27,7 @@ CodeEntry EntryOf(const language::PendingItem& item) { return {item.code, item.v
 }  // namespace
 
 Emitter::Emitter(const language::SymbolTables& symbols, TargetModel target) : symbols_(symbols), target_(target) {
-  parkedArgBytes_.reserve(kMaxListEntries);
+  parkedArgBytes_.reserve(language::kStatementItemLimit);
 }
 
 void Emitter::BeginPass2() {
@@ -159,7 +160,7 @@ void Emitter::WriteOperand(int code, int value) {
     case token::kStringConstant: {
       // The lexer refuses longer constants; the length byte must agree with the text.
       const std::string_view text = symbols_.StringConstant(value);
-      object_.WriteStringConstant(text.substr(0, kMaxStringConstantLength));
+      object_.WriteStringConstant(text.substr(0, language::kStringConstantLengthLimit));
       return;
     }
     default:
@@ -169,7 +170,7 @@ void Emitter::WriteOperand(int code, int value) {
 
 bool Emitter::StringElement(std::string_view text) {
   if (!writing_) return false;
-  object_.WriteStringConstant(text.substr(0, kMaxStringConstantLength));
+  object_.WriteStringConstant(text.substr(0, language::kStringConstantLengthLimit));
   return true;
 }
 

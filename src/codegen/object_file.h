@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/program_limits.h"
+
 namespace zepbc::codegen {
 
 // Line tables are written in blocks of 16 start entries (64 bytes); the source line table
@@ -37,10 +39,12 @@ inline constexpr std::size_t kSlotWordsOffset = 0;
 inline constexpr std::size_t kLineBlocksOffset = 8;
 inline constexpr std::size_t kLineStartTableOffset = 10;
 
-// A program holds at most 1000 parsing lines (the compiler's limit); its tables then reach
-// entry 1024 (63 blocks of 16, the source table padded to 64), so the records cover 0..1024.
-inline constexpr int kMaxParsingLines = 1000;
+// A program holds at most language::kParsingLineLimit (1000) parsing lines; its tables then
+// reach entry 1024 (63 blocks of 16, the source table padded to 64), so the records cover 0..1024.
 inline constexpr int kLineRecordCount = 1025;
+static_assert((language::kParsingLineLimit + 2 * kLinesPerBlock - 1) / (2 * kLinesPerBlock) * (2 * kLinesPerBlock) <
+                  kLineRecordCount,
+              "the line records must reach the last entry of the largest program's tables");
 
 // Sizes of the header regions that follow from the last parsing line L.
 struct HeaderLayout {

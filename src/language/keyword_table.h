@@ -317,6 +317,57 @@ constexpr bool GroupedByFirstLetter() {
 }  // namespace keyword_table_detail
 
 static_assert(keyword_table_detail::MarksAgreeWithCodes());
+
+// The keyword codes token_codes.h names for the front end, with their spellings: a code
+// there that drifts from its row here fails the build.
+struct NamedKeywordCode {
+  TokenCode code;
+  std::string_view name;
+};
+inline constexpr NamedKeywordCode kNamedKeywordCodes[] = {
+    {token::kMod, "MOD"},       {token::kAnd, "AND"},         {token::kXor, "XOR"},
+    {token::kOr, "OR"},         {token::kNot, "NOT"},         {token::kDate, "DATE"},
+    {token::kInput, "INPUT"},   {token::kLocate, "LOCATE"},   {token::kMid, "MID"},
+    {token::kPrint, "PRINT"},   {token::kReturn, "RETURN"},   {token::kTime, "TIME"},
+    {token::kSendCmd, "SEND_CMD"}, {token::kFindRecord, "FIND_RECORD"}, {token::kRestart, "RESTART"},
+    {token::kStop, "STOP"},     {token::kLock, "LOCK"},       {token::kUnlock, "UNLOCK"},
+    {token::kVersion, "VERSION"}, {token::kDim, "DIM"},       {token::kDisable, "DISABLE"},
+    {token::kElse, "ELSE"},     {token::kEnd, "END"},         {token::kExit, "EXIT"},
+    {token::kFor, "FOR"},       {token::kGosub, "GOSUB"},     {token::kGoto, "GOTO"},
+    {token::kIf, "IF"},         {token::kNext, "NEXT"},       {token::kOn, "ON"},
+    {token::kStep, "STEP"},     {token::kSub, "SUB"},         {token::kThen, "THEN"},
+    {token::kTo, "TO"},         {token::kWend, "WEND"},       {token::kWhile, "WHILE"},
+    {token::kRem, "REM"},       {token::kWifiScan, "WIFI_SCAN"},
+};
+
+namespace keyword_table_detail {
+
+constexpr bool NamedCodesAgreeWithRows() {
+  for (const NamedKeywordCode& named : kNamedKeywordCodes) {
+    bool found = false;
+    for (const KeywordRow& row : kKeywordTable) {
+      if (row.name != named.name) continue;
+      if (row.code != named.code) return false;
+      found = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The first extended code is the lowest code of a row marked extended.
+constexpr TokenCode LowestExtendedCode() {
+  TokenCode lowest = 0;
+  for (const KeywordRow& row : kKeywordTable) {
+    if (row.set == kExtended && (lowest == 0 || row.code < lowest)) lowest = row.code;
+  }
+  return lowest;
+}
+
+}  // namespace keyword_table_detail
+
+static_assert(keyword_table_detail::NamedCodesAgreeWithRows(), "a code in token_codes.h differs from its keyword row");
+static_assert(keyword_table_detail::LowestExtendedCode() == token::kFirstExtendedKeyword);
 static_assert(keyword_table_detail::GroupedByFirstLetter());
 
 // The rows whose name starts with `letter` (upper case), as a range of the table.

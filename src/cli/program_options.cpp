@@ -11,22 +11,10 @@ namespace zepbc::cli {
 
 namespace {
 
-struct TargetName {
-  std::string_view name;
-  language::TargetTerminal target;
-};
-
-constexpr std::array<TargetName, 3> kTargetNames = {{
-    {"alder", language::TargetTerminal::kAlder},
-    {"birch", language::TargetTerminal::kBirch},
-    {"cedar", language::TargetTerminal::kCedar},
-}};
-
 std::optional<language::TargetTerminal> TargetByName(std::string_view name) {
-  for (const TargetName& entry : kTargetNames) {
-    if (entry.name == name) return entry.target;
-  }
-  return std::nullopt;
+  const language::TerminalModel* model = language::FindTerminalModelByOption(name);
+  if (model == nullptr) return std::nullopt;
+  return model->code;
 }
 
 // The one place where a program's settings file decides its target.
@@ -38,7 +26,7 @@ std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesy
     return std::nullopt;
   }
   if (!found.target) return language::kDefaultTargetTerminal;
-  return static_cast<language::TargetTerminal>(*found.target);
+  return *found.target;
 }
 
 }  // namespace

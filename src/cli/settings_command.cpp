@@ -64,7 +64,7 @@ void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings
   for (std::size_t i = 0; i < st::kTransactionFileCount; ++i) {
     const st::TransactionFileSettings file = st::GetTransactionFile(settings, i);
     out << "  " << i + 1 << ": " << FixedLength(file.fixedLength);
-    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(file.onSdCard);
+    if (st::TerminalModelOf(settings.targetTerminal).hasSdCard) out << ", on SD card: " << YesNo(file.onSdCard);
     out << '\n';
   }
 }
@@ -87,13 +87,13 @@ void ShowDbfFile(std::ostream& out, std::size_t number, std::uint8_t recordLengt
 void ShowDbfFiles(std::ostream& out, const st::ProjectSettings& settings) {
   out << "DBF files:\n";
   for (std::size_t i = 0; i < st::kDbfFileCount; ++i) {
-    if (settings.targetTerminal == st::kCedar) {
+    if (st::UsesLongRecords(settings.targetTerminal)) {
       const st::DbfLayout17& r = settings.dbf17[i];
       ShowDbfFile(out, i + 1, r.recordLength, r.indexCount, r.onSdCard & 1, r.keys, true);
     } else {
       const st::DbfLayout8& r = settings.dbf8[i];
       ShowDbfFile(out, i + 1, r.recordLength, r.countAndSd & st::kDbfCountMask, r.countAndSd & st::kDbfSdBit, r.keys,
-                  settings.targetTerminal != st::kAlder);
+                  st::TerminalModelOf(settings.targetTerminal).hasSdCard);
     }
   }
 }
@@ -156,7 +156,8 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   const st::TargetTerminal target = settings.targetTerminal;
   out << "Target terminal: " << st::TargetName(target) << " (" << int(target) << ")\n";
   ShowComPort(out, "Primary COM port", settings.primaryPort, target);
-  if (target != st::kCedar) {
+  const language::TerminalModel& model = st::TerminalModelOf(target);
+  if (model.settingsLayout == language::SettingsLayout::kShort) {
     ShowComPort(out, "Secondary COM port", settings.secondaryPort, target);
     if (settings.barcode.readerType == bc::kReader1DLaser) {
       out << "Master card ID: \"" << settings.masterCardId.Text() << "\"\n";
@@ -167,13 +168,13 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   ShowTransactionFiles(out, settings);
   ShowDbfFiles(out, settings);
   ShowBarcode(out, settings.barcode);
-  if (target == st::kCedar) ShowRfid(out, settings.rfid);
+  if (model.hasRfid) ShowRfid(out, settings.rfid);
 }
 
 // How the file was read: the long or short layout, or an older form without a reader type
 // (taken as Birch up to 101 bytes; longer ones name their target in the last byte).
 std::string_view FormName(st::TargetTerminal target, std::size_t size) {
-  if (target == st::kCedar) return "Cedar layout";
+  if (language::UsesLongSettingsLayout(target)) return "Cedar layout";
   if (st::CarriesReaderType(size)) return "Alder/Birch layout";
   if (size < st::kShortLayoutSize) return "older form without a reader type, read as Birch";
   return "older form without a reader type";
@@ -182,13 +183,13 @@ std::string_view FormName(st::TargetTerminal target, std::size_t size) {
 // A reader type other than 1, 2 or 3 stops the reading short; the lines that follow then show
 // defaults where the file was not read, so say so.
 void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
-  const bool cedar = target == st::kCedar;
-  const std::size_t at = cedar ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
-  if (image.size() <= at || (!cedar && !st::CarriesReaderType(image.size()))) return;
+  const bool longLayout = language::UsesLongSettingsLayout(target);
+  const std::size_t at = longLayout ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
+  if (image.size() <= at || (!longLayout && !st::CarriesReaderType(image.size()))) return;
   if (bc::IsKnownReaderType(image[at])) return;
   out << "Reader type " << int(image[at]) << " is not 1, 2 or 3: "
-      << (cedar ? "the reader type, the file-space flag and the barcode bytes are not read"
-                : "nothing after the target is read")
+      << (longLayout ? "the reader type, the file-space flag and the barcode bytes are not read"
+                     : "nothing after the target is read")
       << "; defaults are shown\n";
 }
 
@@ -221,18 +222,15 @@ int RunShow(CommandArgs args, CommandIo& io) {
 }
 
 struct InitOptions {
-  st::TargetTerminal target = st::kBirch;
+  st::TargetTerminal target = language::kDefaultTargetTerminal;
   bc::ReaderType reader = bc::kReader1DLaser;
   std::filesystem::path file;
 };
 
 std::optional<st::TargetTerminal> ParseTarget(std::string_view name) {
-  constexpr std::pair<std::string_view, st::TargetTerminal> kNames[] = {
-      {"alder", st::kAlder}, {"birch", st::kBirch}, {"cedar", st::kCedar}};
-  for (const auto& [text, code] : kNames) {
-    if (text == name) return code;
-  }
-  return std::nullopt;
+  const language::TerminalModel* model = language::FindTerminalModelByOption(name);
+  if (model == nullptr) return std::nullopt;
+  return model->code;
 }
 
 // Fills `options` from the arguments; the usage problem when they do not fit.
@@ -262,8 +260,8 @@ std::optional<std::string> ParseInit(CommandArgs args, InitOptions& options) {
     }
   }
   if (!haveFile) return "init needs a settings file";
-  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser)
-    return "an Alder terminal has a 1D reader only";
+  if (!st::TerminalModelOf(options.target).has2DReader && options.reader != bc::kReader1DLaser)
+    return "an " + std::string(st::TargetName(options.target)) + " terminal has a 1D reader only";
   return std::nullopt;
 }
 

@@ -105,7 +105,7 @@ std::optional<CallElement> ResolveCallElement(int code, TargetModel target, std:
     case ArgByteKind::kFixed:
       return MakeCallElement(code, rule->argByte);
     case ArgByteKind::kTargetDependent:
-      return MakeCallElement(code, target == TargetModel::kCedar ? rule->cedarArgByte : rule->argByte);
+      return MakeCallElement(code, language::TerminalModelOf(target).hasExtendedForms ? rule->cedarArgByte : rule->argByte);
     case ArgByteKind::kCounted:
       return MakeCallElement(code, counted.value_or(0));
     case ArgByteKind::kOnLabels:

@@ -56,7 +56,7 @@ enum class MenuRule {
   LikeFindButton,
   LikeCompileButton,
   Grayed,                // for every target the IDE knows
-  WhenTargetIsCedar,
+  WhenTargetHasRfid,
 };
 
 using CommandHandler = void (*)(MainWindow&);

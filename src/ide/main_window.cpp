@@ -255,7 +255,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
-    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenTargetHasRfid: return settings::TerminalModelOf(settings_.targetTerminal).hasRfid;
   }
   return false;
 }
@@ -415,7 +415,7 @@ void MainWindow::findNext() {
 }
 
 language::TargetTerminal MainWindow::compileTarget() const {
-  return static_cast<language::TargetTerminal>(settings_.targetTerminal);
+  return settings_.targetTerminal;
 }
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }

@@ -16,7 +16,10 @@ enum KeywordDollar : bool { kNoDollar = false, kDollar = true };
 // whose calls are written with the 0x7F prefix).
 enum KeywordSet : bool { kBasic = false, kExtended = true };
 // Models on which a word is a keyword at all; elsewhere it is an ordinary identifier.
-enum class KeywordTarget : std::uint8_t { kAny, kCedarOnly };
+enum class KeywordTarget : std::uint8_t {
+  kAny,
+  kExtendedFormsOnly,  // models whose row has hasExtendedForms
+};
 
 struct KeywordRow {
   std::string_view name;
@@ -234,7 +237,7 @@ inline constexpr KeywordRow kKeywordTable[] = {
     {"SET_SCREENITEMS", 352, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_SIGNAREA", 350, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_STATION_ID", 237, kNoDollar, kBasic, KeywordTarget::kAny},
-    {"SET_TRIG2KEY", 527, kNoDollar, kExtended, KeywordTarget::kCedarOnly},
+    {"SET_TRIG2KEY", 527, kNoDollar, kExtended, KeywordTarget::kExtendedFormsOnly},
     {"SET_TRIGGER", 513, kNoDollar, kExtended, KeywordTarget::kAny},
     {"SET_VIDEO_MODE", 253, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_WEDGE", 269, kNoDollar, kBasic, KeywordTarget::kAny},
@@ -395,7 +398,7 @@ constexpr const KeywordRow* FindKeyword(std::string_view upperName, TargetTermin
   for (std::size_t i = range.begin; i < range.end; ++i) {
     const KeywordRow& row = kKeywordTable[i];
     if (row.name != upperName) continue;
-    if (row.target == KeywordTarget::kCedarOnly && target != TargetTerminal::kCedar) return nullptr;
+    if (row.target == KeywordTarget::kExtendedFormsOnly && !TerminalModelOf(target).hasExtendedForms) return nullptr;
     return &row;
   }
   return nullptr;

@@ -43,9 +43,8 @@ BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, UserInteractio
   BuildReaderType();
   BuildGrid();
   column->addWidget(CreateOkCancel(this));
-  // The reader type is fixed on the Alder, which has the 1D reader only.
-  readerTypes_->setEnabled(settings_.targetTerminal == settings::kBirch ||
-                           settings_.targetTerminal == settings::kCedar);
+  // The reader type is fixed on a model with the 1D reader only.
+  readerTypes_->setEnabled(settings::TerminalModelOf(settings_.targetTerminal).has2DReader);
   FillReaderTypes();
   Reload();
 }

@@ -109,9 +109,9 @@ TransactionImage ReadTransactionImage(const settings::ProjectSettings& settings)
   for (std::size_t i = 0; i < settings::kTransactionFileCount; ++i) {
     image[layout::kLengths + i] = settings::GetTransactionFile(settings, i).fixedLength;
   }
-  // Alder has no SD card: whatever an earlier target chose is not offered.
+  // A model without an SD card does not offer whatever an earlier target chose.
   image[layout::kSdMask] =
-      settings.targetTerminal == settings::kAlder ? 0 : settings::PackTransactionSdMask(settings);
+      settings::TerminalModelOf(settings.targetTerminal).hasSdCard ? settings::PackTransactionSdMask(settings) : 0;
   image[layout::kFileSpaceFlag] = settings.barcode.FileSpaceFlag();
   return image;
 }
@@ -120,10 +120,10 @@ void WriteTransactionImage(base::ConstBytes image, settings::ProjectSettings& se
   namespace layout = transaction_image;
   settings::UnpackTransactionSdMask(settings, image[layout::kSdMask]);
   settings::TransactionFiles& files = settings.transactionFiles;
-  const bool cedar = settings.targetTerminal == settings::kCedar;
+  const bool pairs = settings::UsesLongRecords(settings.targetTerminal);
   for (std::size_t i = 0; i < settings::kTransactionFileCount; ++i) {
     files.fixedLengths[i] = 0;
-    (cedar ? files.cedarPairs[i].fixedLength : files.fixedLengths[i]) = image[layout::kLengths + i];
+    (pairs ? files.cedarPairs[i].fixedLength : files.fixedLengths[i]) = image[layout::kLengths + i];
   }
   settings.barcode.SetFileSpaceFlag(image[layout::kFileSpaceFlag]);
 }

@@ -65,6 +65,19 @@ constexpr std::optional<OperatorRow> FindOperator(std::uint8_t byte) {
   return std::nullopt;
 }
 
+// A call element: its prefix, the low byte of the built-in's code and its ArgByte, the
+// number of argument values the call takes off the stack.
+struct CallElement {
+  std::uint8_t prefix = 0;
+  std::uint8_t codeByte = 0;
+  std::uint8_t argByte = 0;
+};
+
+constexpr CallElement MakeCallElement(int code, std::uint8_t argByte) {
+  const std::uint8_t prefix = code >= language::token::kFirstExtendedKeyword ? kTagExtendedCall : kTagCall;
+  return {prefix, static_cast<std::uint8_t>(code & 0xFF), argByte};
+}
+
 // The built-in code that a call element names: the extended prefix adds 512; a plain code
 // byte below 128 stands for a code of 256 and above (plain codes lie in 128..365).
 constexpr int CallCodeFromBytes(std::uint8_t prefix, std::uint8_t codeByte) {

@@ -26,7 +26,7 @@ CodeEntry EntryOf(const language::PendingItem& item) { return {item.code, item.v
 
 }  // namespace
 
-Emitter::Emitter(const language::SymbolTables& symbols, TargetModel target) : symbols_(symbols), target_(target) {
+Emitter::Emitter(const language::SymbolTables& symbols) : symbols_(symbols) {
   parkedArgBytes_.reserve(language::kStatementItemLimit);
 }
 
@@ -35,7 +35,6 @@ void Emitter::BeginPass2() {
   ForgetParkedRuns();
   output_ = {};
   work_ = {};
-  currentArgByte_ = 0;
   tooComplex_ = false;
   begun_ = true;
   writing_ = true;
@@ -43,7 +42,7 @@ void Emitter::BeginPass2() {
 
 // ---- Gather, conversion and writing of lists ----
 
-bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> countedArgByte) {
+bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> argByte) {
   if (items.Count() == 0) return true;  // only the sentinel: statement level
 
   work_.count = 0;
@@ -66,7 +65,7 @@ bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std
   }
 
   front.link = ++linkCounter_;
-  if (countedArgByte) parkedArgBytes_.emplace_back(front.link, *countedArgByte);
+  if (argByte) parkedArgBytes_.emplace_back(front.link, *argByte);
   if (!converter_.Convert(work_.used(), deferred_, front.link)) tooComplex_ = true;
   if (work_.overflowed || deferred_.overflowed) tooComplex_ = true;
   return false;
@@ -78,7 +77,7 @@ void Emitter::ForgetParkedRuns() {
   parkedArgBytes_.clear();
 }
 
-std::optional<std::uint8_t> Emitter::CountedArgByteOf(int link) const {
+std::optional<std::uint8_t> Emitter::ParkedArgByteOf(int link) const {
   for (const auto& [parkedLink, argByte] : parkedArgBytes_) {
     if (parkedLink == link) return argByte;
   }
@@ -99,7 +98,7 @@ void Emitter::WriteDeferredRun(int key) {
 void Emitter::WriteEntry(CodeEntry& entry) {
   if (entry.link != 0) {
     WriteDeferredRun(entry.link);
-    WriteCallElement(entry.code, CountedArgByteOf(entry.link));
+    if (const std::optional<std::uint8_t> argByte = ParkedArgByteOf(entry.link)) WriteCallElement(entry.code, *argByte);
     if (language::IsArray(entry.code)) WriteOperand(entry.code, entry.value);
   } else if (entry.code > 0 && entry.code < 128) {
     WriteOperator(entry.code);
@@ -174,16 +173,14 @@ bool Emitter::StringElement(std::string_view text) {
   return true;
 }
 
-void Emitter::WriteCallElement(int code, std::optional<std::uint8_t> countedArgByte) {
-  const std::optional<CallElement> call = ResolveCallElement(code, target_, countedArgByte, currentArgByte_);
-  if (!call) return;
-  currentArgByte_ = call->argByte;
-  if (writing_) object_.WriteCall(call->prefix, call->codeByte, call->argByte);
+void Emitter::WriteCallElement(int code, std::uint8_t argByte) {
+  const CallElement call = MakeCallElement(code, argByte);
+  if (writing_) object_.WriteCall(call.prefix, call.codeByte, call.argByte);
 }
 
-bool Emitter::StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> countedArgByte) {
-  if (!Flush(items, code, countedArgByte)) return false;
-  WriteCallElement(code, countedArgByte);
+bool Emitter::StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> argByte) {
+  if (!Flush(items, code, argByte)) return false;
+  if (argByte) WriteCallElement(code, *argByte);
   return writing_;
 }
 
@@ -197,12 +194,12 @@ bool Emitter::LineEnd(int parsingLine, int lineNumber) {
 }
 
 bool Emitter::Assignment(language::PendingItemList& items) {
-  Flush(items, token::kAssignment, std::nullopt);
+  Flush(items, token::kAssignment, kNoCall);
   return writing_;
 }
 
 bool Emitter::IfCondition(language::PendingItemList& items, int falseTarget) {
-  Flush(items, token::kIf, std::nullopt);
+  Flush(items, token::kIf, kNoCall);
   if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
   return true;
@@ -214,7 +211,7 @@ bool Emitter::ElseIf(language::PendingItemList& items, int branchEndTarget, int 
     object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(branchEndTarget));
     object_.WriteLineEnd(parsingLine, lineNumber);
   }
-  Flush(items, token::kElseIf, std::nullopt);
+  Flush(items, token::kElseIf, kNoCall);
   if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
   return true;
@@ -230,7 +227,7 @@ bool Emitter::SingleLineElse(int pastElseTarget, int parsingLine, int lineNumber
 
 bool Emitter::ForStart(language::PendingItemList& items, int loopVariable, int parsingLine, int lineNumber) {
   if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
-  Flush(items, token::kFor, std::nullopt);
+  Flush(items, token::kFor, kNoCall);
   if (!writing_) return false;
   object_.WriteByte(kAssignmentStoreByte);
   object_.WriteLineEnd(parsingLine, lineNumber);
@@ -239,7 +236,7 @@ bool Emitter::ForStart(language::PendingItemList& items, int loopVariable, int p
 
 bool Emitter::ForTest(language::PendingItemList& items, int loopVariable, char sign, int exitTarget) {
   if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
-  Flush(items, token::kTo, std::nullopt);
+  Flush(items, token::kTo, kNoCall);
   if (!writing_) return false;
   object_.WriteByte(sign == '-' ? kGreaterEqualByte : kLessEqualByte);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
@@ -262,7 +259,7 @@ bool Emitter::Next(int loopVariable, ForStep step, char sign, int testLine) {
 }
 
 bool Emitter::While(language::PendingItemList& items, int exitTarget) {
-  Flush(items, token::kWhile, std::nullopt);
+  Flush(items, token::kWhile, kNoCall);
   if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
   return true;

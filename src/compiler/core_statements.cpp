@@ -106,11 +106,17 @@ bool DimItem(CompileSession& session) {
   return true;
 }
 
+// PRINT, INPUT and LOCATE are calls of their own: PRINT and INPUT take one value, LOCATE
+// the row and the column.
+constexpr std::uint8_t kPrintArgByte = 1;
+constexpr std::uint8_t kInputArgByte = 1;
+constexpr std::uint8_t kLocateArgByte = 2;
+
 // PRINT's separators in pass 2: a blank or a line break, each its own PRINT call.
 void PrintText(CompileSession& session, std::string_view text) {
   if (!session.state().InPass2()) return;
   session.emitter().StringElement(text);
-  session.emitter().WriteCallElement(token::kPrint);
+  session.emitter().WriteCallElement(token::kPrint, kPrintArgByte);
 }
 
 constexpr std::string_view kPrintBlank = " ";
@@ -161,7 +167,7 @@ void CompilePrint(CompileSession& session) {
       PrintText(session, kPrintLineBreak);
       return;
     }
-    session.StatementFlush(token::kPrint);
+    session.StatementFlush(token::kPrint, kPrintArgByte);
     const TokenCode separator = session.token();
     if (separator == token::kComma) {
       PrintText(session, kPrintBlank);
@@ -187,7 +193,7 @@ void CompileInput(CompileSession& session) {
     session.ReportError(message::kExpectsVariable);
     return;
   }
-  session.StatementFlush(token::kInput);
+  session.StatementFlush(token::kInput, kInputArgByte);
   session.Advance();
 }
 
@@ -198,7 +204,7 @@ void CompileLocate(CompileSession& session) {
       !parser.NumericExpression(true, token::kLocate)) {
     return;
   }
-  session.StatementFlush(token::kLocate);
+  session.StatementFlush(token::kLocate, kLocateArgByte);
 }
 
 }  // namespace zepbc::compiler

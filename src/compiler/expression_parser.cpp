@@ -109,7 +109,7 @@ bool ExpressionParser::Subscripts(TokenCode owner) {
     NumericExpression(true, subOwner);
   }
   if (!Expect(token::kCloseParen, 0)) return false;
-  session_.StatementFlush(token::kSubscripts);
+  session_.StatementFlush(token::kSubscripts, codegen::kNoCall);
   return true;
 }
 

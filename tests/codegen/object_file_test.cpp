@@ -77,9 +77,9 @@ TEST(CodeBlockTest, CodeIsFilledToWholeBlocksWithZeroCharacters) {
 TEST(EmptyProgramTest, OnlyTheStopCall) {
   language::SymbolTables tables;
   language::PendingItemList items;
-  Emitter emitter(tables, language::TargetTerminal::kBirch);
+  Emitter emitter(tables);
   emitter.BeginPass2();
-  emitter.StatementFlush(items, language::token::kStop);
+  emitter.StatementFlush(items, language::token::kStop, 0);
   const auto file = emitter.Finish(1);
   ASSERT_TRUE(file);
   ASSERT_EQ(file->size(), 204u);

@@ -104,7 +104,7 @@ void CompileOnEvent(CompileSession& session, const CompoundForm& form) {
   }
   if (!parser.AdvanceExpect(token::kGosub, 0)) return;
   if (!parser.AdvanceExpect(token::kLabel, 0)) return;
-  session.StatementFlush(form.callCode, count);
+  session.StatementFlush(form.writtenCode, count);
   session.emitter().CallSub(session.value());
   session.Advance();
 }
@@ -139,9 +139,7 @@ void CompileOnSelector(CompileSession& session) {
     ++labels;
     session.Advance();
   }
-  const auto argByte = static_cast<std::uint8_t>(1 + labels);
-  session.emitter().SetCurrentArgByte(argByte);
-  session.StatementFlush(callCode, argByte);
+  session.StatementFlush(callCode, static_cast<std::uint8_t>(1 + labels));
 }
 
 void CompileOn(CompileSession& session) {

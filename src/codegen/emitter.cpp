@@ -37,7 +37,7 @@ void Emitter::BeginPass2() {
   work_ = {};
   tooComplex_ = false;
   begun_ = true;
-  writing_ = true;
+  object_.SetMode(WriterMode::kKeep);
 }
 
 // ---- Gather, conversion and writing of lists ----
@@ -111,7 +111,7 @@ void Emitter::WriteEntry(CodeEntry& entry) {
 // ---- Element writers ----
 
 void Emitter::WriteOperator(int code) {
-  if (writing_) object_.WriteByte(static_cast<std::uint8_t>(code));
+  object_.WriteByte(static_cast<std::uint8_t>(code));
 }
 
 void Emitter::WriteVarRef(VariableType type, int index) {
@@ -132,7 +132,6 @@ void Emitter::WriteArrayRef(VariableType type, int index) {
 }
 
 void Emitter::WriteOperand(int code, int value) {
-  if (!writing_) return;
   switch (code) {
     case token::kIntegerVariable:
     case token::kLongVariable:
@@ -168,83 +167,74 @@ void Emitter::WriteOperand(int code, int value) {
 }
 
 bool Emitter::StringElement(std::string_view text) {
-  if (!writing_) return false;
   object_.WriteStringConstant(text.substr(0, language::kStringConstantLengthLimit));
-  return true;
+  return writing();
 }
 
 void Emitter::WriteCallElement(int code, std::uint8_t argByte) {
   const CallElement call = MakeCallElement(code, argByte);
-  if (writing_) object_.WriteCall(call.prefix, call.codeByte, call.argByte);
+  object_.WriteCall(call.prefix, call.codeByte, call.argByte);
 }
 
 bool Emitter::StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> argByte) {
   if (!Flush(items, code, argByte)) return false;
   if (argByte) WriteCallElement(code, *argByte);
-  return writing_;
+  return writing();
 }
 
 // ---- Structure operations ----
 
 bool Emitter::LineEnd(int parsingLine, int lineNumber) {
   ForgetParkedRuns();
-  if (!writing_) return false;
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::Assignment(language::PendingItemList& items) {
   Flush(items, token::kAssignment, kNoCall);
-  return writing_;
+  return writing();
 }
 
 bool Emitter::IfCondition(language::PendingItemList& items, int falseTarget) {
   Flush(items, token::kIf, kNoCall);
-  if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::ElseIf(language::PendingItemList& items, int branchEndTarget, int parsingLine, int lineNumber,
                      int falseTarget) {
-  if (writing_) {
-    object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(branchEndTarget));
-    object_.WriteLineEnd(parsingLine, lineNumber);
-  }
+  object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(branchEndTarget));
+  object_.WriteLineEnd(parsingLine, lineNumber);
   Flush(items, token::kElseIf, kNoCall);
-  if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Else(int branchEndTarget) { return Jump(branchEndTarget); }
 
 bool Emitter::SingleLineElse(int pastElseTarget, int parsingLine, int lineNumber) {
-  if (!Jump(pastElseTarget)) return false;
+  Jump(pastElseTarget);
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::ForStart(language::PendingItemList& items, int loopVariable, int parsingLine, int lineNumber) {
-  if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
+  WriteVarRef(VariableType::kInteger, loopVariable);
   Flush(items, token::kFor, kNoCall);
-  if (!writing_) return false;
   object_.WriteByte(kAssignmentStoreByte);
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::ForTest(language::PendingItemList& items, int loopVariable, char sign, int exitTarget) {
-  if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
+  WriteVarRef(VariableType::kInteger, loopVariable);
   Flush(items, token::kTo, kNoCall);
-  if (!writing_) return false;
   object_.WriteByte(sign == '-' ? kGreaterEqualByte : kLessEqualByte);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Next(int loopVariable, ForStep step, char sign, int testLine) {
-  if (!writing_) return false;
   WriteVarRef(VariableType::kInteger, loopVariable);
   WriteVarRef(VariableType::kInteger, loopVariable);
   if (step.isVariable) {
@@ -255,34 +245,30 @@ bool Emitter::Next(int loopVariable, ForStep step, char sign, int testLine) {
   object_.WriteByte(sign == '-' ? '-' : '+');
   object_.WriteByte(kAssignmentStoreByte);
   object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(testLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::While(language::PendingItemList& items, int exitTarget) {
   Flush(items, token::kWhile, kNoCall);
-  if (!writing_) return false;
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Jump(int targetLine) {
-  if (!writing_) return false;
   object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(targetLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::CallSub(int targetLine) {
-  if (!writing_) return false;
   object_.WriteTagU16(kTagCallSub, static_cast<std::uint16_t>(targetLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::Return(std::optional<int> labelLine) {
-  if (!writing_) return false;
   if (labelLine) object_.WriteTagU16(kTagIntConst, static_cast<std::uint16_t>(*labelLine));
   const CallElement call = MakeCallElement(kReturnCall, labelLine ? 1 : 0);
   object_.WriteCall(call.prefix, call.codeByte, call.argByte);
-  return true;
+  return writing();
 }
 
 // ---- End of the program ----
@@ -305,7 +291,7 @@ SlotCounts Emitter::ComputeSlotCounts() const {
 
 std::optional<std::vector<std::uint8_t>> Emitter::Finish(int lastParsingLine) {
   if (!begun_) return std::nullopt;
-  writing_ = false;
+  object_.SetMode(WriterMode::kDiscard);
   return object_.Build(ComputeSlotCounts(), lastParsingLine);
 }
 

@@ -43,8 +43,9 @@ class Emitter {
 
   // Starts pass 2: from here on the operations write (into memory).
   void BeginPass2();
-  // True while pass 2 writes (begun and not yet finished).
-  bool writing() const { return writing_; }
+  // True while pass 2 writes (begun and not yet finished). The object writer discards
+  // everything else: the one place that decides whether anything is written.
+  bool writing() const { return object_.keeps(); }
 
   // Gathers the trailing run of items owned by `code` and writes it followed by the call
   // element of `code` with `argByte` (top level: returns true in pass 2) or parks it, with
@@ -54,7 +55,7 @@ class Emitter {
   // Writes the call element of `code` with `argByte`.
   void WriteCallElement(int code, std::uint8_t argByte);
 
-  // Structure operations. Each returns false and writes nothing unless writing().
+  // Structure operations. Each returns writing(): in pass 1 the writer discards what they write.
   // A line end also forgets the parked runs of the line, in both passes.
   bool LineEnd(int parsingLine, int lineNumber);                                    // 454
   bool Assignment(language::PendingItemList& items);                                // 401
@@ -106,10 +107,9 @@ class Emitter {
   SlotCounts ComputeSlotCounts() const;
 
   const language::SymbolTables& symbols_;
-  bool writing_ = false;
   bool begun_ = false;
   bool tooComplex_ = false;
-  ObjectFileWriter object_;
+  ObjectFileWriter object_{WriterMode::kDiscard};
   PostfixConverter converter_;
   EntryList work_;
   EntryList output_;

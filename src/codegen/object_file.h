@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -93,9 +94,17 @@ struct LineRecord {
 
 // The code area under construction and its line records. Every element goes through one of
 // the writers below, which append to memory; Build() lays out the finished file.
+// What a writer does with the elements it is given. Pass 1 compiles every statement as
+// pass 2 does (so both find the same errors) but keeps nothing.
+enum class WriterMode : bool { kDiscard, kKeep };
+
 class ObjectFileWriter {
  public:
+  explicit ObjectFileWriter(WriterMode mode = WriterMode::kKeep) : mode_(mode) {}
+
   void Clear();
+  void SetMode(WriterMode mode) { mode_ = mode; }
+  bool keeps() const { return mode_ == WriterMode::kKeep; }
 
   void WriteByte(std::uint8_t byte);
   void WriteTagU16(std::uint8_t tag, std::uint16_t value);
@@ -117,6 +126,10 @@ class ObjectFileWriter {
   std::vector<std::uint8_t> Build(const SlotCounts& slots, int lastParsingLine) const;
 
  private:
+  // Every code byte passes here: the one place that discards.
+  void Append(std::span<const std::uint8_t> bytes);
+
+  WriterMode mode_;
   std::vector<std::uint8_t> code_;
   std::array<LineRecord, kLineRecordCount> records_{};
 };

@@ -95,6 +95,8 @@ void CompileSingleLineElse(CompileSession& session) {
 
 }  // namespace
 
+// IF condition THEN <line end>                       (block form, closed by END IF)
+// IF condition THEN statement [ELSE statement]       (single-line form)
 void CompileIf(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -131,6 +133,7 @@ void CompileIf(CompileSession& session) {
   --structures.ifDepth;
 }
 
+// ELSE | ELSE IF condition THEN
 void CompileElse(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.ifDepth < 1) {
@@ -170,6 +173,7 @@ void CompileElse(CompileSession& session) {
 
 namespace {
 
+// END IF
 void CompileEndIf(CompileSession& session) {
   StructureState& structures = Structures(session);
   const std::int32_t endLine = ParsingLine(session);
@@ -196,6 +200,7 @@ void CompileEndIf(CompileSession& session) {
   }
 }
 
+// END SUB
 void CompileEndSub(CompileSession& session) {
   StructureState& structures = Structures(session);
   session.emitter().Return(std::nullopt);
@@ -209,6 +214,7 @@ void CompileEndSub(CompileSession& session) {
 
 }  // namespace
 
+// END [IF | SUB]
 void CompileEnd(CompileSession& session, Dispatcher dispatcher) {
   session.Advance();
   // A plain END writes nothing: the program stops at its end with the final STOP. After
@@ -229,6 +235,7 @@ namespace {
 
 // Reads the STEP clause's items: one integer constant or variable, optionally after a unary
 // minus. Returns false when the step is anything else.
+// step = ["-"] (integer-constant | integer-variable)
 bool ReadStep(CompileSession& session, ForRecord& record) {
   const language::PendingItemList& items = session.items();
   int first = 1;
@@ -257,6 +264,7 @@ bool ReadStep(CompileSession& session, ForRecord& record) {
 
 }  // namespace
 
+// FOR integer-variable "=" numeric TO numeric [STEP step]
 void CompileFor(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -299,6 +307,7 @@ void CompileFor(CompileSession& session) {
   session.items().Clear();  // the step's items are inspected, never flushed
 }
 
+// NEXT [integer-variable]
 void CompileNext(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.forDepth < 1) {
@@ -326,6 +335,7 @@ void CompileNext(CompileSession& session) {
   CloseLoop(session, token::kFor);
 }
 
+// WHILE condition
 void CompileWhile(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -346,6 +356,7 @@ void CompileWhile(CompileSession& session) {
   session.CheckEmitterCapacity();
 }
 
+// WEND
 void CompileWend(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.whileDepth < 1) {
@@ -364,6 +375,7 @@ void CompileWend(CompileSession& session) {
   session.Advance();
 }
 
+// EXIT
 void CompileExit(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.openLoops.empty()) {
@@ -382,18 +394,21 @@ void CompileExit(CompileSession& session) {
   session.Advance();
 }
 
+// GOTO label
 void CompileGoto(CompileSession& session) {
   if (!session.parser().AdvanceExpect(token::kLabel, 0)) return;
   session.emitter().Jump(session.value());
   session.Advance();
 }
 
+// GOSUB label
 void CompileGosub(CompileSession& session) {
   if (!session.parser().AdvanceExpect(token::kLabel, 0)) return;
   session.emitter().CallSub(session.value());
   session.Advance();
 }
 
+// RETURN [label]
 void CompileReturn(CompileSession& session) {
   StructureState& structures = Structures(session);
   session.Advance();
@@ -407,6 +422,7 @@ void CompileReturn(CompileSession& session) {
   session.emitter().Return(std::nullopt);
 }
 
+// SUB name ["(" ")"]
 void CompileSub(CompileSession& session) {
   StructureState& structures = Structures(session);
   ++structures.subDepth;
@@ -424,6 +440,7 @@ void CompileSub(CompileSession& session) {
   }
 }
 
+// label-definition = name ":" | line-number          (the lexer has defined it)
 void CompileLabelDefinition(CompileSession& session) { session.Advance(); }
 
 }  // namespace zepbc::compiler

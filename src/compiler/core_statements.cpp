@@ -63,6 +63,7 @@ language::VariableType TypeOf(TokenCode scalarCode) {
 }
 
 // One DIM item; false ends the statement.
+// dim-item = name [suffix] bounds
 bool DimItem(CompileSession& session) {
   ExpressionParser& parser = session.parser();
   session.Advance();
@@ -124,6 +125,7 @@ constexpr std::string_view kPrintLineBreak = "\r\n";
 
 }  // namespace
 
+// DIM dim-item { "," dim-item }
 void CompileDim(CompileSession& session) {
   if (session.state().InPass2()) {
     // The declarations are pass 1's; the lexer still assigns the slots of the names.
@@ -137,6 +139,7 @@ void CompileDim(CompileSession& session) {
   state.dimInProgress = false;
 }
 
+// assignment = variable ["(" subscripts ")"] "=" ( numeric | string )   (by the variable's type)
 void CompileAssignment(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();
@@ -153,6 +156,7 @@ void CompileAssignment(CompileSession& session) {
   session.CheckEmitterCapacity();
 }
 
+// PRINT [ operand { ("," | ";") operand } [ "," | ";" ] ]
 void CompilePrint(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();
@@ -185,6 +189,7 @@ void CompilePrint(CompileSession& session) {
   }
 }
 
+// INPUT variable
 void CompileInput(CompileSession& session) {
   NestingScope nesting(session);
   session.Advance();
@@ -197,6 +202,7 @@ void CompileInput(CompileSession& session) {
   session.Advance();
 }
 
+// LOCATE numeric "," numeric
 void CompileLocate(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();

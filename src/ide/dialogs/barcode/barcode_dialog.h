@@ -9,7 +9,8 @@
 #include <array>
 
 #include "ide/configure_commands.h"
-#include "ide/dialogs/barcode/barcode_grid.h"
+#include "configure/barcode_grid.h"
+#include "ide/dialogs/configure_names.h"
 #include "settings/project_settings.h"
 
 class QCheckBox;

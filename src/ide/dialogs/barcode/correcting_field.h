@@ -6,7 +6,8 @@
 
 #include <QLineEdit>
 
-#include "ide/dialogs/barcode/field_corrections.h"
+#include "configure/field_corrections.h"
+#include "ide/dialogs/configure_names.h"
 
 namespace zepbc::ide {
 

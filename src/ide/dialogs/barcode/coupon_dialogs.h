@@ -7,7 +7,8 @@
 #include <QDialog>
 
 #include "barcode/barcode_settings.h"
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/coupon_flow.h"
+#include "ide/dialogs/configure_names.h"
 
 class QCheckBox;
 

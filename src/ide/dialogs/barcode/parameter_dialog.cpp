@@ -4,7 +4,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_values.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/dialogs/barcode/row_binders.h"
 #include "ide/dialogs/barcode/widget_names.h"
 #include "ide/widgets/dialog_buttons.h"

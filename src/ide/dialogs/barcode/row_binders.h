@@ -7,8 +7,9 @@
 #include <QString>
 #include <memory>
 
-#include "ide/dialogs/barcode/control_rows.h"
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_rows.h"
+#include "configure/control_values.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/control_binding.h"
 
 class QFormLayout;

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
 
 namespace zepbc::ide {

@@ -9,7 +9,7 @@
 
 #include "barcode/barcode_settings.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 using barcode::LengthOption;
 
@@ -48,4 +48,4 @@ LengthValues FieldsForOption(LengthOption option);
 bool FirstLengthEnabled(LengthOption option);
 bool SecondLengthEnabled(LengthOption option);
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "barcode/barcode_settings.h"
-#include "ide/dialogs/barcode/barcode_slots.h"
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/barcode_slots.h"
+#include "configure/coupon_flow.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 struct SlotView {
   std::string_view label;
@@ -60,4 +60,4 @@ class BarcodeGrid {
   CouponFlags coupon_;
 };
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

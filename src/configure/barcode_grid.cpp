@@ -1,8 +1,8 @@
-#include "ide/dialogs/barcode/barcode_grid.h"
+#include "configure/barcode_grid.h"
 
 #include "barcode/bit_fields.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using barcode::BarcodeField;
@@ -119,4 +119,4 @@ void BarcodeGrid::ApplyCouponFlags() {
   FollowEan13();
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

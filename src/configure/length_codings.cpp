@@ -1,11 +1,11 @@
-#include "ide/dialogs/barcode/length_codings.h"
+#include "configure/length_codings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <utility>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
@@ -72,4 +72,4 @@ bool SecondLengthEnabled(LengthOption option) {
   return option != LengthOption::kAnyLength && option != LengthOption::kOneLength;
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -13,9 +13,9 @@
 #include <variant>
 
 #include "barcode/bit_fields.h"
-#include "ide/dialogs/barcode/field_corrections.h"
+#include "configure/field_corrections.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 using ItemList = std::span<const std::string_view>;
 using barcode::BarcodeField;
@@ -149,4 +149,4 @@ constexpr bool RowsEdit(std::span<const ControlRow> rows, barcode::Block block) 
   return true;
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -4,9 +4,9 @@
 // dialogs, the UPC/EAN dialogs with the shared supplemental setting, and the two
 // single-control dialogs. The Coupon Code pair has its own classes (coupon_dialogs.h).
 
-#include "ide/dialogs/barcode/control_rows.h"
+#include "configure/control_rows.h"
 
-namespace zepbc::ide::dialogs2d {
+namespace zepbc::configure::dialogs2d {
 
 using F = BarcodeField;
 using Style = ChoiceRow::Style;
@@ -126,4 +126,4 @@ constexpr bool AllEdit2DBlock() {
 }
 static_assert(AllEdit2DBlock(), "the 2D parameter dialogs edit the 2D block only");
 
-}  // namespace zepbc::ide::dialogs2d
+}  // namespace zepbc::configure::dialogs2d

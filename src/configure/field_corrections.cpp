@@ -1,8 +1,8 @@
-#include "ide/dialogs/barcode/field_corrections.h"
+#include "configure/field_corrections.h"
 
 #include <algorithm>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 // Parsing saturates here so that a long run of digits cannot overflow; every rule clamps
@@ -57,4 +57,4 @@ FieldCorrection CorrectField(CorrectionRule rule, std::string_view text) {
 
 int ApplyMsiLowerBound(int value) { return (value == 1 || value == 2) ? kMsiMinLength : value; }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

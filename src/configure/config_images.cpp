@@ -1,8 +1,8 @@
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
 
 #include <span>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using settings::ComPortSettings;
@@ -128,4 +128,4 @@ void WriteTransactionImage(base::ConstBytes image, settings::ProjectSettings& se
   settings.barcode.SetFileSpaceFlag(image[layout::kFileSpaceFlag]);
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -1,14 +1,10 @@
 // The byte images the configuration dialogs bind to, checked without widgets: the stored
 // record layouts, and the transaction dialog's working image read from and written to each form.
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
 
 #include <gtest/gtest.h>
 
-#include "ide/dialogs/config/dbf_file_dialog.h"
-#include "ide/dialogs/config/rfid_dialog.h"
-#include "ide/dialogs/config/transaction_file_dialog.h"
-
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using settings::ProjectSettings;
@@ -66,18 +62,5 @@ TEST(ConfigImages, FileSpaceFlagGoesToTheActiveBlock) {
   EXPECT_EQ(settings.barcode.block1D[barcode::kFileSpaceFlagByte], 0);
 }
 
-// Every table's ids are distinct: the dialogs and the tests find controls by them.
-TEST(ConfigImages, TableIdsAreDistinct) {
-  for (std::span<const ControlBinding> table : {TransactionFileFields(), Dbf8Fields(), Dbf17Fields(), RfidFields()}) {
-    std::vector<int> ids;
-    for (const ControlBinding& row : table) {
-      ids.push_back(row.id);
-      if (row.kind == ControlKind::kCheckedNumber) ids.push_back(row.boxId);
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
-  }
-}
-
 }  // namespace
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

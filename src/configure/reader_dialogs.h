@@ -3,9 +3,9 @@
 // The reader settings dialogs: the scanner dialog of each reader family and the four 2D
 // option dialogs (postal codes, composite codes, 2D symbologies, Macro PDF), one table each.
 
-#include "ide/dialogs/barcode/control_rows.h"
+#include "configure/control_rows.h"
 
-namespace zepbc::ide::readerdialogs {
+namespace zepbc::configure::readerdialogs {
 
 using F = BarcodeField;
 using Style = ChoiceRow::Style;
@@ -188,4 +188,4 @@ static_assert(RowsEdit(kScanner2DRows, Block::k2D) && RowsEdit(kPostalRows, Bloc
                   RowsEdit(kMacroPdfRows, Block::k2D),
               "the 2D reader dialogs edit the 2D block");
 
-}  // namespace zepbc::ide::readerdialogs
+}  // namespace zepbc::configure::readerdialogs

@@ -7,11 +7,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "ide/dialogs/barcode/reader_dialogs.h"
-#include "ide/dialogs/barcode/symbology_dialogs_1d.h"
-#include "ide/dialogs/barcode/symbology_dialogs_2d.h"
+#include <iterator>
+#include <vector>
 
-namespace zepbc::ide {
+#include "configure/reader_dialogs.h"
+#include "configure/symbology_dialogs_1d.h"
+#include "configure/symbology_dialogs_2d.h"
+
+namespace zepbc::configure {
 
 inline constexpr int kSlotCount = 27;
 inline constexpr int kSlotsPerColumn = 9;
@@ -126,4 +129,14 @@ inline constexpr OptionButton kOptionButtons[] = {
     {544, "Macro PDF...", &readerdialogs::kMacroPdfDlg},
 };
 
-}  // namespace zepbc::ide
+// Every table-driven dialog reached from the barcode settings dialog.
+inline std::vector<const DialogTemplate*> AllParameterDialogs() {
+  std::vector<const DialogTemplate*> all(std::begin(dialogs1d::kAllDialogs), std::end(dialogs1d::kAllDialogs));
+  all.insert(all.end(), std::begin(dialogs2d::kAllDialogs), std::end(dialogs2d::kAllDialogs));
+  for (const OptionButton& option : kOptionButtons) all.push_back(option.dialog);
+  all.push_back(&readerdialogs::kScanner1DDlg);
+  all.push_back(&readerdialogs::kScanner2DDlg);
+  return all;
+}
+
+}  // namespace zepbc::configure

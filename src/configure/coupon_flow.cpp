@@ -1,6 +1,6 @@
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/coupon_flow.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 bool Has(CouponMode mode, CouponMode part) { return (static_cast<int>(mode) & static_cast<int>(part)) != 0; }
@@ -54,4 +54,4 @@ void ApplyCouponContent(CouponMode mode, CouponFlags& flags) {
   if (flags.coupon) flags.gs1128 = true;
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -1,7 +1,7 @@
 // The dialog families against the block bytes alone: field corrections, the generic load
 // and store of every dialog table, the length orders and the multi-bit codings.
 
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,10 @@
 
 #include "barcode/barcode_settings.h"
 #include "barcode/bit_fields.h"
-#include "barcode/dialog_driver.h"
-#include "ide/dialogs/barcode/barcode_slots.h"
-#include "ide/dialogs/barcode/field_corrections.h"
+#include "configure/barcode_slots.h"
+#include "configure/field_corrections.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using barcode::BarcodeSettings;
@@ -66,7 +65,7 @@ TEST(FieldCorrections, EachRuleTurnsTypedTextIntoAValueTheBlockCanHold) {
 }
 
 TEST(ControlValues, StoringWhatEveryTableLoadsKeepsTheDefaultBlocks) {
-  for (const DialogTemplate* dialogTemplate : testing::AllParameterDialogs()) {
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
     SCOPED_TRACE(std::string(dialogTemplate->objectName));
     BarcodeSettings settings;
     StoreValues(dialogTemplate->rows, LoadValues(dialogTemplate->rows, settings), settings);
@@ -86,7 +85,7 @@ TEST(ControlValues, StoringWhatEveryTableLoadsKeepsArbitraryBlocks) {
   for (std::size_t i = 0; i < settings.block2D.size(); ++i)
     settings.block2D[i] = static_cast<std::uint8_t>(0xC3 + 53 * i);
   settings.block2D[20] = 0x7F;  // scan mode code 7 ("Test Mode") keeps its code
-  for (const DialogTemplate* dialogTemplate : testing::AllParameterDialogs()) {
+  for (const DialogTemplate* dialogTemplate : AllParameterDialogs()) {
     SCOPED_TRACE(std::string(dialogTemplate->objectName));
     BarcodeSettings copy = settings;
     StoreValues(dialogTemplate->rows, LoadValues(dialogTemplate->rows, copy), copy);
@@ -243,4 +242,4 @@ TEST(ControlValues, UpcPreamblesUseTheirOwnTwoBits) {
 }
 
 }  // namespace
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -3,9 +3,9 @@
 // The symbology parameter dialogs of the 1D laser reader, one table each. The Config
 // buttons of the barcode settings dialog open them (barcode_slots.h).
 
-#include "ide/dialogs/barcode/control_rows.h"
+#include "configure/control_rows.h"
 
-namespace zepbc::ide::dialogs1d {
+namespace zepbc::configure::dialogs1d {
 
 using F = BarcodeField;
 using Style = ChoiceRow::Style;
@@ -151,4 +151,4 @@ constexpr bool AllEdit1DBlock() {
 }
 static_assert(AllEdit1DBlock(), "the 1D parameter dialogs edit the 1D block only");
 
-}  // namespace zepbc::ide::dialogs1d
+}  // namespace zepbc::configure::dialogs1d

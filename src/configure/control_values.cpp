@@ -1,8 +1,8 @@
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_values.h"
 
 #include <cassert>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using barcode::BarcodeSettings;
@@ -165,4 +165,4 @@ void StoreValues(std::span<const ControlRow> rows, const std::vector<ControlValu
   for (std::size_t i = 0; i < rows.size(); ++i) StoreRow(rows[i], values[i], settings);
 }
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -10,7 +10,7 @@
 #include "base/byte_io.h"
 #include "settings/project_settings.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 // ComPortSettings, 4 bytes:
 //   0 baud index | 1 data bits index | 2 parity index | 3 flow control index
@@ -54,4 +54,4 @@ TransactionImage ReadTransactionImage(const settings::ProjectSettings& settings)
 // lengths are cleared first, also for Cedar) and the file-space flag.
 void WriteTransactionImage(base::ConstBytes image, settings::ProjectSettings& settings);
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

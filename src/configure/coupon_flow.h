@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 struct CouponFlags {
   bool upcA = false;             // F0: UPC-A enabled
@@ -49,4 +49,4 @@ std::string_view PreambleRowText(const CouponFlags& flags);
 // then writes the UPC-A preamble (F4, F5) into the block.
 void ApplyCouponContent(CouponMode mode, CouponFlags& flags);
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

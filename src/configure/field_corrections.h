@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 struct FieldCorrection {
   int value = 0;                           // the number the field now stands for
@@ -43,4 +43,4 @@ FieldCorrection CorrectField(CorrectionRule rule, std::string_view text);
 // The MSI lower bound, applied when the field is left and at OK: 1 and 2 become 3.
 int ApplyMsiLowerBound(int value);
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

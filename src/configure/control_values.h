@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "barcode/barcode_settings.h"
-#include "ide/dialogs/barcode/control_rows.h"
-#include "ide/dialogs/barcode/length_codings.h"
+#include "configure/control_rows.h"
+#include "configure/length_codings.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 
 // One value per row, by row kind:
 //   CheckRow                    -> bool (checked)
@@ -32,4 +32,4 @@ std::vector<ControlValue> LoadValues(std::span<const ControlRow> rows, const bar
 void StoreValues(std::span<const ControlRow> rows, const std::vector<ControlValue>& values,
                  barcode::BarcodeSettings& settings);
 
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

@@ -1,6 +1,6 @@
 // The rules of the barcode dialog's grid and of the coupon flow, on the blocks alone.
 
-#include "ide/dialogs/barcode/barcode_grid.h"
+#include "configure/barcode_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "barcode/barcode_settings.h"
 #include "barcode/bit_fields.h"
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/coupon_flow.h"
 
-namespace zepbc::ide {
+namespace zepbc::configure {
 namespace {
 
 using barcode::BarcodeField;
@@ -235,4 +235,4 @@ TEST(CouponFlow, ContentOkSetsWhatTheCouponModeNeeds) {
 }
 
 }  // namespace
-}  // namespace zepbc::ide
+}  // namespace zepbc::configure

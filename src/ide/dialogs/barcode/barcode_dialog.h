@@ -35,19 +35,19 @@ class BarcodeDialog : public QDialog {
   void settingsModified();
 
  private:
-  void BuildReaderType();
-  void BuildGrid();
-  void FillReaderTypes();
-  void Reload();
-  void ShowGrid();
-  void MarkModified();
+  void buildReaderType();
+  void buildGrid();
+  void fillReaderTypes();
+  void reload();
+  void showGrid();
+  void markModified();
 
-  void ReaderTypePicked(int item);
-  void ResetClicked();
-  void SlotClicked(int slot);
-  void ConfigClicked(int slot);
-  void ScannerClicked();
-  bool RunParameterDialog(const DialogTemplate& dialogTemplate);
+  void readerTypePicked(int item);
+  void resetClicked();
+  void slotClicked(int slot);
+  void configClicked(int slot);
+  void scannerClicked();
+  bool runParameterDialog(const DialogTemplate& dialogTemplate);
 
   settings::ProjectSettings& settings_;
   UserInteraction& user_;

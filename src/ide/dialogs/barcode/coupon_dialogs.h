@@ -32,7 +32,7 @@ class CouponParametersDialog : public QDialog {
   void reject() override;
 
  private:
-  void UpcAClicked(bool on);
+  void upcAClicked(bool on);
 
   CouponFlags& flags_;
   const CouponFlags saved_;

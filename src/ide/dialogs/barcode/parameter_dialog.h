@@ -29,8 +29,8 @@ class ParameterDialog : public QDialog {
   void accept() override;
 
  private:
-  void BuildRows();
-  void CopyPreambleToCouponFlags();
+  void buildRows();
+  void copyPreambleToCouponFlags();
 
   const DialogTemplate& dialogTemplate_;
   barcode::BarcodeSettings& settings_;

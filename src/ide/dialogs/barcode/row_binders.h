@@ -20,11 +20,11 @@ namespace zepbc::ide {
 class RowBinder {
  public:
   virtual ~RowBinder() = default;
-  virtual void Show(const ControlValue& value) = 0;
-  virtual ControlValue Value() const = 0;
+  virtual void show(const ControlValue& value) = 0;
+  virtual ControlValue value() const = 0;
   // Called once the dialog has shown the stored values: from now on field changes are the
   // user's typing (or the dialog's reaction to it) and are corrected.
-  virtual void StartEditing() {}
+  virtual void startEditing() {}
 };
 
 // Builds the widgets of `row` into `layout` (children of `parent`).

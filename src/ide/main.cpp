@@ -1,29 +1,51 @@
-// zepbc-ide: the desktop IDE. Usage: zepbc-ide [PROGRAM.bas]
+// zepbc-ide: the desktop IDE. Usage: zepbc-ide [--version] [PROGRAM.bas]
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ide/app_info.h"
 #include "ide/icon_themes.h"
+#include "ide/ide_arguments.h"
 #include "ide/main_window.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
+#include "version.h"
+
+namespace {
+
+// The arguments Qt left after taking its own options.
+std::vector<std::string> ApplicationArguments() {
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  std::vector<std::string> texts;
+  for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit().toStdString());
+  return texts;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the application object exists: they need no display.
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> answered = zepbc::ide::AnswerWithoutWindow(args, std::cout)) return *answered;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("zepbc-ide");
+  QApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
   QApplication::setOrganizationName("zepbc");
   QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
   QApplication::setDesktopFileName("zepbc-ide");
   zepbc::ide::UseSystemIconThemes();
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QString::fromLatin1(zepbc::ide::kApplicationTitle));
-  parser.addHelpOption();
-  parser.addPositionalArgument("program", "A BASIC program to open at start.", "[PROGRAM.bas]");
-  parser.process(app);
+  const std::vector<std::string> rest = ApplicationArguments();
+  const std::vector<std::string_view> restViews(rest.begin(), rest.end());
+  const zepbc::ide::IdeStart start = zepbc::ide::ReadIdeArguments(restViews, std::cerr);
+  if (start.exitStatus) return *start.exitStatus;
 
   QString error;
   auto workFiles = zepbc::ide::WorkFiles::create(zepbc::ide::DefaultDataDirectory(), &error);
@@ -35,8 +57,6 @@ int main(int argc, char** argv) {
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
   window.show();
   // The title shows a program's full path, as after File Open.
-  if (!parser.positionalArguments().isEmpty()) {
-    window.openProgramFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
-  }
+  if (start.program) window.openProgramFile(QFileInfo(QString::fromLocal8Bit(*start.program)).absoluteFilePath());
   return app.exec();
 }

@@ -6,6 +6,7 @@
 // numbers and the limit test refuses the program before pass 2.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zepbc::language {
 
@@ -16,6 +17,11 @@ inline constexpr int kStringConstantLimit = 2500;  // string constants: the term
 inline constexpr int kParsingLineLimit = 1000;     // the object program's line tables end at entry 1024
 // Every FOR takes two parsing lines, so 1000 parsing lines hold at most 500 of them.
 inline constexpr int kForSignCapacity = kParsingLineLimit / 2;
+
+// Slots of one variable type: the object program's header gives each type's slot count in
+// a 16-bit word and every slot operand is 16-bit, so more would make the terminal alias
+// variables.
+inline constexpr std::int64_t kStorageSlotLimit = 0xFFFF;
 
 // A string constant's length is one byte in the object program.
 inline constexpr std::size_t kStringConstantLengthLimit = 255;

@@ -52,8 +52,12 @@ class VariableTable {
   // Gives record `index` its storage slot at its first pass-2 reference: consecutive slots
   // per type in index order, each array taking its element count.
   void AssignSlot(std::int32_t index);
-  // Slots the whole table takes (the object program header reserves them).
+  // Slots the whole table takes.
   std::int64_t TotalSlots() const;
+  // The slot count the object program's header gives this type: every variable's slots,
+  // and one more behind a trailing array (terminals size storage from the word as it stands).
+  std::int64_t HeaderSlotCount() const;
+  bool StorageFits() const { return HeaderSlotCount() <= kStorageSlotLimit; }
 
   void Clear();
 

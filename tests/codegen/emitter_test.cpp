@@ -237,15 +237,20 @@ TEST_F(CallTest, ExtendedCodesUseTheExtendedPrefix) {
 }
 
 TEST_F(CallTest, ACallWritesTheArgByteItsHandlerGives) {
-  emitter.WriteCallElement(180, 4);  // ON X GOSUB with three labels
   emitter.WriteCallElement(516, 2);  // GET_BKLIT_LEVEL in its two-argument form
-  EXPECT_EQ(Code(), "40 B4 04 7F 04 02");
+  EXPECT_EQ(Code(), "7F 04 02");
 }
 
 TEST_F(CallTest, ARunThatIsNoCallWritesNoCallElement) {
   Record(token::kIntegerConstant, 1, token::kIf, kDepth);
   EXPECT_TRUE(emitter.StatementFlush(items, token::kIf, kNoCall));
   EXPECT_EQ(Code(), "49 01 00");
+}
+
+TEST_F(CallTest, OnLabelsUseTheArgByteTheirHandlerCounted) {
+  emitter.WriteCallElement(139, 1);  // a call of the selector first must not change it
+  emitter.WriteCallElement(180, 4);  // ON X GOSUB with three labels
+  EXPECT_EQ(Code(), "40 8B 01 40 B4 04");
 }
 
 // ---- Operands: constants, variables, arrays and the header slot counts ----

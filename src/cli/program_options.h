@@ -15,11 +15,11 @@
 
 namespace zepbc::cli {
 
-// The option rows the commands that compile a program share. The target names are the
-// language's, in the order of its table.
+// The option rows the commands that compile a program share. The --target values are the
+// model table's, in its order.
 inline constexpr auto kTargetChoices = [] {
-  std::array<std::string_view, language::kTargetTerminalNames.size()> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = language::kTargetTerminalNames[i].name;
+  std::array<std::string_view, std::size(language::kTerminalModels)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = language::kTerminalModels[i].optionName;
   return names;
 }();
 
@@ -38,14 +38,14 @@ inline constexpr base::OptionSpec kRawOption{
 inline constexpr base::OptionSpec kDiagnosticsOption{
     .flag = "--diagnostics",
     .valueName = "F",
-    .help = "how errors are printed: listing (as the IDE lists them, the default), gcc or json",
+    .help = "how errors are printed: listing (as the IDE lists them, the default) or gcc",
     .choices = kDiagnosticsFormatNames,
     .rejectText = "unknown diagnostics format",
     .joined = true,
 };
 
 // The options of a command that compiles a program: [--target alder|birch|cedar] [--raw]
-// [--diagnostics=listing|gcc|json] FILE.
+// [--diagnostics=listing|gcc] FILE.
 struct ProgramOptions {
   std::optional<language::TargetTerminal> target;  // --target
   bool raw = false;  // compile FILE's bytes unchanged instead of the editor's work copy
@@ -73,8 +73,6 @@ std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, s
 // "FILE:LINE: error: MESSAGE": the note on the gcc form every compiling command's help shows.
 inline constexpr std::string_view kDiagnosticsNote =
     "With --diagnostics=gcc every error is one line FILE:LINE: error: MESSAGE; a structure left\n"
-    "open names the line of its statement: FILE:LINE: error: missing NEXT for the FOR on this line.\n"
-    "With --diagnostics=json stderr holds one JSON array of the same errors, each a record of\n"
-    "file, line, column and endColumn (1-based bytes, when known), severity and message.\n";
+    "open names the line of its statement: FILE:LINE: error: missing NEXT for the FOR on this line.\n";
 
 }  // namespace zepbc::cli

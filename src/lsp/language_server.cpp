@@ -163,7 +163,8 @@ Json LanguageServer::Initialize(const Json& params) {
   encoding_ = NegotiatedEncoding(params);
   const Json target = params.value("/initializationOptions/target"_json_pointer, Json());
   if (target.is_string()) {
-    clientTarget_ = language::TargetTerminalByName(target.get<std::string>());
+    const language::TerminalModel* model = language::FindTerminalModelByOption(target.get<std::string>());
+    if (model != nullptr) clientTarget_ = model->code;
     if (!clientTarget_) log_ << "zepbc lsp: unknown target " << target.get<std::string>() << " (alder, birch or cedar)\n";
   }
   snippets_ = params.value("/capabilities/textDocument/completion/completionItem/snippetSupport"_json_pointer, false);

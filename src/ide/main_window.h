@@ -6,8 +6,10 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "ide/command_table.h"
 #include "ide/document_controller.h"
@@ -28,6 +30,7 @@ class EditorCommands;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
 
@@ -67,6 +70,16 @@ class MainWindow : public QMainWindow {
   bool openProgramFile(const QString& path);
   // File > Recent Files: the save question, then Open of `path`.
   void openRecentProgram(const QString& path);
+  // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
+  // after the save question; nothing on disk belongs to it until it is saved under a name.
+  // Downloads an object program named on the command line (a file manager opening a .zep),
+  // as Compile > Download does once it is chosen.
+  void downloadObjectProgram(const QString& path);
+  void startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings);
+  // A file problem of a command beyond the menus of old ("Error", warning icon).
+  void showFileError(const QString& text);
+  // The status bar's help part shows `text` (menu help), "Ready" when empty.
+  void showMenuHelp(const QString& text);
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
@@ -74,6 +87,7 @@ class MainWindow : public QMainWindow {
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
+  SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
   EditorCommands& editorCommands() const { return *editorCommands_; }
 
@@ -93,6 +107,7 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void runInSimulator();
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
@@ -139,6 +154,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
   std::unique_ptr<EditorCommands> editorCommands_;  // before the editor goes
+  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again

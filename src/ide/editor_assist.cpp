@@ -13,7 +13,7 @@ namespace zepbc::ide {
 namespace {
 
 constexpr int kLiveErrorIndicator = 8;  // below the lexer's own indicators
-constexpr int kLiveErrorMarker = 2;     // beside the compile's error mark (1)
+constexpr int kLiveErrorMarker = 3;     // beside the compile's error mark (1) and the run's line (2)
 constexpr int kErrorMarkMargin = 1;
 constexpr int kCompletionListId = 17;
 constexpr int kHoverDwellMs = 500;

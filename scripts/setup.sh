@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, only those missing.
-# Sourced or run by the other scripts; uses sudo when not root.
+# Run by the other scripts; uses sudo when not root. Packages named as arguments
+# are installed too (a script that needs more than the build, such as Lua's compiler).
 set -euo pipefail
 
 ZEPBC_PACKAGES=(
@@ -8,6 +9,7 @@ ZEPBC_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   clang libclang-rt-14-dev
+  "$@"
 )
 
 missing=()

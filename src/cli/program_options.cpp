@@ -96,7 +96,7 @@ std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& opti
     return std::nullopt;
   }
   if (options.raw) return std::move(read.bytes);
-  return compiler::MakeWorkCopy(read.bytes);
+  return compiler::MakeWorkCopy(std::move(read.bytes));
 }
 
 }  // namespace zepbc::cli

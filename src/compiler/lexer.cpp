@@ -86,11 +86,11 @@ Token Lexer::LineFeed() {
 }
 
 Token Lexer::Word(std::uint8_t first) {
-  text_.assign(1, static_cast<char>(Upper(first)));
-  while (IsIdentifierChar(*cursor_)) text_.push_back(static_cast<char>(Upper(*cursor_++)));
-  if (text_ == "IF") return Finish(token::kIf, 0);
-  if (text_ == "ON") return Finish(token::kOn, 0);
-  if (text_ == "OR") return Finish(token::kOr, 0);
+  const std::uint8_t* start = cursor_ - 1;
+  while (IsIdentifierChar(*cursor_)) ++cursor_;
+  text_.resize(static_cast<std::size_t>(cursor_ - start));
+  text_[0] = static_cast<char>(Upper(first));
+  for (std::size_t i = 1; i < text_.size(); ++i) text_[i] = static_cast<char>(Upper(start[i]));
   if (const language::KeywordRow* row = language::FindKeyword(text_, state_.target)) {
     if (row->dollar == language::kDollar && *cursor_ == '$') ++cursor_;
     if (row->set == language::kExtended) state_.extendedCode = true;

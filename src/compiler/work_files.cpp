@@ -54,22 +54,62 @@ void FileErrorListing::Append(std::string_view text) {
 
 void FileErrorListing::Close() { file_.close(); }
 
-std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
-  std::vector<std::uint8_t> copy;
-  copy.reserve(text.size() + text.size() / 16 + 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t byte = text[i];
-    if (byte == '\r' || byte == '\n') {
-      copy.push_back('\r');
-      copy.push_back('\n');
-      if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+namespace {
+
+constexpr std::uint8_t kCr = '\r';
+constexpr std::uint8_t kLf = '\n';
+
+// Bytes the work copy adds: one for every lone CR or lone LF, two for the final CR LF.
+std::size_t AddedBytes(std::span<const std::uint8_t> text) {
+  const std::size_t size = text.size();
+  if (size == 0) return 2;
+  // Every pair of neighbours at once, without branches, so that the compiler vectorises it:
+  // an LF without a CR before it, a CR without an LF after it.
+  std::size_t lone = 0;
+  for (std::size_t i = 1; i < size; ++i) {
+    const bool previousCr = text[i - 1] == kCr;
+    const bool lineFeed = text[i] == kLf;
+    lone += static_cast<std::size_t>(lineFeed & !previousCr) + static_cast<std::size_t>(previousCr & !lineFeed);
+  }
+  lone += static_cast<std::size_t>(text[0] == kLf) + static_cast<std::size_t>(text[size - 1] == kCr);
+  return 2 + lone;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text) {
+  const std::size_t size = text.size();
+  const std::size_t added = AddedBytes(text);
+  text.resize(size + added);
+  if (added == 2) {  // every line break is already CR LF: the usual file
+    text[size] = kCr;
+    text[size + 1] = kLf;
+    return std::move(text);
+  }
+  // From the end backwards, so that every byte is read before it is overwritten. A CR met
+  // here is a lone one: the CR of a pair is taken with its LF.
+  std::size_t to = size + added;
+  text[--to] = kLf;
+  text[--to] = kCr;
+  for (std::size_t from = size; from-- > 0;) {
+    if (to == from + 1) break;  // no line break to widen is left: the rest is in place
+    const std::uint8_t byte = text[from];
+    if (byte == kLf || byte == kCr) {
+      if (byte == kLf && from > 0 && text[from - 1] == kCr) --from;
+      text[--to] = kLf;
+      text[--to] = kCr;
     } else {
-      copy.push_back(byte);
+      text[--to] = byte;
     }
   }
-  copy.push_back('\r');
-  copy.push_back('\n');
-  return copy;
+  return std::move(text);
+}
+
+std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
+  std::vector<std::uint8_t> copy;
+  copy.reserve(text.size() + AddedBytes(text));
+  copy.assign(text.begin(), text.end());
+  return MakeWorkCopy(std::move(copy));
 }
 
 bool WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {

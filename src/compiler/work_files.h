@@ -89,6 +89,8 @@ class FileErrorListing final : public ErrorListingSink {
 // The work copy as the editor streams it out: every line break (CR LF, a lone LF or a lone
 // CR) becomes CR LF, and one CR LF is appended.
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text);
+// The same, made in the file's own buffer: a big program is not held twice.
+std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text);
 
 // Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"). False
 // when it cannot be written: the compile then goes on with whatever work copy is on disk.

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/name_map.h"
+
 namespace zepbc::language {
 
 // Index into the terminal's storage of one variable type: a scalar takes one slot, an
@@ -67,7 +69,7 @@ class VariableTable {
 
  private:
   std::vector<VariableRecord> records_;
-  std::unordered_map<std::string, std::int32_t> indexByName_;
+  NameMap indexByName_;
 };
 
 struct LabelRecord {
@@ -91,7 +93,7 @@ class LabelTable {
 
  private:
   std::vector<LabelRecord> records_;
-  std::unordered_map<std::string, std::int32_t> lineByName_;
+  NameMap lineByName_;
 };
 
 // The line-number label at the start of the source line that begins each parsing line.

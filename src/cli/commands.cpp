@@ -1,10 +1,13 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/check_command.h"
+#include "cli/descriptor_output.h"
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
@@ -54,11 +57,7 @@ int RunHelp(CommandArgs, CommandIo& io) {
   return kExitOk;
 }
 
-}  // namespace
-
-std::span<const CommandEntry> Commands() { return kCommands; }
-
-int RunMain(CommandArgs args, CommandIo& io) {
+int Dispatch(CommandArgs args, CommandIo& io) {
   if (args.empty()) {
     PrintUsage(io.err);
     return kExitUsage;
@@ -74,6 +73,35 @@ int RunMain(CommandArgs args, CommandIo& io) {
   }
   io.err << "zepbc: unknown command '" << first << "' (see 'zepbc --help')\n";
   return kExitUsage;
+}
+
+// "zepbc compile" for a known command, "zepbc" otherwise: the prefix of the command's messages.
+std::string MessagePrefix(CommandArgs args) {
+  for (const CommandEntry& command : kCommands) {
+    if (!args.empty() && command.name == args.front()) return "zepbc " + std::string(command.name);
+  }
+  return "zepbc";
+}
+
+}  // namespace
+
+std::span<const CommandEntry> Commands() { return kCommands; }
+
+int RunMain(CommandArgs args, CommandIo& io) {
+  int status = kExitUsage;
+  // Running out of memory ends the command with one line, whatever it was doing.
+  try {
+    status = Dispatch(args, io);
+  } catch (const std::bad_alloc&) {
+    io.err << MessagePrefix(args) << ": out of memory\n";
+    return kExitUsage;
+  }
+  // Output that did not arrive is an error, even when the command itself succeeded.
+  if (const std::optional<std::string> lost = OutputFailure(io.out)) {
+    io.err << MessagePrefix(args) << ": can't write the output: " << *lost << '\n';
+    return kExitUsage;
+  }
+  return status;
 }
 
 }  // namespace zepbc::cli

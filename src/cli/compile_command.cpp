@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_driver.h"
@@ -91,7 +92,7 @@ void PrintErrors(const std::string& listing, const std::filesystem::path& file, 
   if (format == DiagnosticsFormat::kListing) return PrintListing(listing, err);
   for (const std::string& text : ListingLines(listing)) {
     const ListingEntry entry = ParseListingLine(text);
-    err << file.string();
+    err << base::PrintablePath(file);
     if (entry.line) err << ':' << *entry.line;
     err << ": error: " << entry.message << '\n';
   }
@@ -100,6 +101,10 @@ void PrintErrors(const std::string& listing, const std::filesystem::path& file, 
 int UsageError(CommandIo& io, const std::string& message) {
   io.err << "zepbc compile: " << message << '\n';
   return kExitUsage;
+}
+
+int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::FileError& error) {
+  return UsageError(io, "Can't create the object program " + base::PrintablePath(output) + ": " + error.reason);
 }
 
 }  // namespace
@@ -119,10 +124,13 @@ int RunCompile(CommandArgs args, CommandIo& io) {
   const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
   if (!target) return UsageError(io, error);
   const std::filesystem::path output = compileOptions->output.value_or(base::WithExtension(options->file, ".zep"));
-  // A program named *.zep (or -o naming the program) must not be replaced by its own code.
-  std::error_code sameError;
-  if (std::filesystem::equivalent(options->file, output, sameError)) {
-    return UsageError(io, "the object program " + output.string() + " would replace the program itself");
+  // Neither the program (a program named *.zep, or -o naming it) nor the settings file its
+  // target came from may be replaced by the object program. Checked before the compile too,
+  // so that an output that cannot be written is known at once.
+  const base::ProtectedInput inputs[] = {{options->file, "the program"},
+                                         {base::WithExtension(options->file, ".ini"), "the settings file"}};
+  if (const base::OutputTarget outputFile = base::CheckOutputPath(output, inputs); !outputFile.ok()) {
+    return CantCreate(io, output, *outputFile.error);
   }
 
   compiler::CompileSession session(*target);
@@ -142,9 +150,10 @@ int RunCompile(CommandArgs args, CommandIo& io) {
   }
   // The object program is built in memory and written once: a failure leaves no partial
   // file (and the old one, if any, untouched) and is never reported as a success.
-  if (!result.objectProgram || base::WriteFileAtomically(output, *result.objectProgram)) {
-    io.err << "Can't create the object program " << output.string() << '\n';
-    return kExitUsage;
+  if (!result.objectProgram) return CantCreate(io, output, {"No object program was built"});
+  if (const auto writeError =
+          base::WriteFileAtomically(output, *result.objectProgram, base::Durability::kAtomicOnly, inputs)) {
+    return CantCreate(io, output, *writeError);
   }
   return kExitOk;
 }

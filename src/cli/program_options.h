@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "cli/command.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::cli {
+
+// A program file of the command line: far beyond any program a terminal can hold (1000
+// parsing lines) and well above the million-line programs the benchmarks compile, yet small
+// enough that an endless or mistaken input ends at once instead of filling the memory.
+inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
 // The options the commands that compile a program share: [--target alder|birch|cedar]
 // [--raw] FILE.

@@ -1,11 +1,14 @@
 #include "cli/settings_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "barcode/bit_fields.h"
+#include "base/printable_text.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::cli {
@@ -199,13 +202,12 @@ int RunShow(CommandArgs args, CommandIo& io) {
   if (load.state != st::SettingsFileLoad::State::kLoaded) {
     const std::string reason =
         load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
-    return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + reason + ")");
+    return FileError(io, st::CantOpenSettingsFileMessage(path, reason));
   }
   st::ProjectSettings settings;
   switch (st::ReadProgramSettings(load.bytes, settings)) {
     case st::ProgramSettingsStatus::kTooShort:
-      return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + std::to_string(load.bytes.size()) +
-                               " bytes, too short for a settings file)");
+      return FileError(io, st::CantOpenSettingsFileMessage(path, st::TooShortReason(load.fileSize)));
     case st::ProgramSettingsStatus::kNeedsTarget:
       io.out << "Target terminal: code " << int(st::TargetCodeOf(load.bytes))
              << " of an older model; the IDE asks to reselect the target terminal when the program is opened\n";
@@ -213,11 +215,19 @@ int RunShow(CommandArgs args, CommandIo& io) {
     case st::ProgramSettingsStatus::kApplied:
       break;
   }
-  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
+  io.out << "Settings file: " << base::PrintablePath(path) << " (" << load.fileSize << " bytes, "
          << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
   ShowUnreadParts(io.out, load.bytes, settings.targetTerminal);
   ShowSettings(io.out, settings);
   return kExitOk;
+}
+
+// `settings init` writes a settings block: a name without .ini is most likely the program.
+bool HasIniExtension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".ini";
 }
 
 struct InitOptions {
@@ -262,6 +272,7 @@ std::optional<std::string> ParseInit(CommandArgs args, InitOptions& options) {
     }
   }
   if (!haveFile) return "init needs a settings file";
+  if (!HasIniExtension(options.file)) return "init writes only to a file named *.ini";
   if (options.target == st::kAlder && options.reader != bc::kReader1DLaser)
     return "an Alder terminal has a 1D reader only";
   return std::nullopt;
@@ -274,7 +285,8 @@ int RunInit(CommandArgs args, CommandIo& io) {
   st::ApplyTargetChoice(settings, options.target);
   settings.barcode.readerType = options.reader;
   if (const auto error = st::WriteSettingsFile(options.file, settings)) return FileError(io, *error);
-  io.out << "Wrote the default " << st::TargetName(options.target) << " settings to " << options.file.string() << '\n';
+  io.out << "Wrote the default " << st::TargetName(options.target) << " settings to "
+         << base::PrintablePath(options.file) << '\n';
   return kExitOk;
 }
 

@@ -42,17 +42,15 @@ bool MemoryErrorListing::Create() {
 }
 
 bool FileErrorListing::Create() {
-  file_.close();
-  file_.clear();
-  file_.open(path_, std::ios::binary | std::ios::trunc);
-  return static_cast<bool>(file_);
+  text_.clear();
+  writeError_.reset();
+  return true;
 }
 
-void FileErrorListing::Append(std::string_view text) {
-  if (file_.is_open()) file_.write(text.data(), static_cast<std::streamsize>(text.size()));
+void FileErrorListing::Close() {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
+  writeError_ = base::WriteFileAtomically(path_, std::span(bytes, text_.size()), base::Durability::kAtomicOnly);
 }
-
-void FileErrorListing::Close() { file_.close(); }
 
 namespace {
 
@@ -112,8 +110,8 @@ std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
   return MakeWorkCopy(std::move(copy));
 }
 
-bool WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {
-  return !base::WriteFileAtomically(path, MakeWorkCopy(text)).has_value();
+std::optional<base::FileError> WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {
+  return base::WriteFileAtomically(path, MakeWorkCopy(text), base::Durability::kAtomicOnly);
 }
 
 }  // namespace zepbc::compiler

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/file_io.h"
+#include "codegen/object_file.h"
 #include "download/driver.h"
 #include "download/posix_serial_port.h"
 #include "ide/com_port_dialog.h"
@@ -121,9 +122,11 @@ void DownloadController::downloadCompiledProgram(const QString& objectPath, sett
 
 void DownloadController::run(const QString& objectPath, settings::ProjectSettings* settings) {
   if (running_) return;
-  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString());
+  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString(), codegen::kObjectProgramInput);
   if (!program.ok()) {
-    user_.showMessage({&frame_, QMessageBox::Warning, "Error", Latin1(download::kCantOpenFile.text), QMessageBox::Ok});
+    user_.showMessage({&frame_, QMessageBox::Warning, "Error",
+                       Latin1(download::kCantOpenFile.text) + "\n" + QString::fromStdString(program.error->reason),
+                       QMessageBox::Ok});
     return;
   }
   ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());

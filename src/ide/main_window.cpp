@@ -70,6 +70,11 @@ class ClientArea : public QWidget {
   QWidget* source_ = nullptr;
 };
 
+// What running without a data directory means for the user.
+constexpr const char* kWithoutDataDirectory =
+    "Untitled programs can't be compiled (save the program first), and the settings of this "
+    "session are not kept for the next start.";
+
 }  // namespace
 
 MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent)
@@ -120,7 +125,11 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     const QRect available = screen->availableGeometry();
     setGeometry(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30);
   }
-  settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  if (workFiles_.hasDataDirectory()) {
+    settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  } else {
+    settings::ApplyMissingIdeState(settings_);
+  }
   editor_->setFocus();
 }
 
@@ -420,9 +429,19 @@ language::TargetTerminal MainWindow::compileTarget() const {
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }
 
+void MainWindow::reportDataDirectoryProblem() {
+  if (workFiles_.hasDataDirectory()) return;
+  user_.showMessage({this, QMessageBox::Warning, "Error",
+                     workFiles_.dataDirectoryProblem() + ".\n" + QString(kWithoutDataDirectory), QMessageBox::Ok});
+}
+
 void MainWindow::compile() {
   const QString objectPath = document_->objectPath();
-  if (!compile_->compile(compileTarget(), objectPath)) return;
+  if (objectPath.isEmpty()) {
+    user_.showMessage({this, QMessageBox::Warning, "Error", kWithoutDataDirectory, QMessageBox::Ok});
+    return;
+  }
+  if (!compile_->compile(compileTarget(), objectPath, document_->paths())) return;
   const QMessageBox::StandardButton answer =
       user_.showMessage({this, QMessageBox::Question, "Build", "Build successfully, do you want to download the program ?",
                          QMessageBox::Yes | QMessageBox::No});
@@ -467,7 +486,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A state file that cannot be written does not keep the IDE open.
-  settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  if (workFiles_.hasDataDirectory()) settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   offerClipboardText();
   event->accept();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
@@ -79,7 +80,7 @@ TEST(Pass2Replay, ExampleAndSeedProgramsCompileTheSameBothWays) {
   ASSERT_GE(programs.size(), 10u);
   int built = 0;
   for (const std::filesystem::path& path : programs) {
-    const base::ReadResult text = base::ReadFileBytes(path);
+    const base::ReadResult text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
     ASSERT_TRUE(text.ok()) << path;
     for (const TargetTerminal target : kTargets) {
       built += ExpectSameBothWays(MakeWorkCopy(text.bytes), target, path.filename().string()) ? 1 : 0;

@@ -3,6 +3,7 @@
 // per-pair time ratios, their spread and each side's peak resident memory.
 //
 //   zepbc_luac_comparison --zepbc PATH --luac PATH [--pairs N] [--dir DIR]
+//   zepbc_luac_comparison --peak COMMAND...
 //
 // It reports; it never fails for a slow result (exit 2 only when a tool cannot be run or
 // fails on its program).
@@ -231,6 +232,12 @@ std::string Option(int argc, char** argv, const std::string& name, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --peak COMMAND...: the peak resident memory of one run of any command, for a look at
+  // where memory goes.
+  if (argc > 2 && std::string(argv[1]) == "--peak") {
+    std::printf("%ld KiB\n", PeakResidentKib(std::vector<std::string>(argv + 2, argv + argc)));
+    return 0;
+  }
   const std::string zepbc = Option(argc, argv, "--zepbc", "");
   const std::string luac = Option(argc, argv, "--luac", "/usr/bin/luac5.4");
   const int pairs = std::max(1, std::atoi(Option(argc, argv, "--pairs", std::to_string(kDefaultPairs)).c_str()));

@@ -34,6 +34,9 @@ struct InputLimit {
   };
   std::uint64_t maxBytes = 0;
   Beyond beyond = Beyond::kRefuse;
+  // Room kept behind the bytes for a caller that appends to them in place (the work copy's
+  // final CR LF), so that a big file is never copied to grow by a few bytes.
+  std::size_t spareBytes = 0;
 };
 
 // The file's bytes, or the reason it could not be read.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "compiler/work_files.h"
 #include "cli/command.h"
 #include "language/target_terminal.h"
 
@@ -15,7 +16,8 @@ namespace zepbc::cli {
 // A program file of the command line: far beyond any program a terminal can hold (1000
 // parsing lines) and well above the million-line programs the benchmarks compile, yet small
 // enough that an endless or mistaken input ends at once instead of filling the memory.
-inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
+inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse,
+                                                    compiler::kWorkCopyEndBytes};
 
 // The options the commands that compile a program share: [--target alder|birch|cedar]
 // [--raw] FILE.

@@ -60,7 +60,7 @@ constexpr std::uint8_t kLf = '\n';
 // Bytes the work copy adds: one for every lone CR or lone LF, two for the final CR LF.
 std::size_t AddedBytes(std::span<const std::uint8_t> text) {
   const std::size_t size = text.size();
-  if (size == 0) return 2;
+  if (size == 0) return kWorkCopyEndBytes;
   // Every pair of neighbours at once, without branches, so that the compiler vectorises it:
   // an LF without a CR before it, a CR without an LF after it.
   std::size_t lone = 0;
@@ -70,7 +70,26 @@ std::size_t AddedBytes(std::span<const std::uint8_t> text) {
     lone += static_cast<std::size_t>(lineFeed & !previousCr) + static_cast<std::size_t>(previousCr & !lineFeed);
   }
   lone += static_cast<std::size_t>(text[0] == kLf) + static_cast<std::size_t>(text[size - 1] == kCr);
-  return 2 + lone;
+  return kWorkCopyEndBytes + lone;
+}
+
+// The work copy of `text` in a buffer of its exact size, front to back.
+std::vector<std::uint8_t> CopiedWorkCopy(std::span<const std::uint8_t> text, std::size_t added) {
+  std::vector<std::uint8_t> copy(text.size() + added);
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < text.size(); ++from) {
+    const std::uint8_t byte = text[from];
+    if (byte == kCr || byte == kLf) {
+      copy[to++] = kCr;
+      copy[to++] = kLf;
+      if (byte == kCr && from + 1 < text.size() && text[from + 1] == kLf) ++from;
+    } else {
+      copy[to++] = byte;
+    }
+  }
+  copy[to++] = kCr;
+  copy[to] = kLf;
+  return copy;
 }
 
 }  // namespace
@@ -78,8 +97,11 @@ std::size_t AddedBytes(std::span<const std::uint8_t> text) {
 std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text) {
   const std::size_t size = text.size();
   const std::size_t added = AddedBytes(text);
+  // Growing the buffer would hold the file and twice its size at once; an exact copy holds
+  // the file and its copy.
+  if (text.capacity() < size + added) return CopiedWorkCopy(text, added);
   text.resize(size + added);
-  if (added == 2) {  // every line break is already CR LF: the usual file
+  if (added == kWorkCopyEndBytes) {  // every line break is already CR LF: the usual file
     text[size] = kCr;
     text[size + 1] = kLf;
     return std::move(text);
@@ -104,10 +126,7 @@ std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text) {
 }
 
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
-  std::vector<std::uint8_t> copy;
-  copy.reserve(text.size() + AddedBytes(text));
-  copy.assign(text.begin(), text.end());
-  return MakeWorkCopy(std::move(copy));
+  return CopiedWorkCopy(text, AddedBytes(text));
 }
 
 std::optional<base::FileError> WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {

@@ -98,7 +98,10 @@ class FileErrorListing final : public ErrorListingSink {
 // The work copy as the editor streams it out: every line break (CR LF, a lone LF or a lone
 // CR) becomes CR LF, and one CR LF is appended.
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text);
-// The same, made in the file's own buffer: a big program is not held twice.
+// The final CR LF.
+inline constexpr std::size_t kWorkCopyEndBytes = 2;
+// The same, made in the file's own buffer when its capacity allows (a file with CR LF line
+// breaks needs kWorkCopyEndBytes more): a big program is not held twice.
 std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text);
 
 // Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"); the

@@ -171,6 +171,20 @@ TEST_F(TempDir, SizeLimitsRefuseOrReadOnlyTheFirstBytes) {
   }
 }
 
+// A program is read into one buffer of its size (plus the room asked for): the read that
+// finds the end must not grow it, which held a big file twice and twice its size at once.
+TEST_F(TempDir, AWholeFileIsReadIntoOneBufferOfItsSizeAndTheRoomAskedFor) {
+  constexpr std::size_t kSize = 300000;  // several reads
+  const fs::path file = Make("program", kSize, 0x5A);
+  for (const std::size_t spare : {std::size_t{0}, std::size_t{2}}) {
+    const ReadResult read = ReadFileBytes(file, {kSize * 4, InputLimit::Beyond::kRefuse, spare});
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.bytes, Bytes(kSize, 0x5A));
+    EXPECT_GE(read.bytes.capacity(), kSize + spare);
+    EXPECT_LT(read.bytes.capacity(), kSize + 4096) << "the buffer grew after the last read";
+  }
+}
+
 // --- Writing -------------------------------------------------------------------------------
 
 TEST_F(TempDir, AtomicWriteCreatesAndReplacesWithExactBytesInBothDurabilities) {

@@ -207,11 +207,21 @@ TEST(WorkCopy, InPlaceAndCopiedAgreeWithTheRuleOnRandomLineBreaks) {
     std::string text(random() % 40, ' ');
     for (char& c : text) c = kAlphabet[random() % std::size(kAlphabet)];
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const std::vector<std::uint8_t> copied = MakeWorkCopy(std::span<const std::uint8_t>(bytes));
-    const std::vector<std::uint8_t> inPlace = MakeWorkCopy(std::vector<std::uint8_t>(bytes));
     const std::string expected = WorkCopyByRule(text);
+    const std::vector<std::uint8_t> copied = MakeWorkCopy(std::span<const std::uint8_t>(bytes));
     ASSERT_EQ(std::string(copied.begin(), copied.end()), expected) << ::testing::PrintToString(text);
-    ASSERT_EQ(std::string(inPlace.begin(), inPlace.end()), expected) << ::testing::PrintToString(text);
+    // In the buffer itself when it has the room (always, or only for CR LF breaks), else copied.
+    for (const std::size_t spare : {bytes.size() + kWorkCopyEndBytes, kWorkCopyEndBytes, std::size_t{0}}) {
+      std::vector<std::uint8_t> buffer;
+      buffer.reserve(bytes.size() + spare);
+      buffer.assign(bytes.begin(), bytes.end());
+      const std::uint8_t* const storage = buffer.data();
+      const std::vector<std::uint8_t> made = MakeWorkCopy(std::move(buffer));
+      ASSERT_EQ(std::string(made.begin(), made.end()), expected) << ::testing::PrintToString(text) << spare;
+      if (expected.size() <= bytes.size() + spare && !bytes.empty()) {
+        EXPECT_EQ(made.data(), storage) << "not made in place: " << ::testing::PrintToString(text);
+      }
+    }
   }
 }
 

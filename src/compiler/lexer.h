@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compiler/diagnostics.h"
 #include "compiler/source_reader.h"
 #include "language/compiler_state.h"
 #include "language/symbol_tables.h"
@@ -43,21 +45,30 @@ class LexemeTape {
   // How a name ended: its type suffix, a ":" taken with it, or neither.
   enum class NameEnd : std::uint8_t { kNone, kInteger, kLong, kReal, kString, kColon };
 
+  // The token's columns on its line as reading found them (0: none), for the messages of
+  // pass 2; a line holds at most 512 bytes.
+  struct Columns {
+    std::int16_t first = 0;
+    std::int16_t end = 0;
+  };
   struct Lexeme {
     Kind kind = Kind::kFixed;
     NameEnd nameEnd = NameEnd::kNone;
     std::int16_t code = 0;  // kFixed, kExtendedKeyword
     std::int32_t value = 0;
+    Columns columns;
   };
 
   void Clear() {
     lexemes_.clear();
     names_.clear();
   }
-  void Add(Kind kind, const language::Token& token) {
-    lexemes_.push_back({kind, NameEnd::kNone, static_cast<std::int16_t>(token.code), token.value});
+  void Add(Kind kind, const language::Token& token, Columns columns) {
+    lexemes_.push_back({kind, NameEnd::kNone, static_cast<std::int16_t>(token.code), token.value, columns});
   }
+  // A name is added as it is read; its columns are known once its token is finished.
   void AddName(std::string_view name, NameEnd end);
+  void SetLastColumns(Columns columns) { lexemes_.back().columns = columns; }
   std::size_t size() const { return lexemes_.size(); }
   const Lexeme& operator[](std::size_t index) const { return lexemes_[index]; }
   std::string_view NameOf(const Lexeme& lexeme) const;
@@ -96,6 +107,10 @@ class Lexer {
   // Abandons the rest of the current line: the next token is its end.
   void SkipToLineEnd();
 
+  // The columns of the token being read, or of the last one read (a line's end: the
+  // position of its terminator). Nothing for a line that did not fit the line buffer.
+  std::optional<ColumnRange> TokenColumns() const;
+
  private:
   language::Token ReadToken();
   language::Token ReplayToken();
@@ -117,6 +132,8 @@ class Lexer {
   language::Token Comment();
   language::Token StringConstant();
   bool LabelRuleApplies() const;
+  std::int32_t ColumnAt(const std::uint8_t* at) const;
+  void MarkLineEndColumns();
 
   language::CompilerState& state_;
   language::SymbolTables& tables_;
@@ -129,6 +146,9 @@ class Lexer {
   std::int32_t lastValue_ = 0;
   std::string text_;
   std::int32_t stringCount_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
+  // The current token's columns; 0 while none is known (tokenEnd_: still being read).
+  std::int32_t tokenFirst_ = 0;
+  std::int32_t tokenEnd_ = 0;
 
   LexerSource source_ = LexerSource::kRead;
   LexemeTape tape_;

@@ -336,18 +336,18 @@ constexpr std::size_t KeywordSlot(std::string_view name) {
 }
 
 constexpr std::array<HashSlot, kHashSlots> BuildHash() {
-  std::array<HashSlot, kHashSlots> slots{};
+  std::array<HashSlot, kHashSlots> hash{};
   for (std::size_t row = 0; row < kKeywordCount; ++row) {
     std::size_t at = KeywordSlot(kKeywordTable[row].name);
     bool known = false;
-    while (slots[at] != 0 && !known) {
+    while (hash[at] != 0 && !known) {
       // A name's first row is the one looked up; a later row of the same name is never found.
-      known = kKeywordTable[slots[at] - 1].name == kKeywordTable[row].name;
+      known = kKeywordTable[hash[at] - 1].name == kKeywordTable[row].name;
       at = (at + 1) & (kHashSlots - 1);
     }
-    if (!known) slots[at] = static_cast<HashSlot>(row + 1);
+    if (!known) hash[at] = static_cast<HashSlot>(row + 1);
   }
-  return slots;
+  return hash;
 }
 
 inline constexpr std::array<HashSlot, kHashSlots> kHash = BuildHash();

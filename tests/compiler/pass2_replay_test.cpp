@@ -1,6 +1,6 @@
 // Pass 2 replays the tokens pass 1 read instead of reading the program again. Replaying and
 // reading again must agree on everything a compile gives: the outcome, the listing, the
-// statistics and every byte of the object program. Compared here over the example and
+// errors with their columns, the statistics and every byte of the object program. Compared here over the example and
 // seed programs, programs written for the cases that differ between the passes (labels
 // resolved only in pass 2, names that are labels or variables by the token before them,
 // minus signs, string indices, extended keywords), programs with errors, and random
@@ -34,6 +34,7 @@ struct CompileOutput {
   std::string listing;
   std::string statistics;
   std::optional<std::vector<std::uint8_t>> objectProgram;
+  Diagnostics diagnostics;  // with the columns each error names
   bool replayed = false;
 };
 
@@ -44,8 +45,8 @@ CompileOutput CompileWith(const std::vector<std::uint8_t>& workCopy, TargetTermi
   MemoryWorkCopy source(workCopy);
   MemoryErrorListing listing;
   const CompileResult result = RunCompile(session, source, listing);
-  return {result.outcome, listing.Text(), StatisticsReport(result.statistics), result.objectProgram,
-          session.Pass2Replayed()};
+  return {result.outcome,         listing.Text(),        StatisticsReport(result.statistics),
+          result.objectProgram, session.diagnostics(), session.Pass2Replayed()};
 }
 
 // Compiles both ways and compares; true when pass 2 ran (and so the replay was compared).
@@ -57,6 +58,7 @@ bool ExpectSameBothWays(const std::vector<std::uint8_t>& workCopy, TargetTermina
   EXPECT_EQ(replayed.listing, reread.listing) << where;
   EXPECT_EQ(replayed.statistics, reread.statistics) << where;
   EXPECT_EQ(replayed.objectProgram, reread.objectProgram) << where;
+  EXPECT_EQ(replayed.diagnostics, reread.diagnostics) << where;
   EXPECT_FALSE(reread.replayed) << where;
   const bool pass2Ran = replayed.outcome == CompileOutcome::kBuilt || replayed.outcome == CompileOutcome::kPass2Errors;
   // The replay is what pass 2 used whenever it ran.

@@ -73,22 +73,25 @@ std::size_t AddedBytes(std::span<const std::uint8_t> text) {
   return kWorkCopyEndBytes + lone;
 }
 
-// The work copy of `text` in a buffer of its exact size, front to back.
+// The work copy of `text` in a buffer of its exact size, front to back: each run of bytes
+// between line breaks is copied whole.
 std::vector<std::uint8_t> CopiedWorkCopy(std::span<const std::uint8_t> text, std::size_t added) {
-  std::vector<std::uint8_t> copy(text.size() + added);
-  std::size_t to = 0;
-  for (std::size_t from = 0; from < text.size(); ++from) {
-    const std::uint8_t byte = text[from];
-    if (byte == kCr || byte == kLf) {
-      copy[to++] = kCr;
-      copy[to++] = kLf;
-      if (byte == kCr && from + 1 < text.size() && text[from + 1] == kLf) ++from;
-    } else {
-      copy[to++] = byte;
-    }
+  std::vector<std::uint8_t> copy;
+  copy.reserve(text.size() + added);
+  const std::size_t size = text.size();
+  std::size_t from = 0;
+  while (from < size) {
+    std::size_t end = from;
+    while (end < size && text[end] != kCr && text[end] != kLf) ++end;
+    copy.insert(copy.end(), text.begin() + static_cast<std::ptrdiff_t>(from),
+                text.begin() + static_cast<std::ptrdiff_t>(end));
+    if (end == size) break;
+    copy.push_back(kCr);
+    copy.push_back(kLf);
+    from = end + (text[end] == kCr && end + 1 < size && text[end + 1] == kLf ? 2 : 1);
   }
-  copy[to++] = kCr;
-  copy[to] = kLf;
+  copy.push_back(kCr);
+  copy.push_back(kLf);
   return copy;
 }
 

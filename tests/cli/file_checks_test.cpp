@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "cli/support/command_runner.h"
 #include "codegen/object_file.h"
 #include "common/child_process.h"
+#include "common/special_files.h"
 
 namespace zepbc::cli {
 namespace {
@@ -58,25 +60,16 @@ fs::file_type TypeOf(const fs::path& path) {
 
 class FileChecksTest : public testing::ScratchFolderTest {
  protected:
-  void TearDown() override {
-    for (const int fd : sockets_) ::close(fd);
-    ScratchFolderTest::TearDown();
-  }
-
   fs::path Fifo(const std::string& name) {
     const fs::path path = dir_ / name;
-    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+    EXPECT_EQ(zepbc::testing::MakeFifo(path), "");
     return path;
   }
 
+  // A listening Unix socket's file; the socket stays open until the test ends.
   fs::path Socket(const std::string& name) {
     const fs::path path = dir_ / name;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockets_.push_back(fd);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(sockets_.emplace_back(std::make_unique<zepbc::testing::BoundSocket>(path))->bound());
     return path;
   }
 
@@ -87,7 +80,7 @@ class FileChecksTest : public testing::ScratchFolderTest {
     return path;
   }
 
-  std::vector<int> sockets_;
+  std::vector<std::unique_ptr<zepbc::testing::BoundSocket>> sockets_;
 };
 
 // --- Outputs -------------------------------------------------------------------------------

@@ -150,7 +150,8 @@ TEST_F(DownloadCommandTest, PortThatCannotBeOpenedSaysWhy) {
 // pending. Each stops the download cleanly and ends it with 128 + the signal's number.
 TEST_F(DownloadCommandTest, StopSignalsEndTheDownloadCleanly) {
   const std::string program = WriteProgram("PROG.ZEP");
-  for (const auto& [stopSignal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+  for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    const int stopSignal = signalNumber;  // a lambda cannot capture a structured binding here
     SCOPED_TRACE(strsignal(stopSignal));
     sigset_t held;
     sigemptyset(&held);

@@ -11,40 +11,39 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: zepbc check [--target alder|birch|cedar] [--raw] FILE";
-constexpr std::string_view kHelp =
-    "Checks a program's syntax (the first pass only) and prints its statistics.\n"
-    "  --target M   alder, birch or cedar (default: the program's settings file, else birch)\n"
-    "  --raw        check FILE's bytes as they are, not the editor's work copy\n"
-    "Exit status: 0 no error, 1 errors (the listing on stderr), 2 usage or file errors,\n"
-    "3 no error but a limit is exceeded.\n";
+constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption, kDiagnosticsOption};
 
-int UsageError(CommandIo& io, const std::string& message) {
-  io.err << "zepbc check: " << message << '\n';
-  return kExitUsage;
-}
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "no error: the statistics report on stdout"},
+    {kExitProgramErrors, "program errors: the error listing on stderr"},
+    {kExitUsage, "usage or file errors, one line on stderr"},
+    {kExitLimits, "no error, but a limit is exceeded: the report marks each exceeded line with *"},
+};
 
 }  // namespace
 
-int RunCheck(CommandArgs args, CommandIo& io) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    io.out << kUsage << '\n' << kHelp;
-    return kExitOk;
-  }
-  std::string error;
-  const std::optional<ProgramOptions> options = ParseProgramOptions(args, error);
-  if (!options) return UsageError(io, error + " (" + std::string(kUsage) + ")");
-  std::optional<std::vector<std::uint8_t>> workCopy = LoadWorkCopy(*options, error);
-  if (!workCopy) return UsageError(io, error);
-  const std::optional<language::TargetTerminal> target = ResolveTarget(*options, error);
-  if (!target) return UsageError(io, error);
+const base::CommandSpec kCheckCommand{
+    .name = "check",
+    .summary = "check a program's syntax and show its statistics",
+    .description = "Checks a program's syntax (the first pass only) and prints its statistics.",
+    .options = kOptions,
+    .operand = "FILE",
+    .exitCodes = kExitCodes,
+    .notes = kDiagnosticsNote,
+};
 
-  compiler::CompileSession session(*target);
-  compiler::MemoryWorkCopy source(std::move(*workCopy));
+int RunCheck(const base::ParsedArguments& args, CommandIo& io) {
+  std::string error;
+  std::optional<ProgramToCompile> program = LoadProgram(args, error);
+  if (!program) return ReportFileError(kCheckCommand, error, io);
+  const ProgramOptions& options = program->options;
+
+  compiler::CompileSession session(program->target);
+  compiler::MemoryWorkCopy source(std::move(program->workCopy));
   compiler::MemoryErrorListing listing;
   const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, source, listing);
   if (!result.ok) {
-    PrintListing(listing.Text(), io.err);
+    PrintDiagnostics(session.diagnostics(), options.file, options.diagnostics, io.err);
     return kExitProgramErrors;
   }
   io.out << compiler::ReportAsUtf8(compiler::StatisticsReport(result.statistics)) << '\n';

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/command_line.h"
+
 namespace zepbc::cli {
 
 // Exit statuses shared by every command.
@@ -16,6 +18,8 @@ enum ExitStatus : int {
   kExitCancelled = 130,    // stopped by the user (Ctrl+C: 128 + SIGINT)
 };
 
+inline constexpr std::string_view kProgramName = "zepbc";
+
 // Where a command writes; tests pass string streams.
 struct CommandIo {
   std::ostream& out;
@@ -24,19 +28,24 @@ struct CommandIo {
 };
 
 using CommandArgs = std::span<const std::string_view>;
-using CommandFunction = int (*)(CommandArgs args, CommandIo& io);
+// A command runs once its arguments fit its spec; usage errors and --help never reach it.
+using CommandFunction = int (*)(const base::ParsedArguments& args, CommandIo& io);
 
+// One row per command: its arguments, help and exit codes, and what runs it.
 struct CommandEntry {
-  std::string_view name;
-  std::string_view usage;    // the command's arguments, e.g. "check [--target M] [--raw] FILE"
-  std::string_view summary;  // what it does, in a few words, for `zepbc --help`
+  const base::CommandSpec* spec;
   CommandFunction run;
 };
 
-// The table of subcommands, in the order `zepbc --help` lists them.
+// The table of commands, in the order `zepbc --help` lists them.
 std::span<const CommandEntry> Commands();
 
 // Runs `zepbc` with its arguments (without the program name).
 int RunMain(CommandArgs args, CommandIo& io);
+
+// Prints a usage error of `spec` as one line on stderr; returns kExitUsage.
+int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io);
+// Prints "zepbc NAME: MESSAGE" for a file that cannot be used; returns kExitUsage.
+int ReportFileError(const base::CommandSpec& spec, std::string_view message, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -1,12 +1,13 @@
-#include "cli/command.h"
-
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "base/printable_text.h"
 #include "cli/check_command.h"
+#include "cli/command.h"
 #include "cli/descriptor_output.h"
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
@@ -19,73 +20,196 @@ namespace zepbc::cli {
 
 namespace {
 
-int RunHelp(CommandArgs, CommandIo& io);
+int RunHelp(const base::ParsedArguments& args, CommandIo& io);
 
-// One row per subcommand; each command lives in its own file.
-constexpr CommandEntry kCommands[] = {
-    {"help", "help", "show this summary", RunHelp},
-    {"check", "check [--target M] [--raw] FILE", "check a program's syntax and show its statistics", RunCheck},
-    {"compile", "compile [OPTIONS] FILE", "compile a program into an object program", RunCompile},
-    {"dump", "dump FILE.zep", "list an object program: header, line tables, code", RunDump},
-    {"settings", "settings show|init FILE.ini", "show a program's settings in words, or write defaults", RunSettings},
-    {"download", "download --port DEV FILE", "send a program to a terminal", RunDownloadCommand},
-    {"ports", "ports", "list the serial devices a download can use", RunPortsCommand},
+constexpr base::ExitCodeSpec kHelpExitCodes[] = {
+    {kExitOk, "the help was shown"},
+    {kExitUsage, "no such command"},
 };
 
-// The column the summaries start in: behind the longest usage.
-constexpr std::size_t SummaryColumn() {
-  std::size_t widest = 0;
-  for (const CommandEntry& command : kCommands) widest = std::max(widest, command.usage.size());
-  return widest + 2;
-}
+const base::CommandSpec kHelpCommand{
+    .name = "help",
+    .summary = "show this summary, or a command's help",
+    .description = "Shows the list of commands, or the help of COMMAND (for example 'zepbc help settings init').",
+    .options = {},
+    .operand = "COMMAND",
+    .maxOperands = 2,
+    .operandRequired = false,
+    .exitCodes = kHelpExitCodes,
+};
 
-void PrintUsage(std::ostream& out) {
-  out << "Usage: zepbc COMMAND [OPTIONS] FILE\n"
-         "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
-         "Commands:\n";
-  const auto line = [&out](std::string_view left, std::string_view right) {
-    out << "  " << left << std::string(SummaryColumn() - left.size(), ' ') << right << '\n';
-  };
-  for (const CommandEntry& command : kCommands) line(command.usage, command.summary);
-  out << "\nEach command takes --help for its options.\n\nOptions:\n";
-  line("--help", "show this summary");
-  line("--version", "show the version");
-}
+// One row per command; each command lives in its own file. A command of two words is a
+// subcommand: its first word names the group.
+constexpr CommandEntry kCommands[] = {
+    {&kHelpCommand, RunHelp},
+    {&kCheckCommand, RunCheck},
+    {&kCompileCommand, RunCompile},
+    {&kDumpCommand, RunDump},
+    {&kSettingsShowCommand, RunSettingsShow},
+    {&kSettingsInitCommand, RunSettingsInit},
+    {&kDownloadCommand, RunDownloadCommand},
+    {&kPortsCommand, RunPortsCommand},
+};
 
-int RunHelp(CommandArgs, CommandIo& io) {
-  PrintUsage(io.out);
-  return kExitOk;
-}
+std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }
+bool IsSubcommand(const base::CommandSpec& spec) { return spec.name.find(' ') != std::string_view::npos; }
+std::string_view SubcommandOf(const base::CommandSpec& spec) { return spec.name.substr(spec.name.find(' ') + 1); }
 
-int Dispatch(CommandArgs args, CommandIo& io) {
-  if (args.empty()) {
-    PrintUsage(io.err);
-    return kExitUsage;
-  }
-  const std::string_view first = args.front();
-  if (first == "--help" || first == "-h") return RunHelp(args, io);
-  if (first == "--version") {
-    io.out << "zepbc " << Version() << '\n';
-    return kExitOk;
-  }
+std::vector<const CommandEntry*> GroupMembers(std::string_view group) {
+  std::vector<const CommandEntry*> members;
   for (const CommandEntry& command : kCommands) {
-    if (command.name == first) return command.run(args.subspan(1), io);
+    if (GroupOf(*command.spec) == group) members.push_back(&command);
   }
-  io.err << "zepbc: unknown command '" << first << "' (see 'zepbc --help')\n";
+  return members;
+}
+
+std::string Summary() {
+  std::string text =
+      "Usage: zepbc COMMAND [OPTIONS] FILE\n"
+      "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
+      "Commands:\n";
+  base::ColumnRows commands;
+  for (const CommandEntry& command : kCommands) {
+    commands.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
+  }
+  const base::ColumnRows options = {{"--help", "show this summary"}, {"--version", "show the version"}};
+  // The commands and the options share one column.
+  const std::size_t width = std::max(base::WidestLeft(commands), base::WidestLeft(options));
+  text += base::FormatColumns(commands, width);
+  text += "\nEach command takes --help for its options; 'zepbc help COMMAND' shows the same.\n\nOptions:\n";
+  text += base::FormatColumns(options, width);
+  return text;
+}
+
+// "settings show|init ...": the group's synopsis.
+std::string GroupSynopsis(std::string_view group) {
+  std::string words;
+  for (const CommandEntry* member : GroupMembers(group)) {
+    if (!words.empty()) words += '|';
+    words += SubcommandOf(*member->spec);
+  }
+  return std::string(group) + " " + words + " ...";
+}
+
+std::string GroupHelp(std::string_view group) {
+  std::string text = "Usage: zepbc " + GroupSynopsis(group) + "\n\nCommands:\n";
+  base::ColumnRows rows;
+  for (const CommandEntry* member : GroupMembers(group)) {
+    rows.emplace_back(base::ShortSynopsis(*member->spec).substr(group.size() + 1), std::string(member->spec->summary));
+  }
+  text += base::FormatColumns(rows);
+  text += "\nEach command takes --help for its options.\n";
+  return text;
+}
+
+int GroupUsageError(std::string_view group, std::string_view problem, CommandIo& io) {
+  io.err << kProgramName << ' ' << group << ": " << base::PrintableText(problem) << " (Usage: " << kProgramName << ' '
+         << GroupSynopsis(group) << "; see '" << kProgramName << ' ' << group << " --help')\n";
   return kExitUsage;
 }
 
-// "zepbc compile" for a known command, "zepbc" otherwise: the prefix of the command's messages.
-std::string MessagePrefix(CommandArgs args) {
-  for (const CommandEntry& command : kCommands) {
-    if (!args.empty() && command.name == args.front()) return "zepbc " + std::string(command.name);
+// The command that `words` name (the group's member for a subcommand), or why none does.
+struct Lookup {
+  const CommandEntry* command = nullptr;
+  std::size_t words = 0;       // how many arguments named it
+  bool groupHelp = false;      // "GROUP --help": the group's help
+  std::string groupProblem;    // a group without a known subcommand
+};
+
+Lookup FindCommand(CommandArgs args) {
+  const std::vector<const CommandEntry*> members = GroupMembers(args.front());
+  if (members.empty()) return {};
+  if (!IsSubcommand(*members.front()->spec)) return {members.front(), 1, false, {}};
+  if (args.size() < 2) return {nullptr, 1, false, "missing subcommand"};
+  if (args[1] == "--help" || args[1] == "-h") return {nullptr, 2, true, {}};
+  for (const CommandEntry* member : members) {
+    if (SubcommandOf(*member->spec) == args[1]) return {member, 2, false, {}};
   }
-  return "zepbc";
+  return {nullptr, 2, false, "unknown subcommand '" + std::string(args[1]) + "'"};
 }
+
+int UnknownCommand(std::string_view name, CommandIo& io) {
+  io.err << "zepbc: unknown command '" << base::PrintableText(name) << "' (see 'zepbc --help')\n";
+  return kExitUsage;
+}
+
+int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
+  const std::vector<std::string_view>& topic = args.operands();
+  if (topic.empty()) {
+    io.out << Summary();
+    return kExitOk;
+  }
+  const Lookup found = FindCommand(topic);
+  if (found.command == nullptr && found.words == 0) return UnknownCommand(topic.front(), io);
+  if (found.command == nullptr && topic.size() == 1) {
+    io.out << GroupHelp(topic.front());
+    return kExitOk;
+  }
+  if (found.command == nullptr) return GroupUsageError(topic.front(), found.groupProblem, io);
+  if (found.words != topic.size()) return ReportUsageError(kHelpCommand, "more than one COMMAND given", io);
+  io.out << base::FormatHelp(kProgramName, *found.command->spec);
+  return kExitOk;
+}
+
 
 }  // namespace
 
 std::span<const CommandEntry> Commands() { return kCommands; }
+
+int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io) {
+  // The problem may quote an argument: its control characters must not break the line.
+  io.err << base::UsageErrorLine(kProgramName, spec, base::PrintableText(problem)) << '\n';
+  return kExitUsage;
+}
+
+int ReportFileError(const base::CommandSpec& spec, std::string_view message, CommandIo& io) {
+  io.err << kProgramName << ' ' << spec.name << ": " << message << '\n';
+  return kExitUsage;
+}
+
+namespace {
+
+int Dispatch(CommandArgs args, CommandIo& io) {
+  if (args.empty()) {
+    io.err << Summary();
+    return kExitUsage;
+  }
+  const std::string_view first = args.front();
+  if (first == "--help" || first == "-h") {
+    io.out << Summary();
+    return kExitOk;
+  }
+  if (first == "--version") {
+    io.out << VersionText(kProgramName);
+    return kExitOk;
+  }
+  const Lookup found = FindCommand(args);
+  if (found.groupHelp) {
+    io.out << GroupHelp(first);
+    return kExitOk;
+  }
+  if (!found.groupProblem.empty()) return GroupUsageError(first, found.groupProblem, io);
+  if (found.command == nullptr) return UnknownCommand(first, io);
+  const base::CommandSpec& spec = *found.command->spec;
+  const base::ParseOutcome parsed = base::ParseArguments(spec, args.subspan(found.words));
+  if (!parsed.arguments) return ReportUsageError(spec, parsed.problem, io);
+  if (parsed.arguments->helpAsked) {
+    io.out << base::FormatHelp(kProgramName, spec);
+    return kExitOk;
+  }
+  return found.command->run(*parsed.arguments, io);
+}
+
+// "zepbc compile", "zepbc settings init": the prefix of the command's messages; "zepbc" for
+// anything that names no command.
+std::string MessagePrefix(CommandArgs args) {
+  if (args.empty()) return std::string(kProgramName);
+  const Lookup found = FindCommand(args);
+  if (found.command == nullptr) return std::string(kProgramName);
+  return std::string(kProgramName) + " " + std::string(found.command->spec->name);
+}
+
+}  // namespace
 
 int RunMain(CommandArgs args, CommandIo& io) {
   int status = kExitUsage;

@@ -19,6 +19,7 @@
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
+#include "cli/listing_output.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
@@ -36,126 +37,83 @@ namespace {
 
 using download::DownloadPortSettings;
 
-constexpr std::string_view kUsage =
-    "Usage: zepbc download --port DEVICE [--baud 115200|57600|38400|19200|9600] [--data-bits 7|8]\n"
-    "                      [--parity none|odd|even] [--flow none|hardware|xon-xoff] [--ir]\n"
-    "                      [--retries N] FILE\n";
-
 // The values of each list option, in the order of the dialog's lists (the index is stored).
 constexpr std::string_view kBaudValues[] = {"115200", "57600", "38400", "19200", "9600"};
 constexpr std::string_view kDataBitsValues[] = {"7", "8"};
 constexpr std::string_view kParityValues[] = {"none", "odd", "even"};
 constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff"};
 
+constexpr base::OptionSpec kPortOption{
+    .flag = "--port",
+    .valueName = "DEVICE",
+    .help = "a device path, or a COM port number N (COM N is /dev/ttyS(N-1))",
+    .required = true,
+};
+constexpr base::OptionSpec kBaudOption{.flag = "--baud", .valueName = "RATE", .help = "the baud rate (default: 115200)", .choices = kBaudValues};
+constexpr base::OptionSpec kDataBitsOption{.flag = "--data-bits", .valueName = "N", .help = "data bits (default: 8)", .choices = kDataBitsValues};
+constexpr base::OptionSpec kParityOption{.flag = "--parity", .valueName = "P", .help = "parity (default: none)", .choices = kParityValues};
+constexpr base::OptionSpec kFlowOption{
+    .flag = "--flow", .valueName = "F", .help = "flow control: none, hardware (CTS) or xon-xoff (default: none)", .choices = kFlowValues};
+constexpr base::OptionSpec kIrOption{
+    .flag = "--ir", .valueName = "", .help = "through a serial IR transceiver (8 data bits, no parity, no flow control)"};
+constexpr base::OptionSpec kRetriesOption{
+    .flag = "--retries", .valueName = "N", .help = "attempts allowed after a failed one (default: 0)"};
+
+constexpr base::OptionSpec kOptions[] = {kPortOption,   kBaudOption, kDataBitsOption, kParityOption,
+                                         kFlowOption,   kIrOption,   kRetriesOption};
+
+// The list options and the port setting each one's index goes to.
 struct ListOption {
-  std::string_view flag;
-  std::span<const std::string_view> values;
+  const base::OptionSpec* option;
   int DownloadPortSettings::*index;
 };
 
 constexpr ListOption kListOptions[] = {
-    {"--baud", kBaudValues, &DownloadPortSettings::baudIndex},
-    {"--data-bits", kDataBitsValues, &DownloadPortSettings::dataBitsIndex},
-    {"--parity", kParityValues, &DownloadPortSettings::parityIndex},
-    {"--flow", kFlowValues, &DownloadPortSettings::flowControlIndex},
+    {&kBaudOption, &DownloadPortSettings::baudIndex},
+    {&kDataBitsOption, &DownloadPortSettings::dataBitsIndex},
+    {&kParityOption, &DownloadPortSettings::parityIndex},
+    {&kFlowOption, &DownloadPortSettings::flowControlIndex},
 };
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "after \"Download completely!\""},
+    {kExitProgramErrors, "the download failed, or the program does not compile"},
+    {kExitUsage, "usage and file errors, also a damaged object program (never sent)"},
+    {kExitLimits, "the program exceeds the compiler's limits"},
+    {kExitCancelled, "interrupted by Ctrl+C (the port is emptied and closed)"},
+};
+
+constexpr std::string_view kNotes =
+    "A FILE ending in .zep is sent with the settings file of the same name beside it; any other\n"
+    "FILE is compiled in memory and sent with the settings built from its settings file.\n";
 
 constexpr int kProgressBarWidth = 40;
 
 struct DownloadOptions {
   DownloadPortSettings port;
-  bool portGiven = false;
   int retries = 0;
   std::filesystem::path file;
 };
 
-// Parses the arguments; on a usage error it says what was wrong and returns nothing.
-class OptionParser {
- public:
-  OptionParser(CommandArgs args, std::ostream& err) : args_(args), err_(err) {}
+bool ParseRetries(std::string_view text, int& retries) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), retries);
+  return error == std::errc{} && end == text.data() + text.size() && retries >= 0;
+}
 
-  std::optional<DownloadOptions> Parse() {
-    DownloadOptions options;
-    bool fileGiven = false;
-    for (position_ = 0; position_ < args_.size(); ++position_) {
-      const std::string_view arg = args_[position_];
-      if (!arg.starts_with("--")) {
-        if (fileGiven) return Reject("more than one FILE given");
-        options.file = std::filesystem::path(std::string(arg));
-        fileGiven = true;
-      } else if (!ParseOption(arg, options)) {
-        return std::nullopt;
-      }
-    }
-    if (!options.portGiven) return Reject("--port DEVICE is required");
-    if (!fileGiven) return Reject("FILE is missing");
-    return options;
+// The options read from arguments that fit the spec; nothing when --retries is no count.
+std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
+  DownloadOptions options;
+  options.port.device = std::string(*args.Value(kPortOption.flag));
+  options.port.viaIrTransceiver = args.Has(kIrOption.flag);
+  for (const ListOption& list : kListOptions) {
+    if (const auto choice = args.Choice(list.option->flag)) options.port.*list.index = static_cast<int>(*choice);
   }
-
- private:
-  bool ParseOption(std::string_view flag, DownloadOptions& options) {
-    if (flag == "--ir") {
-      options.port.viaIrTransceiver = true;
-      return true;
-    }
-    const ListOption* listOption = FindListOption(flag);
-    if (listOption == nullptr && flag != "--port" && flag != "--retries") {
-      return Fail("unknown option '" + std::string(flag) + "'");
-    }
-    const std::optional<std::string_view> value = Value(flag);
-    if (!value) return false;
-    if (flag == "--port") {
-      options.port.device = std::string(*value);
-      options.portGiven = true;
-      return true;
-    }
-    if (flag == "--retries") return ParseRetries(*value, options.retries);
-    const auto found = std::find(listOption->values.begin(), listOption->values.end(), *value);
-    if (found == listOption->values.end()) {
-      return Fail(std::string(flag) + " does not take '" + std::string(*value) + "'");
-    }
-    options.port.*listOption->index = static_cast<int>(found - listOption->values.begin());
-    return true;
-  }
-
-  static const ListOption* FindListOption(std::string_view flag) {
-    for (const ListOption& option : kListOptions) {
-      if (option.flag == flag) return &option;
-    }
-    return nullptr;
-  }
-
-  std::optional<std::string_view> Value(std::string_view flag) {
-    if (position_ + 1 >= args_.size()) {
-      Fail(std::string(flag) + " needs a value");
-      return std::nullopt;
-    }
-    return args_[++position_];
-  }
-
-  bool ParseRetries(std::string_view text, int& retries) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), retries);
-    if (error != std::errc{} || end != text.data() + text.size() || retries < 0) {
-      return Fail("--retries takes a number of 0 or more");
-    }
-    return true;
-  }
-
-  // Says what was wrong; the false is for the caller to return.
-  bool Fail(const std::string& problem) {
-    err_ << "zepbc download: " << problem << '\n' << kUsage;
-    return false;
-  }
-
-  std::optional<DownloadOptions> Reject(const std::string& problem) {
-    Fail(problem);
+  if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
-
-  CommandArgs args_;
-  std::ostream& err_;
-  std::size_t position_ = 0;
-};
+  options.file = std::filesystem::path(std::string(args.operands().front()));
+  return options;
+}
 
 // Messages go to stderr, a progress bar too when stderr is a terminal; the retry question
 // is answered by --retries.
@@ -323,15 +281,13 @@ std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenChe
 }
 
 // The compiler's report of a program that did not build, on stderr; its exit status.
-int ReportCompileFailure(const compiler::CompileResult& result, const compiler::MemoryErrorListing& listing,
-                         CommandIo& io) {
+int ReportCompileFailure(const compiler::CompileResult& result, const compiler::CompileSession& session,
+                         const std::filesystem::path& file, CommandIo& io) {
   if (result.outcome == compiler::CompileOutcome::kLimitsExceeded) {
     io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';
     return kExitLimits;
   }
-  for (const char c : listing.Text()) {
-    if (c != '\r') io.err << c;
-  }
+  PrintDiagnostics(session.diagnostics(), file, DiagnosticsFormat::kListing, io.err);
   return kExitProgramErrors;
 }
 
@@ -346,7 +302,7 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
   compiler::MemoryErrorListing listing;
   const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);
   if (result.outcome != compiler::CompileOutcome::kBuilt || !result.objectProgram) {
-    return ReportCompileFailure(result, listing, io);
+    return ReportCompileFailure(result, session, options.file, io);
   }
   download::BuiltSettingsBlock settingsBlock(settings::BuildSettingsBlock(*programSettings));
   return Download(options, *result.objectProgram, settingsBlock, io);
@@ -354,13 +310,19 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
 
 }  // namespace
 
-int RunDownloadCommand(CommandArgs args, CommandIo& io) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    io.out << kUsage;
-    return kExitOk;
-  }
-  const std::optional<DownloadOptions> options = OptionParser(args, io.err).Parse();
-  if (!options) return kExitUsage;
+const base::CommandSpec kDownloadCommand{
+    .name = "download",
+    .summary = "send a program to a terminal",
+    .description = "Sends a program to a terminal on a serial port, preceded by its settings block.",
+    .options = kOptions,
+    .operand = "FILE",
+    .exitCodes = kExitCodes,
+    .notes = kNotes,
+};
+
+int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io) {
+  const std::optional<DownloadOptions> options = OptionsOf(args);
+  if (!options) return ReportUsageError(kDownloadCommand, "--retries takes a number of 0 or more", io);
   return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/command_line.h"
 #include "cli/command.h"
 
 namespace zepbc::cli {
@@ -7,6 +8,7 @@ namespace zepbc::cli {
 // zepbc download --port DEVICE [--baud ...] [--data-bits 7|8] [--parity ...] [--flow ...] [--ir]
 // [--retries N] FILE. Exit 0 after "Download completely!", 1 when the download failed, 2 for
 // usage and file errors, 130 when interrupted.
-int RunDownloadCommand(CommandArgs args, CommandIo& io);
+extern const base::CommandSpec kDownloadCommand;
+int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -12,20 +12,27 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: zepbc dump FILE.zep\n";
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the listing on stdout"},
+    {kExitProgramErrors, "listed, but a jump or a line start is wrong: each fault on stderr"},
+    {kExitUsage, "usage errors, or a file that cannot be read or is no object program"},
+};
 
 }  // namespace
 
-int RunDump(CommandArgs args, CommandIo& io) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    io.out << kUsage;
-    return kExitOk;
-  }
-  if (args.size() != 1 || args[0].empty() || args[0].front() == '-') {
-    io.err << kUsage;
-    return kExitUsage;
-  }
-  const std::filesystem::path path(args[0]);
+const base::CommandSpec kDumpCommand{
+    .name = "dump",
+    .summary = "list an object program: header, line tables, code",
+    .description =
+        "Lists an object program for people: the slot counts, the block counts and sizes, the line\n"
+        "tables and every element of every parsing line with its code offset, bytes and meaning.",
+    .options = {},
+    .operand = "FILE.zep",
+    .exitCodes = kExitCodes,
+};
+
+int RunDump(const base::ParsedArguments& args, CommandIo& io) {
+  const std::filesystem::path path(std::string(args.operands().front()));
   const std::string shown = base::PrintablePath(path);
   const base::ReadResult file = base::ReadFileBytes(path, codegen::kObjectProgramInput);
   if (!file.ok()) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/command_line.h"
 #include "cli/command.h"
 
 namespace zepbc::cli {
 
 // `zepbc dump FILE.zep`: the header, the line tables and a disassembly of an object program.
-int RunDump(CommandArgs args, CommandIo& io);
+extern const base::CommandSpec kDumpCommand;
+int RunDump(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -1,23 +1,33 @@
 #include "cli/listing_output.h"
 
+#include <string>
+
+#include "base/printable_text.h"
+
 namespace zepbc::cli {
 
-std::vector<std::string> ListingLines(std::string_view listing) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    std::size_t end = listing.find('\n', start);
-    if (end == std::string_view::npos) end = listing.size();
-    std::string_view line = listing.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
+namespace {
+
+std::string WithoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
-void PrintListing(std::string_view listing, std::ostream& out) {
-  for (const std::string& line : ListingLines(listing)) out << line << '\n';
+void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::path& file, std::ostream& out) {
+  out << base::PrintablePath(file) << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
+}
+
+}  // namespace
+
+void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
+                      DiagnosticsFormat format, std::ostream& out) {
+  for (const compiler::Diagnostic& diagnostic : diagnostics) {
+    if (format == DiagnosticsFormat::kGcc) {
+      PrintGcc(diagnostic, file, out);
+    } else {
+      out << WithoutLineEnd(compiler::ListingText(diagnostic)) << '\n';
+    }
+  }
 }
 
 }  // namespace zepbc::cli

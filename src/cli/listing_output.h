@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <ostream>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "compiler/diagnostics.h"
 
 namespace zepbc::cli {
 
-// The error listing's entries, one per line, without their CR LF (the listing file keeps
-// them; a terminal wants plain line ends).
-std::vector<std::string> ListingLines(std::string_view listing);
+// How program errors are printed: the listing as the IDE shows it ("Line   12 : ..."), or
+// "FILE:LINE: error: MESSAGE" for editors and build tools that jump to the line.
+enum class DiagnosticsFormat : std::size_t { kListing = 0, kGcc = 1 };
 
-// Prints the listing's entries on a terminal, each ended by "\n".
-void PrintListing(std::string_view listing, std::ostream& out);
+// The names --diagnostics takes, in the order of the formats.
+inline constexpr std::string_view kDiagnosticsFormatNames[] = {"listing", "gcc"};
+
+// Prints a pass's errors, one line each ended by "\n" (the listing file's CR LF is for the
+// IDE; a terminal wants plain line ends).
+void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
+                      DiagnosticsFormat format, std::ostream& out);
 
 }  // namespace zepbc::cli

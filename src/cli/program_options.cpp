@@ -1,6 +1,5 @@
 #include "cli/program_options.h"
 
-#include <array>
 #include <string_view>
 
 #include "base/file_io.h"
@@ -12,23 +11,12 @@ namespace zepbc::cli {
 
 namespace {
 
-struct TargetName {
-  std::string_view name;
-  language::TargetTerminal target;
+constexpr language::TargetTerminal kTargetsByChoice[] = {
+    language::TargetTerminal::kAlder,
+    language::TargetTerminal::kBirch,
+    language::TargetTerminal::kCedar,
 };
-
-constexpr std::array<TargetName, 3> kTargetNames = {{
-    {"alder", language::TargetTerminal::kAlder},
-    {"birch", language::TargetTerminal::kBirch},
-    {"cedar", language::TargetTerminal::kCedar},
-}};
-
-std::optional<language::TargetTerminal> TargetByName(std::string_view name) {
-  for (const TargetName& entry : kTargetNames) {
-    if (entry.name == name) return entry.target;
-  }
-  return std::nullopt;
-}
+static_assert(std::size(kTargetsByChoice) == std::size(kTargetChoices));
 
 // The one place where a program's settings file decides its target.
 std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesystem::path& program,
@@ -44,46 +32,16 @@ std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesy
 
 }  // namespace
 
-std::optional<ProgramOptions> ParseProgramOptions(CommandArgs args, std::string& error) {
+ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
   ProgramOptions options;
-  bool haveFile = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--target" || arg.starts_with("--target=")) {
-      std::string_view name;
-      if (arg == "--target") {
-        if (i + 1 >= args.size()) {
-          error = "--target needs a model: alder, birch or cedar";
-          return std::nullopt;
-        }
-        name = args[++i];
-      } else {
-        name = arg.substr(std::string_view("--target=").size());
-      }
-      options.target = TargetByName(name);
-      if (!options.target) {
-        error = "unknown target '" + std::string(name) + "' (alder, birch or cedar)";
-        return std::nullopt;
-      }
-    } else if (arg.starts_with("--")) {
-      error = "unknown option '" + std::string(arg) + "'";
-      return std::nullopt;
-    } else if (haveFile) {
-      error = "only one program file may be given";
-      return std::nullopt;
-    } else {
-      options.file = std::filesystem::path(std::string(arg));
-      haveFile = true;
-    }
-  }
-  if (!haveFile) {
-    error = "no program file given";
-    return std::nullopt;
-  }
+  if (const auto target = args.Choice(kTargetOption.flag)) options.target = kTargetsByChoice[*target];
+  options.raw = args.Has(kRawOption.flag);
+  if (const auto format = args.Choice(kDiagnosticsOption.flag)) options.diagnostics = static_cast<DiagnosticsFormat>(*format);
+  options.file = std::filesystem::path(std::string(args.operands().front()));
   return options;
 }
+
+namespace {
 
 std::optional<language::TargetTerminal> ResolveTarget(const ProgramOptions& options, std::string& error) {
   if (options.target) return options.target;
@@ -98,6 +56,17 @@ std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& opti
   }
   if (options.raw) return std::move(read.bytes);
   return compiler::MakeWorkCopy(read.bytes);
+}
+
+}  // namespace
+
+std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, std::string& error) {
+  ProgramOptions options = ProgramOptionsOf(args);
+  std::optional<std::vector<std::uint8_t>> workCopy = LoadWorkCopy(options, error);
+  if (!workCopy) return std::nullopt;
+  const std::optional<language::TargetTerminal> target = ResolveTarget(options, error);
+  if (!target) return std::nullopt;
+  return ProgramToCompile{std::move(options), std::move(*workCopy), *target};
 }
 
 }  // namespace zepbc::cli

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/file_io.h"
 #include "cli/command.h"
+#include "cli/listing_output.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::cli {
@@ -17,26 +20,59 @@ namespace zepbc::cli {
 // enough that an endless or mistaken input ends at once instead of filling the memory.
 inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
-// The options the commands that compile a program share: [--target alder|birch|cedar]
-// [--raw] FILE.
+// The option rows the commands that compile a program share.
+inline constexpr std::string_view kTargetChoices[] = {"alder", "birch", "cedar"};
+
+inline constexpr base::OptionSpec kTargetOption{
+    .flag = "--target",
+    .valueName = "M",
+    .help = "alder, birch or cedar (default: the program's settings file, else birch)",
+    .choices = kTargetChoices,
+    .rejectText = "unknown target",
+};
+inline constexpr base::OptionSpec kRawOption{
+    .flag = "--raw",
+    .valueName = "",
+    .help = "take FILE's bytes as they are, not the editor's work copy",
+};
+inline constexpr base::OptionSpec kDiagnosticsOption{
+    .flag = "--diagnostics",
+    .valueName = "F",
+    .help = "how errors are printed: listing (as the IDE lists them, the default) or gcc",
+    .choices = kDiagnosticsFormatNames,
+    .rejectText = "unknown diagnostics format",
+    .joined = true,
+};
+
+// The options of a command that compiles a program: [--target alder|birch|cedar] [--raw]
+// [--diagnostics=listing|gcc] FILE.
 struct ProgramOptions {
   std::optional<language::TargetTerminal> target;  // --target
   bool raw = false;  // compile FILE's bytes unchanged instead of the editor's work copy
+  DiagnosticsFormat diagnostics = DiagnosticsFormat::kListing;  // --diagnostics
   std::filesystem::path file;
 };
 
-// Parses the arguments; on a usage error returns nothing and sets `error` to a one-line
-// message.
-std::optional<ProgramOptions> ParseProgramOptions(CommandArgs args, std::string& error);
+// Reads the shared options from arguments that fit the command's spec.
+ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args);
 
-// The target to compile for: --target, else the target in the program's settings file
-// (same name, extension .ini), else Birch. A settings file that exists but cannot be read
-// (or is too short, or names no model) is an error: `error` gets its message.
-std::optional<language::TargetTerminal> ResolveTarget(const ProgramOptions& options, std::string& error);
+// A program ready for a compile: its options, its work copy and its target.
+struct ProgramToCompile {
+  ProgramOptions options;
+  std::vector<std::uint8_t> workCopy;
+  language::TargetTerminal target;
+};
 
-// The work copy of the program: the file's text with every line break made CR LF and one
-// CR LF appended (what the IDE's editor streams out), or with --raw the file's bytes.
-// Nothing when the file cannot be read; `error` then says why.
-std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options, std::string& error);
+// Reads the program and decides its target; nothing when a file cannot be used, and
+// `error` says why. The work copy is the file's text with every line break made CR LF and one
+// CR LF appended (what the IDE's editor streams out), or with --raw the file's bytes. The
+// target is --target, else the one in the program's settings file (same name, extension
+// .ini), else Birch; a settings file that exists but cannot be read is an error.
+std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, std::string& error);
+
+// "FILE:LINE: error: MESSAGE": the note on the gcc form every compiling command's help shows.
+inline constexpr std::string_view kDiagnosticsNote =
+    "With --diagnostics=gcc every error is one line FILE:LINE: error: MESSAGE; a structure left\n"
+    "open names the line of its statement: FILE:LINE: error: missing NEXT for the FOR on this line.\n";
 
 }  // namespace zepbc::cli

@@ -9,6 +9,7 @@
 
 #include "barcode/bit_fields.h"
 #include "base/printable_text.h"
+#include "cli/program_options.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::cli {
@@ -17,14 +18,6 @@ namespace {
 
 namespace bc = zepbc::barcode;
 namespace st = zepbc::settings;
-
-constexpr std::string_view kUsage =
-    "usage: zepbc settings show FILE.ini | zepbc settings init [--target alder|birch|cedar] [--reader 1|2] FILE.ini";
-
-int UsageError(CommandIo& io, std::string_view problem) {
-  io.err << "zepbc settings: " << problem << " (" << kUsage << ")\n";
-  return kExitUsage;
-}
 
 int FileError(CommandIo& io, const std::string& message) {
   io.err << "zepbc settings: " << message << '\n';
@@ -195,9 +188,7 @@ void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st:
       << "; defaults are shown\n";
 }
 
-int RunShow(CommandArgs args, CommandIo& io) {
-  if (args.size() != 1) return UsageError(io, "show takes one settings file");
-  const std::filesystem::path path(args[0]);
+int Show(const std::filesystem::path& path, CommandIo& io) {
   const st::SettingsFileLoad load = st::LoadSettingsFile(path);
   if (load.state != st::SettingsFileLoad::State::kLoaded) {
     const std::string reason =
@@ -230,79 +221,73 @@ bool HasIniExtension(const std::filesystem::path& file) {
   return extension == ".ini";
 }
 
-struct InitOptions {
-  st::TargetTerminal target = st::kBirch;
-  bc::ReaderType reader = bc::kReader1DLaser;
-  std::filesystem::path file;
+// The models settings init takes, in the order of kTargetChoices.
+constexpr st::TargetTerminal kTargetsByChoice[] = {st::kAlder, st::kBirch, st::kCedar};
+static_assert(std::size(kTargetsByChoice) == std::size(kTargetChoices));
+constexpr std::string_view kReaderChoices[] = {"1", "2"};
+constexpr bc::ReaderType kReadersByChoice[] = {bc::kReader1DLaser, bc::kReader2D};
+static_assert(std::size(kReadersByChoice) == std::size(kReaderChoices));
+
+constexpr base::OptionSpec kInitOptions[] = {
+    {.flag = "--target",
+     .valueName = "M",
+     .help = "alder, birch or cedar (default: birch)",
+     .choices = kTargetChoices,
+     .rejectText = "unknown target"},
+    {.flag = "--reader",
+     .valueName = "R",
+     .help = "reader type 1, or 2 for the 2D reader that Alder terminals do not have (default: 1)",
+     .choices = kReaderChoices,
+     .rejectText = "unknown reader type"},
 };
 
-std::optional<st::TargetTerminal> ParseTarget(std::string_view name) {
-  constexpr std::pair<std::string_view, st::TargetTerminal> kNames[] = {
-      {"alder", st::kAlder}, {"birch", st::kBirch}, {"cedar", st::kCedar}};
-  for (const auto& [text, code] : kNames) {
-    if (text == name) return code;
-  }
-  return std::nullopt;
-}
-
-// Fills `options` from the arguments; the usage problem when they do not fit.
-std::optional<std::string> ParseInit(CommandArgs args, InitOptions& options) {
-  bool haveFile = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--target" || arg == "--reader") {
-      if (i + 1 == args.size()) return std::string(arg) + " needs a value";
-      const std::string_view value = args[++i];
-      if (arg == "--target") {
-        const auto target = ParseTarget(value);
-        if (!target) return "unknown target '" + std::string(value) + "'";
-        options.target = *target;
-      } else if (value == "1" || value == "2") {
-        options.reader = static_cast<bc::ReaderType>(value[0] - '0');
-      } else {
-        return "unknown reader type '" + std::string(value) + "'";
-      }
-    } else if (arg.starts_with("--")) {
-      return "unknown option '" + std::string(arg) + "'";
-    } else if (haveFile) {
-      return "init takes one settings file";
-    } else {
-      options.file = arg;
-      haveFile = true;
-    }
-  }
-  if (!haveFile) return "init needs a settings file";
-  if (!HasIniExtension(options.file)) return "init writes only to a file named *.ini";
-  if (options.target == st::kAlder && options.reader != bc::kReader1DLaser)
-    return "an Alder terminal has a 1D reader only";
-  return std::nullopt;
-}
-
-int RunInit(CommandArgs args, CommandIo& io) {
-  InitOptions options;
-  if (const auto problem = ParseInit(args, options)) return UsageError(io, *problem);
-  st::ProjectSettings settings;
-  st::ApplyTargetChoice(settings, options.target);
-  settings.barcode.readerType = options.reader;
-  if (const auto error = st::WriteSettingsFile(options.file, settings)) return FileError(io, *error);
-  io.out << "Wrote the default " << st::TargetName(options.target) << " settings to "
-         << base::PrintablePath(options.file) << '\n';
-  return kExitOk;
-}
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "done"},
+    {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
+};
 
 }  // namespace
 
-int RunSettings(CommandArgs args, CommandIo& io) {
-  if (args.empty()) return UsageError(io, "missing subcommand");
-  if (args[0] == "--help" || args[0] == "-h") {
-    io.out << "Usage: " << kUsage.substr(std::string_view("usage: ").size()) << "\n"
-           << "  show FILE.ini   list every setting of a program's settings file in words\n"
-              "  init FILE.ini   write the default settings of a target (Birch, reader type 1 unless given)\n";
-    return kExitOk;
+const base::CommandSpec kSettingsShowCommand{
+    .name = "settings show",
+    .summary = "show a program's settings file in words",
+    .description = "Lists every setting of a program's settings file in words.",
+    .options = {},
+    .operand = "FILE.ini",
+    .exitCodes = kExitCodes,
+};
+
+const base::CommandSpec kSettingsInitCommand{
+    .name = "settings init",
+    .summary = "write the default settings of a target",
+    .description =
+        "Writes the settings a target choice in the IDE leaves, every barcode setting at its default.\n"
+        "An existing file is replaced in one step.",
+    .options = kInitOptions,
+    .operand = "FILE.ini",
+    .exitCodes = kExitCodes,
+};
+
+int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
+  return Show(std::filesystem::path(std::string(args.operands().front())), io);
+}
+
+int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
+  const std::optional<std::size_t> targetChoice = args.Choice("--target");
+  const std::optional<std::size_t> readerChoice = args.Choice("--reader");
+  const st::TargetTerminal target = targetChoice ? kTargetsByChoice[*targetChoice] : st::kBirch;
+  const bc::ReaderType reader = readerChoice ? kReadersByChoice[*readerChoice] : bc::kReader1DLaser;
+  if (target == st::kAlder && reader != bc::kReader1DLaser) {
+    return ReportUsageError(kSettingsInitCommand, "an Alder terminal has a 1D reader only", io);
   }
-  if (args[0] == "show") return RunShow(args.subspan(1), io);
-  if (args[0] == "init") return RunInit(args.subspan(1), io);
-  return UsageError(io, "unknown subcommand '" + std::string(args[0]) + "'");
+  const std::filesystem::path file(std::string(args.operands().front()));
+  if (!HasIniExtension(file)) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
+  st::ProjectSettings settings;
+  st::ApplyTargetChoice(settings, target);
+  settings.barcode.readerType = reader;
+  if (const auto error = st::WriteSettingsFile(file, settings)) return FileError(io, *error);
+  io.out << "Wrote the default " << st::TargetName(target) << " settings to " << base::PrintablePath(file) << '\n';
+  return kExitOk;
 }
 
 }  // namespace zepbc::cli

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "base/command_line.h"
 #include "cli/command.h"
 
 namespace zepbc::cli {
 
 // `zepbc settings show FILE.ini` and `zepbc settings init [--target T] [--reader R] FILE.ini`.
-int RunSettings(CommandArgs args, CommandIo& io);
+extern const base::CommandSpec kSettingsShowCommand;
+extern const base::CommandSpec kSettingsInitCommand;
+int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io);
+int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -97,8 +97,7 @@ CallElement MakeCallElement(int code, std::uint8_t argByte) {
   return {prefix, static_cast<std::uint8_t>(code & 0xFF), argByte};
 }
 
-std::optional<CallElement> ResolveCallElement(int code, TargetModel target, std::optional<std::uint8_t> counted,
-                                              std::uint8_t current) {
+std::optional<CallElement> ResolveCallElement(int code, TargetModel target, std::optional<std::uint8_t> counted) {
   const std::optional<ArgByteRule> rule = FindArgByteRule(code);
   if (!rule) return std::nullopt;
   switch (rule->kind) {
@@ -107,9 +106,8 @@ std::optional<CallElement> ResolveCallElement(int code, TargetModel target, std:
     case ArgByteKind::kTargetDependent:
       return MakeCallElement(code, target == TargetModel::kCedar ? rule->cedarArgByte : rule->argByte);
     case ArgByteKind::kCounted:
-      return MakeCallElement(code, counted.value_or(0));
     case ArgByteKind::kOnLabels:
-      return MakeCallElement(code, current);
+      return MakeCallElement(code, counted.value_or(0));
     case ArgByteKind::kReplaced:
       return MakeCallElement(rule->writtenCode, rule->argByte);
   }

@@ -21,7 +21,7 @@ enum class ArgByteKind {
   kFixed,           // always `argByte`
   kTargetDependent, // `argByte`, or `cedarArgByte` on the Cedar model
   kCounted,         // the number of arguments the handler counted
-  kOnLabels,        // the current ArgByte, set by ON ... GOSUB/GOTO to 1 + its labels
+  kOnLabels,        // 1 + the labels of ON ... GOSUB/GOTO, as its handler counted them
   kReplaced,        // writes the call of `writtenCode` with `argByte` instead
 };
 
@@ -48,10 +48,9 @@ struct CallElement {
 };
 
 // What the rules give for `code` on `target`; `counted` is the handler's count (used by
-// counted codes only; 0 when the handler passed none), `current` the current ArgByte.
+// counted codes and ON ... GOSUB/GOTO only; 0 when the handler passed none).
 std::optional<CallElement> ResolveCallElement(int code, TargetModel target,
-                                              std::optional<std::uint8_t> counted,
-                                              std::uint8_t current);
+                                              std::optional<std::uint8_t> counted);
 
 // The element of a code with a known ArgByte (RETURN writes its call directly).
 CallElement MakeCallElement(int code, std::uint8_t argByte);

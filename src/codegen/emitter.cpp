@@ -34,7 +34,6 @@ void Emitter::BeginPass2() {
   ForgetParkedRuns();
   output_ = {};
   work_ = {};
-  currentArgByte_ = 0;
   tooComplex_ = false;
   begun_ = true;
   writing_ = true;
@@ -174,9 +173,8 @@ bool Emitter::StringElement(std::string_view text) {
 }
 
 void Emitter::WriteCallElement(int code, std::optional<std::uint8_t> countedArgByte) {
-  const std::optional<CallElement> call = ResolveCallElement(code, target_, countedArgByte, currentArgByte_);
+  const std::optional<CallElement> call = ResolveCallElement(code, target_, countedArgByte);
   if (!call) return;
-  currentArgByte_ = call->argByte;
   if (writing_) object_.WriteCall(call->prefix, call->codeByte, call->argByte);
 }
 

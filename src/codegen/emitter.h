@@ -47,11 +47,11 @@ class Emitter {
   // whose ArgByte their handler counts; it stays with the parked run.
   bool StatementFlush(language::PendingItemList& items, int code,
                       std::optional<std::uint8_t> countedArgByte = std::nullopt);
-  // Writes the call element of `code` by its ArgByte rule and keeps that ArgByte as the
-  // current one. Codes without a rule write nothing.
+  // Writes the call element of `code` by its ArgByte rule; `countedArgByte` is what its
+  // handler counted (ON ... GOSUB/GOTO: 1 + the number of labels). Each call carries its
+  // own count, so a nested call never changes the ArgByte of the call around it. Codes
+  // without a rule write nothing.
   void WriteCallElement(int code, std::optional<std::uint8_t> countedArgByte = std::nullopt);
-  // The ON ... GOSUB/GOTO handler sets the ArgByte of its call (1 + number of labels).
-  void SetCurrentArgByte(std::uint8_t argByte) { currentArgByte_ = argByte; }
 
   // Structure operations. Each returns false and writes nothing unless writing().
   // A line end also forgets the parked runs of the line, in both passes.
@@ -117,7 +117,6 @@ class Emitter {
   // The counted ArgBytes of the runs parked in `deferred_`, by link number.
   std::vector<std::pair<int, std::uint8_t>> parkedArgBytes_;
   int linkCounter_ = 0;  // only grows: a link number is never reused
-  std::uint8_t currentArgByte_ = 0;
 };
 
 // Header slot count of one type from its last variable: its slot + 1, plus its element

@@ -41,7 +41,12 @@ void CompileSession::WriteEntry(std::string_view message) {
   // The first error found on a line is the one listed.
   if (lastEntryLine_ == state_.lineNumber) return;
   lastEntryLine_ = state_.lineNumber;
-  if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
+  Record(LineError(state_.lineNumber, lexer_.TokenColumns(), message));
+}
+
+void CompileSession::Record(Diagnostic diagnostic) {
+  if (listingCreated_) listing_->Append(ListingText(diagnostic));
+  diagnostics_.push_back(std::move(diagnostic));
 }
 
 void CompileSession::ReportSyntaxError() { ReportError(message::kSyntaxError); }
@@ -62,7 +67,7 @@ void CompileSession::ReportLexError(std::string_view message) {
 
 void CompileSession::ReportPass2Error(std::string_view message) {
   state_.pass2Failed = true;
-  if (listingCreated_) listing_->Append(ListingEntry(state_.lineNumber, message));
+  Record(LineError(state_.lineNumber, lexer_.TokenColumns(), message));
 }
 
 bool CompileSession::StatementFlush(TokenCode code, std::optional<std::uint8_t> countedArgByte) {
@@ -177,6 +182,7 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   items_.Clear();
   listing_ = listing;
   listingCreated_ = listing_ != nullptr && listing_->Create();
+  diagnostics_.clear();
   lastEntryLine_ = 0;
   thenPart_ = false;
   lineEndRequired_ = false;
@@ -195,19 +201,32 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   if (listingCreated_) listing_->Close();
 }
 
+namespace {
+
+const language::OpenStatements& OpenStatementsOf(const language::StructureState& structures,
+                                                 OpenStructure kind) {
+  switch (kind) {
+    case OpenStructure::kIf:
+      return structures.ifs;
+    case OpenStructure::kFor:
+      return structures.fors;
+    case OpenStructure::kWhile:
+      return structures.whiles;
+    case OpenStructure::kSub:
+      break;
+  }
+  return structures.subs;
+}
+
+}  // namespace
+
 void CompileSession::AppendOpenStructures() {
-  const language::StructureState& structures = state_.structures;
-  const std::pair<bool, std::string_view> open[] = {
-      {structures.ifDepth > 0, message::kMissingEndIf},
-      {structures.forDepth > 0, message::kMissingNext},
-      {structures.whileDepth > 0, message::kMissingWend},
-      {structures.subDepth > 0, message::kMissingEndSub},
-  };
-  for (const auto& [isOpen, line] : open) {
-    if (!isOpen) continue;
+  for (const OpenStructureRow& row : kOpenStructureRows) {
+    const std::optional<std::int32_t> line = OpenStatementsOf(state_.structures, row.kind).InnermostLine();
+    if (!line) continue;
     // Open structures fail the pass even when the listing could not be created.
     state_.pass1Ok = false;
-    if (listingCreated_) listing_->Append(line);
+    Record(OpenStructureError(row.kind, *line));
   }
 }
 

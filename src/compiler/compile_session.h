@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/emitter.h"
+#include "compiler/diagnostics.h"
 #include "compiler/expression_parser.h"
 #include "compiler/lexer.h"
 #include "compiler/source_reader.h"
@@ -31,6 +32,9 @@ class CompileSession final : private LexerDiagnostics {
   // flags are still set). Pass 1 starts from empty tables; pass 2 must follow an error-free
   // pass 1 within the limits and builds the object program.
   void RunPass(language::CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing);
+
+  // The errors of the last pass, in listing order; recorded also when there is no listing.
+  const Diagnostics& diagnostics() const { return diagnostics_; }
 
   // The object program pass 2 built, or nothing.
   const std::optional<std::vector<std::uint8_t>>& ObjectProgram() const { return objectProgram_; }
@@ -82,6 +86,8 @@ class CompileSession final : private LexerDiagnostics {
   void ReportLexError(std::string_view message) override;
   // Writes one entry for the current line unless the line already has one.
   void WriteEntry(std::string_view message);
+  // Records the error and writes its listing text.
+  void Record(Diagnostic diagnostic);
   void MarkFailed();
   // The pass driver's step to the next line's first token.
   void NextLineToken();
@@ -96,6 +102,7 @@ class CompileSession final : private LexerDiagnostics {
   ExpressionParser parser_;
   codegen::Emitter emitter_;
   ErrorListingSink* listing_ = nullptr;
+  Diagnostics diagnostics_;
   bool listingCreated_ = false;
   std::int32_t lastEntryLine_ = 0;  // source line of the last listing entry (0: none)
   bool thenPart_ = false;           // the THEN statement of a single-line IF is compiled

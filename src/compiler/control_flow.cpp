@@ -21,25 +21,29 @@ namespace {
 StructureState& Structures(CompileSession& session) { return session.state().structures; }
 language::JumpTargetTable& Jumps(CompileSession& session) { return session.tables().jumpTargets; }
 bool Pass1(CompileSession& session) { return session.state().InPass1(); }
+std::int32_t SourceLine(CompileSession& session) { return session.state().lineNumber; }
 std::int32_t& ParsingLine(CompileSession& session) { return session.state().parsingLine; }
 
 // The record of the innermost open IF, or nullptr beyond the stack.
 IfRecord* TopIf(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.ifDepth < 1 || structures.ifDepth > language::kIfNestingLimit) return nullptr;
-  return &structures.ifStack[static_cast<std::size_t>(structures.ifDepth)];
+  const std::int32_t depth = structures.ifs.Depth();
+  if (depth < 1 || depth > language::kIfNestingLimit) return nullptr;
+  return &structures.ifStack[static_cast<std::size_t>(depth)];
 }
 
 ForRecord* TopFor(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.forDepth < 1 || structures.forDepth > language::kForNestingLimit) return nullptr;
-  return &structures.forStack[static_cast<std::size_t>(structures.forDepth)];
+  const std::int32_t depth = structures.fors.Depth();
+  if (depth < 1 || depth > language::kForNestingLimit) return nullptr;
+  return &structures.forStack[static_cast<std::size_t>(depth)];
 }
 
 language::WhileRecord* TopWhile(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.whileDepth < 1 || structures.whileDepth > language::kWhileNestingLimit) return nullptr;
-  return &structures.whileStack[static_cast<std::size_t>(structures.whileDepth)];
+  const std::int32_t depth = structures.whiles.Depth();
+  if (depth < 1 || depth > language::kWhileNestingLimit) return nullptr;
+  return &structures.whileStack[static_cast<std::size_t>(depth)];
 }
 
 // Forgets the innermost open loop of `kind` (NEXT closes a FOR, WEND a WHILE).
@@ -98,8 +102,8 @@ void CompileSingleLineElse(CompileSession& session) {
 void CompileIf(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
-  ++structures.ifDepth;  // stays raised after a failure: the line had an error
-  if (structures.ifDepth > language::kIfNestingLimit) {
+  structures.ifs.Open(SourceLine(session));  // stays open after a failure: the line had an error
+  if (structures.ifs.Depth() > language::kIfNestingLimit) {
     session.ReportError(message::kIfTooDeep);
     return;
   }
@@ -128,12 +132,12 @@ void CompileIf(CompileSession& session) {
   // The layout above ends with the line: a further statement would land on the parsing
   // line the false jump targets.
   if (!language::IsLineEnd(session.token())) session.ReportSyntaxError();
-  --structures.ifDepth;
+  structures.ifs.Close();
 }
 
 void CompileElse(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.ifDepth < 1) {
+  if (structures.ifs.Depth() < 1) {
     session.ReportError(message::kUnexpectedElse);
     return;
   }
@@ -186,25 +190,19 @@ void CompileEndIf(CompileSession& session) {
       jumps.Set(record->branches[static_cast<std::size_t>(record->count - 1)].line, endLine);
     }
   }
-  --structures.ifDepth;
+  const bool closed = structures.ifs.Close();
   // Without ELSE the IF's false jump names the parsing line after END IF.
   session.RequireLineEnd();
   session.Advance();
-  if (structures.ifDepth < 0) {
-    structures.ifDepth = 0;
-    session.ReportError(message::kUnexpectedEndIf);
-  }
+  if (!closed) session.ReportError(message::kUnexpectedEndIf);
 }
 
 void CompileEndSub(CompileSession& session) {
   StructureState& structures = Structures(session);
   session.emitter().Return(std::nullopt);
-  --structures.subDepth;
+  const bool closed = structures.subs.Close();
   session.Advance();
-  if (structures.subDepth < 0) {
-    structures.subDepth = 0;
-    session.ReportError(message::kUnexpectedEndSub);
-  }
+  if (!closed) session.ReportError(message::kUnexpectedEndSub);
 }
 
 }  // namespace
@@ -260,7 +258,7 @@ bool ReadStep(CompileSession& session, ForRecord& record) {
 void CompileFor(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
-  ++structures.forDepth;  // stays raised after a failure, so its NEXT still matches
+  structures.fors.Open(SourceLine(session));  // stays open after a failure, so its NEXT still matches
   structures.openLoops.push_back(token::kFor);
   ForRecord* record = TopFor(session);
   if (record == nullptr) {
@@ -301,7 +299,7 @@ void CompileFor(CompileSession& session) {
 
 void CompileNext(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.forDepth < 1) {
+  if (structures.fors.Depth() < 1) {
     session.ReportError(message::kNextWithoutFor);
     return;
   }
@@ -322,7 +320,7 @@ void CompileNext(CompileSession& session) {
     const codegen::ForStep step{record->stepKind == language::StepKind::kVariable, record->stepValue};
     session.emitter().Next(record->variable, step, record->sign, record->testLine);
   }
-  --structures.forDepth;
+  structures.fors.Close();
   CloseLoop(session, token::kFor);
 }
 
@@ -331,7 +329,7 @@ void CompileWhile(CompileSession& session) {
   StructureState& structures = Structures(session);
   const bool ok = ParseCondition(session, token::kWhile);
   // Opened also after a failed condition, so its WEND still matches.
-  ++structures.whileDepth;
+  structures.whiles.Open(SourceLine(session));
   structures.openLoops.push_back(token::kWhile);
   language::WhileRecord* record = TopWhile(session);
   if (record == nullptr) {
@@ -348,7 +346,7 @@ void CompileWhile(CompileSession& session) {
 
 void CompileWend(CompileSession& session) {
   StructureState& structures = Structures(session);
-  if (structures.whileDepth < 1) {
+  if (structures.whiles.Depth() < 1) {
     session.ReportError(message::kWendWithoutWhile);
     return;
   }
@@ -359,7 +357,7 @@ void CompileWend(CompileSession& session) {
     ResolveExits(session, record->exits, after);
     session.emitter().Jump(record->line);
   }
-  --structures.whileDepth;
+  structures.whiles.Close();
   CloseLoop(session, token::kWhile);
   session.Advance();
 }
@@ -409,8 +407,8 @@ void CompileReturn(CompileSession& session) {
 
 void CompileSub(CompileSession& session) {
   StructureState& structures = Structures(session);
-  ++structures.subDepth;
-  if (structures.subDepth > 1) {
+  structures.subs.Open(SourceLine(session));
+  if (structures.subs.Depth() > 1) {
     session.ReportError(message::kSubNested);
     return;
   }

@@ -1,6 +1,8 @@
 // DIM, the assignment, PRINT, INPUT and LOCATE: the core statements compiled by the front
 // end itself rather than by the built-in catalogue.
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "compiler/compile_session.h"
 #include "compiler/messages.h"
@@ -62,6 +64,30 @@ language::VariableType TypeOf(TokenCode scalarCode) {
   return static_cast<language::VariableType>(scalarCode - token::kIntegerVariable);
 }
 
+void SetBounds(language::VariableRecord& array, const BoundList& bounds) {
+  array.dims = bounds.dims;
+  array.lower1 = bounds.lower[0];
+  array.upper1 = bounds.upper[0];
+  array.lower2 = bounds.lower[1];
+  array.upper2 = bounds.upper[1];
+}
+
+// What is wrong with an array as declared, or nothing: a dimension that has no elements,
+// or more storage than the type's slot numbers reach.
+std::optional<std::string_view> ArrayFault(const language::VariableRecord& array,
+                                           const language::VariableTable& table) {
+  if (array.lower1 > array.upper1 || array.lower2 > array.upper2) return message::kInvalidBounds;
+  if (!table.StorageFits()) return message::kArrayTooLarge;
+  return std::nullopt;
+}
+
+// A refused array keeps one element per dimension, so that its later uses still compile
+// and the storage of the arrays after it is judged on its own.
+void KeepOneElement(language::VariableRecord& array) {
+  array.lower1 = array.upper1 = 1;
+  array.lower2 = array.upper2 = array.dims == 2 ? 1 : 0;
+}
+
 // One DIM item; false ends the statement.
 bool DimItem(CompileSession& session) {
   ExpressionParser& parser = session.parser();
@@ -96,11 +122,12 @@ bool DimItem(CompileSession& session) {
     return false;
   }
   if (language::VariableRecord* array = record(); array != nullptr) {
-    array->dims = bounds.dims;
-    array->lower1 = bounds.lower[0];
-    array->upper1 = bounds.upper[0];
-    array->lower2 = bounds.lower[1];
-    array->upper2 = bounds.upper[1];
+    SetBounds(*array, bounds);
+    if (const auto fault = ArrayFault(*array, session.tables().Variables(TypeOf(code)))) {
+      KeepOneElement(*array);
+      session.ReportError(*fault);
+      return false;
+    }
   }
   session.Advance();
   return true;

@@ -39,7 +39,30 @@ void Lexer::StartPass() {
   stringCount_ = 0;
 }
 
+std::int32_t Lexer::ColumnAt(const std::uint8_t* at) const {
+  return static_cast<std::int32_t>(at - reader_.Line()) + 1;
+}
+
+std::optional<ColumnRange> Lexer::TokenColumns() const {
+  if (tokenFirst_ == 0) return std::nullopt;
+  return ColumnRange{tokenFirst_, tokenEnd_ != 0 ? tokenEnd_ : ColumnAt(cursor_)};
+}
+
+// A line's end stands where its text ends: on the CR of a CR LF pair, else on the LF (or
+// the end of the file).
+void Lexer::MarkLineEndColumns() {
+  const std::uint8_t* end = cursor_;
+  if (end > reader_.Line() && end[-1] == kCr) --end;
+  tokenFirst_ = tokenEnd_ = ColumnAt(end);
+}
+
 Token Lexer::Finish(TokenCode code, std::int32_t value) {
+  if (tokenFirst_ != 0 && tokenEnd_ == 0) {
+    // An operator's lookahead skips blanks that are not part of it.
+    const std::uint8_t* end = cursor_;
+    while (ColumnAt(end) > tokenFirst_ + 1 && ClassOf(end[-1]) == kBlank) --end;
+    tokenEnd_ = ColumnAt(end);
+  }
   lastCode_ = code;
   lastValue_ = value;
   return {code, value};
@@ -51,6 +74,7 @@ void Lexer::SkipToLineEnd() {
 
 Token Lexer::NextToken() {
   lastValue_ = 0;
+  tokenFirst_ = tokenEnd_ = 0;
   if (lineStart_) {
     lineStart_ = false;
     // The reader kept only the terminator of an overlong line.
@@ -58,11 +82,15 @@ Token Lexer::NextToken() {
   }
   std::uint8_t byte = *cursor_++;
   while (ClassOf(byte) == kBlank) byte = *cursor_++;
+  // An overlong line holds only its terminator: nothing of it has a column.
+  if (!reader_.LineTooLong()) tokenFirst_ = ColumnAt(cursor_ - 1);
   switch (ClassOf(byte)) {
     case kLineFeedClass:
+      --cursor_;
       return LineFeed();
     case kFileEndClass:
       --cursor_;  // every later read yields the end of the file again
+      if (tokenFirst_ != 0) MarkLineEndColumns();
       return Finish(token::kEndOfFile, 0);
     case kLetter:
       return Word(byte);
@@ -78,7 +106,9 @@ Token Lexer::NextToken() {
   }
 }
 
+// Called with the cursor on the line feed.
 Token Lexer::LineFeed() {
+  if (!reader_.LineTooLong()) MarkLineEndColumns();
   reader_.NextLine();
   cursor_ = reader_.Line();
   lineStart_ = true;
@@ -103,7 +133,6 @@ Token Lexer::Keyword(TokenCode code) {
   if (code != token::kRem) return Finish(code, 0);
   while (*cursor_ != kLf && *cursor_ != kFf) ++cursor_;
   if (*cursor_ == kFf) return Finish(token::kEndOfFile, 0);
-  ++cursor_;
   return LineFeed();
 }
 
@@ -153,6 +182,11 @@ Token Lexer::Variable(VariableType type) {
     return Finish(isArray ? scalar + 4 : scalar, *found);
   }
   const std::int32_t index = table.Add(text_, state_.dimInProgress ? 1 : 0);
+  if (state_.InPass1() && !table.StorageFits()) {
+    // Arrays declared earlier leave this variable no slot its type's numbers reach.
+    diagnostics_.ReportLexError(message::kArrayTooLarge);
+    SkipToLineEnd();
+  }
   return Finish(scalar, index);
 }
 
@@ -249,7 +283,6 @@ Token Lexer::Punctuation(std::uint8_t first) {
 Token Lexer::Comment() {
   while (*cursor_ != kLf && !AtFileEnd(cursor_)) ++cursor_;
   if (*cursor_ != kLf) return Finish(token::kEndOfFile, 0);
-  ++cursor_;
   return LineFeed();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "compiler/diagnostics.h"
 #include "compiler/source_reader.h"
 #include "language/compiler_state.h"
 #include "language/symbol_tables.h"
@@ -41,6 +43,10 @@ class Lexer {
   // Abandons the rest of the current line: the next token is its end.
   void SkipToLineEnd();
 
+  // The columns of the token being read, or of the last one read (a line's end: the
+  // position of its terminator). Nothing for a line that did not fit the line buffer.
+  std::optional<ColumnRange> TokenColumns() const;
+
  private:
   language::Token Finish(language::TokenCode code, std::int32_t value);
   language::Token LineFeed();
@@ -56,6 +62,8 @@ class Lexer {
   language::Token Comment();
   language::Token StringConstant();
   bool LabelRuleApplies() const;
+  std::int32_t ColumnAt(const std::uint8_t* at) const;
+  void MarkLineEndColumns();
 
   language::CompilerState& state_;
   language::SymbolTables& tables_;
@@ -67,7 +75,10 @@ class Lexer {
   language::TokenCode lastCode_ = language::token::kEndOfFile;
   std::int32_t lastValue_ = 0;
   std::string text_;
-  std::int32_t stringCount_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
+  std::int32_t stringCount_ = 0;
+  // The current token's columns; 0 while none is known (tokenEnd_: still being read).
+  std::int32_t tokenFirst_ = 0;
+  std::int32_t tokenEnd_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
 };
 
 }  // namespace zepbc::compiler

@@ -36,12 +36,11 @@ inline constexpr std::string_view kTooManyElse = "Too many ELSE branches.";
 inline constexpr std::string_view kNextWithoutFor = "NEXT without FOR";
 inline constexpr std::string_view kWendWithoutWhile = "WEND without WHILE";
 inline constexpr std::string_view kExitOutsideLoop = "EXIT outside a loop";
+inline constexpr std::string_view kArrayTooLarge = "Array too large.";
+inline constexpr std::string_view kInvalidBounds = "Invalid array bounds.";
 
-// Lines appended at the end of pass 1 for structures still open, without a line number.
-inline constexpr std::string_view kMissingEndIf = "Error -- missing END IF\r\n";
-inline constexpr std::string_view kMissingNext = "Error -- missing NEXT\r\n";
-inline constexpr std::string_view kMissingWend = "Error -- missing WEND\r\n";
-inline constexpr std::string_view kMissingEndSub = "Error -- missing END SUB\r\n";
+// The lines appended at the end of pass 1 for structures still open ("Error -- missing
+// NEXT") are made from kOpenStructureRows in diagnostics.h.
 
 }  // namespace message
 

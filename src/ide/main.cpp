@@ -1,36 +1,55 @@
-// zepbc-ide: the desktop IDE. Usage: zepbc-ide [PROGRAM.bas]
-#include <QCommandLineParser>
+// zepbc-ide: the desktop IDE. Usage: zepbc-ide [--version] [PROGRAM.bas]
+#include <QApplication>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ide/app_info.h"
 #include "ide/icon_themes.h"
+#include "ide/ide_arguments.h"
 #include "ide/main_window.h"
 #include "ide/memory_guard.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
+#include "version.h"
 
 namespace {
 
-// What an IDE that cannot start (or runs out of memory outside any command) ends with.
-constexpr int kExitFailure = 2;
+// What an IDE that runs out of memory outside any command ends with.
+constexpr int kExitOutOfMemory = 2;
+
+// The arguments Qt left after taking its own options.
+std::vector<std::string> ApplicationArguments() {
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  std::vector<std::string> texts;
+  for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit().toStdString());
+  return texts;
+}
 
 int RunIde(int argc, char** argv) {
+  // Answered before the application object exists: they need no display.
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> answered = zepbc::ide::AnswerWithoutWindow(args, std::cout)) return *answered;
+
   zepbc::ide::QtUserInteraction user;
   zepbc::ide::GuardedApplication app(argc, argv, user);
   QApplication::setApplicationName("zepbc-ide");
+  QApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
   QApplication::setOrganizationName("zepbc");
   QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
   QApplication::setDesktopFileName("zepbc-ide");
   zepbc::ide::UseSystemIconThemes();
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QString::fromLatin1(zepbc::ide::kApplicationTitle));
-  parser.addHelpOption();
-  parser.addPositionalArgument("program", "A BASIC program to open at start.", "[PROGRAM.bas]");
-  parser.process(app);
+  const std::vector<std::string> rest = ApplicationArguments();
+  const std::vector<std::string_view> restViews(rest.begin(), rest.end());
+  const zepbc::ide::IdeStart start = zepbc::ide::ReadIdeArguments(restViews, std::cerr);
+  if (start.exitStatus) return *start.exitStatus;
 
   QString error;
   auto workFiles = zepbc::ide::WorkFiles::Create(zepbc::ide::DefaultDataDirectory(), &error);
@@ -42,9 +61,7 @@ int RunIde(int argc, char** argv) {
   window.show();
   window.reportDataDirectoryProblem();
   // The title shows a program's full path, as after File Open.
-  if (!parser.positionalArguments().isEmpty()) {
-    window.openProgramFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
-  }
+  if (start.program) window.openProgramFile(QFileInfo(QString::fromLocal8Bit(*start.program)).absoluteFilePath());
   return app.exec();
 }
 
@@ -55,6 +72,6 @@ int main(int argc, char** argv) {
     return RunIde(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("zepbc-ide: out of memory\n", stderr);
-    return kExitFailure;
+    return kExitOutOfMemory;
   }
 }

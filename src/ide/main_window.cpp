@@ -462,7 +462,7 @@ void MainWindow::about() {
   box.setWindowTitle(QString::fromLatin1(kAboutTitle));
   auto* icon = new QLabel(&box);
   icon->setPixmap(windowIcon().pixmap(32, 32));
-  auto* text = new QLabel(QString::fromLatin1(kAboutText), &box);
+  auto* text = new QLabel(QString::fromStdString(AboutText()), &box);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "language/target_terminal.h"
@@ -47,17 +48,42 @@ struct WhileRecord {
   std::vector<std::int32_t> exits;  // EXITs inside this loop, resolved by its WEND
 };
 
+// The open statements of one kind of structure, innermost last: how deeply they nest and
+// the source line each was opened on, so that one left open can be named by its line.
+class OpenStatements {
+ public:
+  std::int32_t Depth() const { return static_cast<std::int32_t>(lines_.size()); }
+  void Open(std::int32_t sourceLine) { lines_.push_back(sourceLine); }
+  // Closes the innermost one; false when none is open.
+  bool Close() {
+    if (lines_.empty()) return false;
+    lines_.pop_back();
+    return true;
+  }
+  // The source line of the innermost open statement, or nothing.
+  std::optional<std::int32_t> InnermostLine() const {
+    if (lines_.empty()) return std::nullopt;
+    return lines_.back();
+  }
+  void Reset() { lines_.clear(); }
+
+ private:
+  std::vector<std::int32_t> lines_;
+};
+
 // The open control structures. Stack records are numbered from 1 (record 0 unused), so
 // the top record is the one at the depth.
 struct StructureState {
-  std::int32_t ifDepth = 0;
+  // Every opened statement counts, also one beyond its stack (an error) or one whose line
+  // failed, so that its closing statement still matches.
+  OpenStatements ifs;
   std::array<IfRecord, kIfNestingLimit + 1> ifStack{};
-  std::int32_t forDepth = 0;
+  OpenStatements fors;
   std::array<ForRecord, kForNestingLimit + 1> forStack{};
   std::int32_t forCount = 0;  // FOR statements met so far in this pass (ForSignList index)
-  std::int32_t whileDepth = 0;
+  OpenStatements whiles;
   std::array<WhileRecord, kWhileNestingLimit + 1> whileStack{};
-  std::int32_t subDepth = 0;
+  OpenStatements subs;
   // Parsing line of the EXIT being compiled (its jump reads jt[pendingExit]); 0 for none.
   std::int32_t pendingExit = 0;
   bool returnToLabel = false;  // the RETURN being compiled names a label
@@ -65,11 +91,11 @@ struct StructureState {
   std::vector<TokenCode> openLoops;
 
   void Reset() {
-    ifDepth = 0;
-    forDepth = 0;
+    ifs.Reset();
+    fors.Reset();
     forCount = 0;
-    whileDepth = 0;
-    subDepth = 0;
+    whiles.Reset();
+    subs.Reset();
     pendingExit = 0;
     returnToLabel = false;
     openLoops.clear();

@@ -52,6 +52,11 @@ std::int64_t VariableTable::TotalSlots() const {
   return total;
 }
 
+std::int64_t VariableTable::HeaderSlotCount() const {
+  if (records_.empty()) return 0;
+  return TotalSlots() + (records_.back().dims > 0 ? 1 : 0);
+}
+
 void VariableTable::Clear() {
   records_.clear();
   indexByName_.clear();

@@ -26,6 +26,10 @@ inline constexpr int kStringConstantLimit = 2500;  // string constants of one pr
 inline constexpr int kParsingLineLimit = 1000;     // line tables of the object program
 // Every FOR takes two parsing lines, so 1000 parsing lines hold at most 500 of them.
 inline constexpr int kForSignCapacity = kParsingLineLimit / 2;
+// Slots of one variable type: the object program's header gives each type's slot count in
+// a 16-bit word and every slot operand is 16-bit, so more would make the terminal alias
+// variables.
+inline constexpr std::int64_t kStorageSlotLimit = 0xFFFF;
 
 struct VariableRecord {
   std::string name;         // upper case, without its type suffix
@@ -60,8 +64,12 @@ class VariableTable {
   // Gives record `index` its storage slot at its first pass-2 reference: consecutive slots
   // per type in index order, each array taking its element count.
   void AssignSlot(std::int32_t index);
-  // Slots the whole table takes (the object program header reserves them).
+  // Slots the whole table takes.
   std::int64_t TotalSlots() const;
+  // The slot count the object program's header gives this type: every variable's slots,
+  // and one more behind a trailing array (terminals size storage from the word as it stands).
+  std::int64_t HeaderSlotCount() const;
+  bool StorageFits() const { return HeaderSlotCount() <= kStorageSlotLimit; }
 
   void Clear();
 

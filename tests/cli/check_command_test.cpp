@@ -128,7 +128,33 @@ TEST_F(CheckCommandTest, UsageAndFileErrorsExitWithTwo) {
 TEST_F(CheckCommandTest, HelpPrintsTheUsage) {
   const CommandRun run = Zepbc({"check", "--help"});
   EXPECT_EQ(run.status, kExitOk);
-  EXPECT_EQ(run.out.rfind("usage: zepbc check [--target alder|birch|cedar] [--raw] FILE\n", 0), 0u);
+  EXPECT_EQ(run.out.rfind("Usage: zepbc check [--target alder|birch|cedar] [--raw]\n"
+                          "                   [--diagnostics=listing|gcc] FILE\n",
+                          0),
+            0u)
+      << run.out;
+}
+
+TEST_F(CheckCommandTest, GccDiagnosticsNameTheLineOfEachStructureLeftOpen) {
+  const std::string program =
+      Write("open.bas", "SUB S\nWHILE A = 1\nFOR I = 1 TO 2\nFOR J = 1 TO 2\nNEXT\nIF A = 1 THEN\nX = \n");
+  const CommandRun gcc = Zepbc({"check", "--diagnostics=gcc", program});
+  EXPECT_EQ(gcc.status, kExitProgramErrors);
+  EXPECT_EQ(gcc.out, "");
+  EXPECT_EQ(gcc.err, program + ":7: error: Not a numeric expression.\n" +    //
+                         program + ":6: error: missing END IF for the IF on this line\n" +  //
+                         program + ":3: error: missing NEXT for the FOR on this line\n" +   //
+                         program + ":2: error: missing WEND for the WHILE on this line\n" + //
+                         program + ":1: error: missing END SUB for the SUB on this line\n");
+  // The listing form stays as the IDE shows it, with the option given or not.
+  const std::string listing =
+      "Line    7 : Not a numeric expression.\nError -- missing END IF\nError -- missing NEXT\n"
+      "Error -- missing WEND\nError -- missing END SUB\n";
+  EXPECT_EQ(Zepbc({"check", "--diagnostics=listing", program}).err, listing);
+  EXPECT_EQ(Zepbc({"check", program}).err, listing);
+  const CommandRun unknown = Zepbc({"check", "--diagnostics=json5", program});
+  EXPECT_EQ(unknown.status, kExitUsage);
+  EXPECT_NE(unknown.err.find("json5"), std::string::npos) << unknown.err;
 }
 
 TEST_F(CheckCommandTest, EveryExampleChecksCleanly) {

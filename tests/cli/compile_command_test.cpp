@@ -52,7 +52,8 @@ TEST_F(CompileCommandTest, ProgramErrorsAreListedAndNothingIsWritten) {
 
   const CommandRun gcc = Zepbc({"compile", "--diagnostics=gcc", program});
   EXPECT_EQ(gcc.status, kExitProgramErrors);
-  EXPECT_EQ(gcc.err, program + ":1: error: Not a numeric expression.\n" + program + ": error: Error -- missing NEXT\n");
+  EXPECT_EQ(gcc.err, program + ":1: error: Not a numeric expression.\n" + program +
+                         ":2: error: missing NEXT for the FOR on this line\n");
 }
 
 TEST_F(CompileCommandTest, LabelErrorsFailTheCompileAfterACleanSyntaxCheck) {

@@ -178,8 +178,8 @@ TEST_F(FileChecksTest, NoCommandReplacesItsOwnInputs) {
       {{"compile", "-o", (dir_ / "soft.zep").string(), program}, refusal + (dir_ / "soft.zep").string() + ": " + bas + "\n"},
       {{"compile", named}, refusal + named + ": It is the program " + named + " itself\n"},
       {{"settings", "init", program},
-       "zepbc settings: init writes only to a file named *.ini (usage: zepbc settings show FILE.ini | zepbc settings "
-       "init [--target alder|birch|cedar] [--reader 1|2] FILE.ini)\n"},
+       "zepbc settings init: the settings file must be named *.ini (Usage: zepbc settings init [OPTIONS] FILE.ini; "
+       "see 'zepbc settings init --help')\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunArgs(c.args);
@@ -404,7 +404,8 @@ TEST_F(FileChecksTest, OutputThatCannotBeWrittenIsAnError) {
       CommandIo io{out, err};
       const std::vector<std::string_view> views(args.begin(), args.end());
       EXPECT_EQ(RunMain(views, io), kExitUsage);
-      const std::string prefix = args[0].starts_with("--") ? "zepbc" : "zepbc " + args[0];
+      std::string prefix = args[0].starts_with("--") ? "zepbc" : "zepbc " + args[0];
+      if (args[0] == "settings") prefix += " " + args[1];
       EXPECT_EQ(err.str(), prefix + ": can't write the output: " + sink.reason + "\n");
     }
   }
@@ -505,6 +506,16 @@ TEST_F(FileChecksTest, ControlCharactersInPathsAreShownEscapedOnOneLine) {
     EXPECT_EQ(run.status, kExitUsage);
     EXPECT_EQ(run.err, c.err);
   }
+  // Arguments quoted in usage errors, and names after "--" that look like options.
+  const CommandRun option = RunArgs({"download", "--port", "/dev/null", "--bad\noption", "x.zep"});
+  EXPECT_EQ(option.status, kExitUsage);
+  EXPECT_EQ(Lines(option.err), 1u) << option.err;
+  EXPECT_NE(option.err.find("'--bad\\noption'"), std::string::npos) << option.err;
+  EXPECT_NE(option.err.find("see 'zepbc download --help'"), std::string::npos) << option.err;
+  EXPECT_EQ(Lines(RunArgs({"frob\nnicate"}).err), 1u);
+  const CommandRun dashed = RunArgs({"dump", "--", "-n\n.zep"});
+  EXPECT_EQ(dashed.err, "zepbc dump: can't read -n\\n.zep: No such file or directory\n");
+
   // The gcc form names the file as well.
   const std::string bad = Write("tab\tname.bas", "PRINT 1 2\r\n");
   const CommandRun gcc = RunArgs({"compile", "--diagnostics=gcc", bad});

@@ -242,10 +242,10 @@ TEST_F(CallTest, OnPowerOnWritesTheCallOf172) {
   EXPECT_EQ(Code(), "40 AC 00 47 0C 00");
 }
 
-TEST_F(CallTest, OnLabelsUseTheCurrentArgByte) {
-  emitter.SetCurrentArgByte(4);  // ON X GOSUB with three labels
-  emitter.WriteCallElement(180);
-  EXPECT_EQ(Code(), "40 B4 04");
+TEST_F(CallTest, OnLabelsUseTheArgByteTheirHandlerCounted) {
+  emitter.WriteCallElement(139, 1);  // a call of the selector first must not change it
+  emitter.WriteCallElement(180, 4);  // ON X GOSUB with three labels
+  EXPECT_EQ(Code(), "40 8B 01 40 B4 04");
 }
 
 TEST_F(CallTest, CodesWithoutARuleWriteNoCall) {

@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"WEND\n", 1, "WEND without WHILE"},
         MessageCase{"EXIT\n", 1, "EXIT outside a loop"},
         MessageCase{"X = 1\nDIM X(5)\n", 2, "Variable used before DIM."},
+        // Arrays whose 16-bit slot numbers would wrap, and dimensions without elements.
+        MessageCase{"PRINT 1\nDIM A%(300, 300)\n", 2, "Array too large."},
+        MessageCase{"DIM A%(5), B%(0 TO 2, 32767)\n", 1, "Array too large."},
+        MessageCase{"DIM A%(32767), B%(32767)\nC% = 1\nD% = 1\n", 3, "Array too large."},
+        MessageCase{"DIM A%(5 TO 1)\n", 1, "Invalid array bounds."},
+        MessageCase{"DIM A$(2, 3 TO 2)\n", 1, "Invalid array bounds."},
+        MessageCase{"DIM A(0)\n", 1, "Invalid array bounds."},
         MessageCase{"X = ((((((((((((((((((((1))))))))))))))))))))\n", 1, "Statement too complex."}),
     [](const ::testing::TestParamInfo<MessageCase>& testInfo) {
       return testing::CaseName(testInfo.index, std::string(testInfo.param.message) + " " + testInfo.param.program);
@@ -203,6 +210,13 @@ TEST(Diagnostics, OpenStructuresAreListedLastInTheirOrder) {
                              "Error -- missing WEND\r\nError -- missing END SUB\r\n");
   EXPECT_FALSE(Check("FOR I = 1 TO 2\n").ok);
   EXPECT_EQ(Check("FOR I = 1 TO 2\n").listing, "Error -- missing NEXT\r\n");
+}
+
+TEST(Diagnostics, ARefusedArrayIsListedOnceAndItsLaterUsesStillCompile) {
+  // The refused array keeps one element: its uses are no errors, and the next DIM is judged
+  // on its own storage.
+  const testing::CheckRun run = Check("DIM A%(300, 300)\nA%(1, 1) = 5\nDIM B%(10), C%(2 TO 1)\nX% = B%(3)\n");
+  EXPECT_EQ(run.listing, Entry(1, "Array too large.") + Entry(3, "Invalid array bounds."));
 }
 
 TEST(Diagnostics, LabelDuplicatedAbandonsTheLineButKeepsLineNumbers) {

@@ -50,6 +50,41 @@ TEST(Limits, ExactlyAtTheLimitIsAcceptedOneMoreIsNot) {
   EXPECT_EQ(testing::Check(ParsingLines(1001)).statistics.parsingLines, 1001);
 }
 
+// A type's storage is at most 65,535 slots: the header's slot word holds every variable's
+// slots and one more behind a trailing array.
+TEST(Limits, ArrayStorageAtTheLimitIsAcceptedOneSlotMoreIsNot) {
+  struct Case {
+    const char* program;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"DIM A%(32767), B%(32767)\n", true},  // 65,534 slots and the trailing array's one
+      {"DIM A%(32767), B%(0 TO 32767)\n", false},
+      {"DIM A%(32767), B%(32767)\nC% = 1\n", true},  // the scalar takes the array's extra slot
+      {"DIM A%(32767), B%(32767)\nC% = 1\nD% = 1\n", false},
+      {"DIM A%(0 TO 254, 0 TO 256)\n", false},  // 65,535 elements and the trailing slot
+      {"DIM A%(0 TO 254, 0 TO 256)\nB% = 1\n", false},
+      {"DIM A%(2, 32767)\n", true},
+      // Each type has storage of its own.
+      {"DIM A%(32767), B%(32767)\nDIM C$(32767), D$(32767)\nDIM E&(2, 32767), F!(2, 32767)\n", true},
+  };
+  for (const Case& c : cases) {
+    const testing::CheckRun run = testing::Check(c.program);
+    EXPECT_EQ(run.ok, c.fits) << c.program << run.listing;
+  }
+}
+
+TEST(Limits, ArrayStorageAtTheLimitFillsTheHeaderSlotWord) {
+  CompileSession session(language::TargetTerminal::kBirch);
+  MemoryWorkCopy source(testing::WorkCopyOf("DIM A%(32767), B%(32767)\nB%(32767) = 1\n"));
+  MemoryErrorListing listing;
+  const CompileResult result = RunCompile(session, source, listing);
+  ASSERT_EQ(result.outcome, CompileOutcome::kBuilt) << listing.Text();
+  ASSERT_TRUE(result.objectProgram.has_value());
+  // The integer slot count is the header's first word.
+  EXPECT_EQ((*result.objectProgram)[0] | ((*result.objectProgram)[1] << 8), 0xFFFF);
+}
+
 TEST(Limits, StringConstantsAtTheLimit) {
   std::string program;
   for (int i = 0; i < 250; ++i) program += "PRINT \"a\"; \"b\"; \"c\"; \"d\"; \"e\"; \"f\"; \"g\"; \"h\"; \"i\"; \"j\"\n";

@@ -305,7 +305,7 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     EXPECT_NE(dialog.findChild<QLabel*>(), nullptr);
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.contains("Tamsel BASIC Compiler (Ver 6.00a)"));
+    EXPECT_TRUE(texts.contains(QString::fromStdString("Tamsel BASIC Compiler (Ver " + std::string(zepbc::Version()) + ")")));
     return int(QDialog::Accepted);
   });
   window->runCommand(C::About);

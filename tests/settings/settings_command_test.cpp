@@ -210,7 +210,7 @@ TEST_F(SettingsCommand, UsageErrorsExitWithTwoAndOneLine) {
   for (const auto& args : cases) {
     const RunResult result = Zepbc(args);
     ExpectOneLineError(result);
-    EXPECT_TRUE(Contains(result.err, "usage: zepbc settings")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "Usage: zepbc settings")) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists("a.ini"));
 }

@@ -139,9 +139,7 @@ void CompileOnSelector(CompileSession& session) {
     ++labels;
     session.Advance();
   }
-  const auto argByte = static_cast<std::uint8_t>(1 + labels);
-  session.emitter().SetCurrentArgByte(argByte);
-  session.StatementFlush(callCode, argByte);
+  session.StatementFlush(callCode, static_cast<std::uint8_t>(1 + labels));
 }
 
 void CompileOn(CompileSession& session) {

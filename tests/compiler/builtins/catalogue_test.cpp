@@ -239,7 +239,7 @@ ExpectedArgBytes ExpectedFor(const Row& row) {
 
 // The ArgBytes the emitter writes for `code` when the handler counted `counted`.
 int EmittedArgByte(TokenCode code, codegen::TargetModel target, int counted) {
-  const auto element = codegen::ResolveCallElement(code, target, static_cast<std::uint8_t>(counted), 0);
+  const auto element = codegen::ResolveCallElement(code, target, static_cast<std::uint8_t>(counted));
   return element.has_value() ? element->argByte : -1;
 }
 
@@ -255,7 +255,7 @@ void ExpectRuleMatches(TokenCode callCode, const ExpectedArgBytes& expected, std
   for (int argByte : expected.cedar) {
     EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kCedar, argByte), argByte) << name;
   }
-  const auto element = codegen::ResolveCallElement(callCode, codegen::TargetModel::kBirch, 0, 0);
+  const auto element = codegen::ResolveCallElement(callCode, codegen::TargetModel::kBirch, 0);
   ASSERT_TRUE(element.has_value()) << name;
   EXPECT_EQ(element->prefix, callCode >= language::token::kFirstExtendedKeyword ? 0x7F : 0x40) << name;
   EXPECT_EQ(element->codeByte, callCode & 0xFF) << name;
@@ -273,7 +273,7 @@ TEST(BuiltinCatalogues, EveryFormAgreesWithTheEmittersArgByteRule) {
   }
   // Plain STOP, and the event code of ON POWER_ON that is written as the DIGIN event's call.
   ExpectRuleMatches(language::token::kStop, {{0}, {0}}, "STOP");
-  const auto powerOn = codegen::ResolveCallElement(kOnPowerOnCall, codegen::TargetModel::kBirch, 0, 0);
+  const auto powerOn = codegen::ResolveCallElement(kOnPowerOnCall, codegen::TargetModel::kBirch, 0);
   ASSERT_TRUE(powerOn.has_value());
   EXPECT_EQ(powerOn->codeByte, 172);
   EXPECT_EQ(powerOn->argByte, 0);

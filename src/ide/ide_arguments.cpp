@@ -1,0 +1,59 @@
+#include "ide/ide_arguments.h"
+
+#include <ostream>
+
+#include "version.h"
+
+namespace zepbc::ide {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+constexpr base::OptionSpec kVersionOption{.flag = "--version", .valueName = "", .help = "show the version"};
+constexpr base::OptionSpec kOptions[] = {kVersionOption};
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the IDE was closed"},
+    {1, "the window could not start (the reason on stderr)"},
+    {kExitUsage, "usage errors, one line on stderr"},
+};
+
+}  // namespace
+
+const base::CommandSpec kIdeCommand{
+    .name = "",
+    .summary = "the desktop IDE",
+    .description = "The desktop IDE for BASIC programs of data-collection terminals; opens PROGRAM.bas at start.",
+    .options = kOptions,
+    .operand = "PROGRAM.bas",
+    .operandRequired = false,
+    .exitCodes = kExitCodes,
+    .notes = "The options of Qt applications (such as -platform offscreen) are taken too.\n",
+};
+
+std::optional<int> AnswerWithoutWindow(std::span<const std::string_view> args, std::ostream& out) {
+  if (base::HelpRequested(args)) {
+    out << base::FormatHelp(kIdeExecutable, kIdeCommand);
+    return kExitOk;
+  }
+  if (base::FlagGiven(args, kVersionOption.flag)) {
+    out << VersionText(kIdeExecutable);
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+IdeStart ReadIdeArguments(std::span<const std::string_view> args, std::ostream& err) {
+  const base::ParseOutcome parsed = base::ParseArguments(kIdeCommand, args);
+  if (!parsed.arguments) {
+    err << base::UsageErrorLine(kIdeExecutable, kIdeCommand, parsed.problem) << '\n';
+    return {kExitUsage, std::nullopt};
+  }
+  IdeStart start;
+  if (!parsed.arguments->operands().empty()) start.program = std::string(parsed.arguments->operands().front());
+  return start;
+}
+
+}  // namespace zepbc::ide

@@ -242,14 +242,15 @@ TEST_F(TempDir, AnythingButARegularFileAtTheOutputIsRefusedAndKept) {
     const char* reason;
     fs::file_type typeAfter;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {dir_ / "folder", "Is a directory", fs::file_type::directory},
       {fifo, "Not a regular file: a FIFO", fs::file_type::fifo},
       {socket, "Not a regular file: a socket", fs::file_type::socket},
       {dir_ / "to-fifo", "Not a regular file: a FIFO", fs::file_type::symlink},
-      // As root a rename over it would remove the system's device node.
-      {"/dev/null", "Not a regular file: a character device", fs::file_type::character},
   };
+  // As root a rename over /dev/null would remove the system's device node: a node of our own.
+  const std::optional<fs::path> device = zepbc::testing::DeviceForWrites(dir_);
+  if (device) cases.push_back({*device, "Not a regular file: a character device", fs::file_type::character});
   for (const Case& c : cases) {
     const auto error = WriteFileAtomically(c.path, Bytes(8, 0x31), Durability::kAtomicOnly);
     ASSERT_TRUE(error.has_value()) << c.path;
@@ -257,7 +258,7 @@ TEST_F(TempDir, AnythingButARegularFileAtTheOutputIsRefusedAndKept) {
     EXPECT_EQ(TypeOf(c.path), c.typeAfter) << c.path;
     EXPECT_FALSE(CheckOutputPath(c.path).ok()) << c.path;
   }
-  EXPECT_EQ(Others({"folder", "out.fifo", "out.sock", "to-fifo"}), std::vector<std::string>{});
+  EXPECT_EQ(Others({"folder", "out.fifo", "out.sock", "to-fifo", "null-device"}), std::vector<std::string>{});
 }
 
 TEST_F(TempDir, SymbolicLinksAreWrittenThroughAndStay) {

@@ -123,9 +123,6 @@ TEST_F(FileChecksTest, EveryWritingCommandRefusesWhatIsNoRegularFileAndWritesThr
        fs::file_type::directory},
       {"socket", [this](const fs::path& out) { Socket(out.filename().string()); },
        "Not a regular file: a socket", fs::file_type::socket},
-      // As root, a rename over it would have removed the system's device node.
-      {"link to /dev/null", [](const fs::path& out) { fs::create_symlink("/dev/null", out); },
-       "Not a regular file: a character device", fs::file_type::symlink},
       {"link to a file", [this](const fs::path& out) {
          fs::create_directory(dir_ / "real");
          Write("real/target", "old");
@@ -134,8 +131,19 @@ TEST_F(FileChecksTest, EveryWritingCommandRefusesWhatIsNoRegularFileAndWritesThr
        "", fs::file_type::symlink},
       {"nothing", [](const fs::path&) {}, "", fs::file_type::regular},
   };
+  // As root, a rename over /dev/null removed the system's device node; the test aims at a
+  // node of its own (see DeviceForWrites), through a link, and leaves the row out where root
+  // may not make one.
+  const OutputCase deviceCase{"link to a device",
+                              [this](const fs::path& out) {
+                                const std::optional<fs::path> device = zepbc::testing::DeviceForWrites(dir_);
+                                if (device) fs::create_symlink(*device, out);
+                              },
+                              "Not a regular file: a character device", fs::file_type::symlink};
+  std::vector<OutputCase> rows(std::begin(cases), std::end(cases));
+  if (zepbc::testing::DeviceForWrites(dir_)) rows.push_back(deviceCase);
   for (const Writer& writer : kWriters) {
-    for (const OutputCase& c : cases) {
+    for (const OutputCase& c : rows) {
       SCOPED_TRACE(std::string(writer.name) + " over " + c.name);
       fs::remove_all(dir_);
       fs::create_directories(dir_);
@@ -154,6 +162,16 @@ TEST_F(FileChecksTest, EveryWritingCommandRefusesWhatIsNoRegularFileAndWritesThr
     }
   }
   EXPECT_EQ(TypeOf("/dev/null"), fs::file_type::character);
+}
+
+// `-o /dev/null` as such: refused before anything is written (as root the rename used to
+// remove the device node). Run only where replacing it is impossible anyway: as another user.
+TEST_F(FileChecksTest, AnOutputOnTheSystemsNullDeviceIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "as root a faulty writer could replace /dev/null; the device table covers it";
+  const std::string program = Write("p.bas", kProgram);
+  const CommandRun run = RunArgs({"compile", "-o", "/dev/null", program});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err, "zepbc compile: Can't create the object program /dev/null: Not a regular file: a character device\n");
 }
 
 TEST_F(FileChecksTest, NoCommandReplacesItsOwnInputs) {

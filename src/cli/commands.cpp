@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/descriptor_output.h"
@@ -102,7 +103,7 @@ std::string GroupHelp(std::string_view group) {
 }
 
 int GroupUsageError(std::string_view group, std::string_view problem, CommandIo& io) {
-  io.err << kProgramName << ' ' << group << ": " << problem << " (Usage: " << kProgramName << ' '
+  io.err << kProgramName << ' ' << group << ": " << base::PrintableText(problem) << " (Usage: " << kProgramName << ' '
          << GroupSynopsis(group) << "; see '" << kProgramName << ' ' << group << " --help')\n";
   return kExitUsage;
 }
@@ -128,7 +129,7 @@ Lookup FindCommand(CommandArgs args) {
 }
 
 int UnknownCommand(std::string_view name, CommandIo& io) {
-  io.err << "zepbc: unknown command '" << name << "' (see 'zepbc --help')\n";
+  io.err << "zepbc: unknown command '" << base::PrintableText(name) << "' (see 'zepbc --help')\n";
   return kExitUsage;
 }
 
@@ -151,20 +152,13 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
 }
 
 
-// "zepbc compile" for a known command, "zepbc" otherwise: the prefix of the command's messages.
-std::string MessagePrefix(CommandArgs args) {
-  if (args.empty()) return std::string(kProgramName);
-  const Lookup found = FindCommand(args);
-  if (found.command == nullptr) return std::string(kProgramName);
-  return std::string(kProgramName) + ' ' + std::string(found.command->spec->name);
-}
-
 }  // namespace
 
 std::span<const CommandEntry> Commands() { return kCommands; }
 
 int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io) {
-  io.err << base::UsageErrorLine(kProgramName, spec, problem) << '\n';
+  // The problem may quote an argument: its control characters must not break the line.
+  io.err << base::UsageErrorLine(kProgramName, spec, base::PrintableText(problem)) << '\n';
   return kExitUsage;
 }
 
@@ -204,6 +198,15 @@ int Dispatch(CommandArgs args, CommandIo& io) {
     return kExitOk;
   }
   return found.command->run(*parsed.arguments, io);
+}
+
+// "zepbc compile", "zepbc settings init": the prefix of the command's messages; "zepbc" for
+// anything that names no command.
+std::string MessagePrefix(CommandArgs args) {
+  if (args.empty()) return std::string(kProgramName);
+  const Lookup found = FindCommand(args);
+  if (found.command == nullptr) return std::string(kProgramName);
+  return std::string(kProgramName) + " " + std::string(found.command->spec->name);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
     {kExitLimits, "the program exceeds the compiler's limits: the limitation report on stderr"},
 };
 
+int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::FileError& error) {
+  return ReportFileError(kCompileCommand,
+                         "Can't create the object program " + base::PrintablePath(output) + ": " + error.reason, io);
+}
+
 }  // namespace
 
 const base::CommandSpec kCompileCommand{
@@ -41,15 +46,6 @@ const base::CommandSpec kCompileCommand{
     .exitCodes = kExitCodes,
     .notes = kDiagnosticsNote,
 };
-
-namespace {
-
-int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::FileError& error) {
-  return ReportFileError(kCompileCommand,
-                         "Can't create the object program " + base::PrintablePath(output) + ": " + error.reason, io);
-}
-
-}  // namespace
 
 int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   std::string error;

@@ -32,7 +32,7 @@ const base::CommandSpec kDumpCommand{
 };
 
 int RunDump(const base::ParsedArguments& args, CommandIo& io) {
-  const std::filesystem::path path{std::string(args.operands().front())};
+  const std::filesystem::path path(std::string(args.operands().front()));
   const std::string shown = base::PrintablePath(path);
   const base::ReadResult file = base::ReadFileBytes(path, codegen::kObjectProgramInput);
   if (!file.ok()) {

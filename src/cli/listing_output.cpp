@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/printable_text.h"
+
 namespace zepbc::cli {
 
 namespace {
@@ -12,7 +14,7 @@ std::string WithoutLineEnd(std::string text) {
 }
 
 void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::path& file, std::ostream& out) {
-  out << file.string() << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
+  out << base::PrintablePath(file) << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
 }
 
 }  // namespace

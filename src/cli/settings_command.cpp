@@ -281,9 +281,7 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
     return ReportUsageError(kSettingsInitCommand, "an Alder terminal has a 1D reader only", io);
   }
   const std::filesystem::path file(std::string(args.operands().front()));
-  if (!HasIniExtension(file)) {
-    return ReportUsageError(kSettingsInitCommand, "init writes only to a file named *.ini", io);
-  }
+  if (!HasIniExtension(file)) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
   st::ProjectSettings settings;
   st::ApplyTargetChoice(settings, target);
   settings.barcode.readerType = reader;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// What an IDE that runs out of memory outside any command ends with.
+constexpr int kExitOutOfMemory = 2;
+
 // The arguments Qt left after taking its own options.
 std::vector<std::string> ApplicationArguments() {
   QStringList arguments = QApplication::arguments();
@@ -28,13 +31,6 @@ std::vector<std::string> ApplicationArguments() {
   for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit().toStdString());
   return texts;
 }
-
-}  // namespace
-
-namespace {
-
-// What an IDE that cannot start (or runs out of memory outside any command) ends with.
-constexpr int kExitFailure = 2;
 
 int RunIde(int argc, char** argv) {
   // Answered before the application object exists: they need no display.
@@ -76,6 +72,6 @@ int main(int argc, char** argv) {
     return RunIde(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("zepbc-ide: out of memory\n", stderr);
-    return kExitFailure;
+    return kExitOutOfMemory;
   }
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "base/byte_io.h"
 #include "common/child_process.h"
 #include "common/file_size_limit.h"
+#include "common/special_files.h"
 
 namespace zepbc::base {
 namespace {
@@ -61,27 +63,19 @@ class TempDir : public ::testing::Test {
 
   fs::path MakeFifo(const std::string& name) {
     const fs::path path = dir_ / name;
-    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+    EXPECT_EQ(zepbc::testing::MakeFifo(path), "");
     return path;
   }
 
   // A listening Unix socket's file; the socket stays open until the test ends.
   fs::path MakeSocket(const std::string& name) {
     const fs::path path = dir_ / name;
-    socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    EXPECT_TRUE(sockets_.emplace_back(std::make_unique<zepbc::testing::BoundSocket>(path))->bound());
     return path;
   }
 
-  ~TempDir() override {
-    if (socket_ >= 0) ::close(socket_);
-  }
-
   fs::path dir_;
-  int socket_ = -1;
+  std::vector<std::unique_ptr<zepbc::testing::BoundSocket>> sockets_;
 };
 
 fs::file_type TypeOf(const fs::path& path) {
@@ -262,14 +256,15 @@ TEST_F(TempDir, AnythingButARegularFileAtTheOutputIsRefusedAndKept) {
     const char* reason;
     fs::file_type typeAfter;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {dir_ / "folder", "Is a directory", fs::file_type::directory},
       {fifo, "Not a regular file: a FIFO", fs::file_type::fifo},
       {socket, "Not a regular file: a socket", fs::file_type::socket},
       {dir_ / "to-fifo", "Not a regular file: a FIFO", fs::file_type::symlink},
-      // As root a rename over it would remove the system's device node.
-      {"/dev/null", "Not a regular file: a character device", fs::file_type::character},
   };
+  // As root a rename over /dev/null would remove the system's device node: a node of our own.
+  const std::optional<fs::path> device = zepbc::testing::DeviceForWrites(dir_);
+  if (device) cases.push_back({*device, "Not a regular file: a character device", fs::file_type::character});
   for (const Case& c : cases) {
     const auto error = WriteFileAtomically(c.path, Bytes(8, 0x31), Durability::kAtomicOnly);
     ASSERT_TRUE(error.has_value()) << c.path;
@@ -277,7 +272,7 @@ TEST_F(TempDir, AnythingButARegularFileAtTheOutputIsRefusedAndKept) {
     EXPECT_EQ(TypeOf(c.path), c.typeAfter) << c.path;
     EXPECT_FALSE(CheckOutputPath(c.path).ok()) << c.path;
   }
-  EXPECT_EQ(Others({"folder", "out.fifo", "out.sock", "to-fifo"}), std::vector<std::string>{});
+  EXPECT_EQ(Others({"folder", "out.fifo", "out.sock", "to-fifo", "null-device"}), std::vector<std::string>{});
 }
 
 TEST_F(TempDir, SymbolicLinksAreWrittenThroughAndStay) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -144,35 +145,40 @@ TEST_F(DownloadCommandTest, PortThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(result.err, "Error: Can't open the COM port!\nNo such device: /dev/zepbc-none\n");
 }
 
-// Ctrl+C reaches the process while a frame is on its way; every thread holds SIGINT back,
-// as the single-threaded command does, so the command's check sees it pending.
-TEST_F(DownloadCommandTest, InterruptStopsTheDownloadCleanly) {
+// Ctrl+C, SIGTERM or SIGHUP reaches the process while a frame is on its way; every thread
+// holds the signal back, as the single-threaded command does, so the command's check sees it
+// pending. Each stops the download cleanly and ends it with 128 + the signal's number.
+TEST_F(DownloadCommandTest, StopSignalsEndTheDownloadCleanly) {
   const std::string program = WriteProgram("PROG.ZEP");
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigset_t previous;
-  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &interrupt, &previous), 0);
-  RunResult result{};
-  TerminalRecord record;
-  {
-    TerminalScript script;
-    script.onFrame = [](int frame) {
-      if (frame == 3) ::kill(::getpid(), SIGINT);
-    };
-    TerminalSimulator terminal(script);
-    result = RunZepbc({"download", "--port", terminal.devicePath(), program});
-    terminal.Stop();
-    record = terminal.Record();
+  for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    const int stopSignal = signalNumber;  // a lambda cannot capture a structured binding here
+    SCOPED_TRACE(strsignal(stopSignal));
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, stopSignal);
+    sigset_t previous;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &held, &previous), 0);
+    RunResult result{};
+    TerminalRecord record;
+    {
+      TerminalScript script;
+      script.onFrame = [stopSignal](int frame) {
+        if (frame == 3) ::kill(::getpid(), stopSignal);
+      };
+      TerminalSimulator terminal(script);
+      result = RunZepbc({"download", "--port", terminal.devicePath(), program});
+      terminal.Stop();
+      record = terminal.Record();
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, stopSignal), 0);  // taken by the command, not left to kill us
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.err, "Download cancelled.\n");
+    EXPECT_EQ(record.frames.size(), 4u);
+    EXPECT_EQ(record.endMarks, 0);
   }
-  sigset_t pending;
-  sigpending(&pending);
-  EXPECT_EQ(sigismember(&pending, SIGINT), 0);  // taken by the command, not left to kill us
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  EXPECT_EQ(result.status, kExitCancelled);
-  EXPECT_EQ(result.err, "Download cancelled.\n");
-  EXPECT_EQ(record.frames.size(), 4u);
-  EXPECT_EQ(record.endMarks, 0);
 }
 
 // The simulator as a program of its own, as it is used by hand: it prints its device, plays

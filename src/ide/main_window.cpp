@@ -534,7 +534,7 @@ void MainWindow::runInSimulator() {
   const std::filesystem::path folder = std::filesystem::path(workFiles_.dataDirectory().toStdString()) / "simulation";
   SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
   if (!factory) {
-    compile_->compile(compileTarget(), document_->objectPath());
+    compile_->compile(compileTarget(), document_->objectPath(), document_->paths());
     return;
   }
   if (simulator_ != nullptr) {

@@ -9,8 +9,11 @@ namespace zepbc::simulator {
 
 namespace {
 
+// A data file of the simulated terminal: far beyond what a terminal's memory holds.
+constexpr base::InputLimit kDataFileInput{16 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
+
 std::string ReadText(const std::filesystem::path& path) {
-  const base::ReadResult read = base::ReadFileBytes(path);
+  const base::ReadResult read = base::ReadFileBytes(path, kDataFileInput);
   if (!read.ok()) return {};
   return std::string(read.bytes.begin(), read.bytes.end());
 }
@@ -67,7 +70,7 @@ void SimulationFiles::Load() {
 void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
   if (!folder_) return;
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  if (base::WriteFileAtomically(*folder_ / name, span)) error_ = FileError::kCannotWrite;
+  if (base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable)) error_ = FileError::kCannotWrite;
 }
 
 void SimulationFiles::StoreTransactions(int file) { transactionDirty_[static_cast<std::size_t>(file - 1)] = true; }

@@ -86,7 +86,7 @@ std::optional<std::string> WriteNewProgram(const std::filesystem::path& program,
   }
   auto settings = TemplateSettings(source, target);
   if (const auto error = st::WriteSettingsFile(settingsPath, settings)) return *error;
-  if (const auto error = base::WriteFileAtomically(program, TemplateProgramBytes(source))) {
+  if (const auto error = base::WriteFileAtomically(program, TemplateProgramBytes(source), base::Durability::kDurable)) {
     std::error_code ignored;
     std::filesystem::remove(settingsPath, ignored);
     return st::CantCreateFileMessage(program) + ": " + error->reason;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/app_info.h"
+#include "ide/application_identity.h"
 #include "ide/icon_themes.h"
 #include "ide/ide_arguments.h"
 #include "ide/main_window.h"
@@ -39,11 +40,7 @@ int RunIde(int argc, char** argv) {
 
   zepbc::ide::QtUserInteraction user;
   zepbc::ide::GuardedApplication app(argc, argv, user);
-  QApplication::setApplicationName("zepbc-ide");
-  QApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
-  QApplication::setOrganizationName("zepbc");
-  QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
-  QApplication::setDesktopFileName("zepbc-ide");
+  zepbc::ide::SetApplicationIdentity();
   zepbc::ide::UseSystemIconThemes();
 
   const std::vector<std::string> rest = ApplicationArguments();

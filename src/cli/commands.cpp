@@ -12,7 +12,9 @@
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
+#include "cli/new_command.h"
 #include "cli/ports_command.h"
+#include "cli/run_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -49,6 +51,8 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kRunCommand, RunRunCommand},
+    {&kNewCommand, RunNew},
 };
 
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }

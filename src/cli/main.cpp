@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     zepbc::cli::DescriptorStream out(STDOUT_FILENO);
-    zepbc::cli::CommandIo io{out, std::cerr, isatty(STDERR_FILENO) == 1};
+    zepbc::cli::CommandIo io{out, std::cerr, isatty(STDERR_FILENO) == 1, &std::cin, isatty(STDIN_FILENO) == 1};
     return zepbc::cli::RunMain(args, io);
   } catch (const std::bad_alloc&) {
     std::fputs("zepbc: out of memory\n", stderr);

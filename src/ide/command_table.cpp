@@ -76,6 +76,8 @@ constexpr CommandRow kCommands[] = {
     {C::SwitchWindow, M::Compile, false, "Source/&Output Window", "F6",
      "Moves between the source window and the output window", R::Always,
      [](MainWindow& w) { w.switchWindow(); }},
+    {C::RunInSimulator, M::Compile, true, "&Run in Simulator", "F5", "Runs the program in the simulator on the PC",
+     R::LikeCompileButton, [](MainWindow& w) { w.runInSimulator(); }},
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},

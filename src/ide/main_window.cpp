@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
@@ -28,7 +30,9 @@
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
+#include "ide/program_starters.h"
 #include "ide/qt_text.h"
+#include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
@@ -151,7 +155,13 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   editor_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The simulator window reports to the editor; it goes while the editor is still there.
+  if (simulator_ != nullptr) {
+    simulator_->disconnect(this);
+    delete std::exchange(simulator_, nullptr);
+  }
+}
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
@@ -210,7 +220,10 @@ void MainWindow::buildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     menuActions_[id] = action;
   }
+  AddProgramStarterMenus(*this, *menus_[MenuId::File], FindExamplesFolder(QApplication::applicationDirPath()));
 }
+
+void MainWindow::showMenuHelp(const QString& text) { setStatusText(kStatusHelpPart, text.isEmpty() ? "Ready" : text); }
 
 void MainWindow::buildAccelerators() {
   for (const CommandRow& row : CommandTable()) {
@@ -391,6 +404,27 @@ void MainWindow::openProgram() {
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
+void MainWindow::downloadObjectProgram(const QString& path) {
+  if (!isBusy()) download_->downloadObjectFile(path);
+}
+
+void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings) {
+  if (!mayDiscardChanges()) return;
+  makeUntitled();
+  if (!editor_->setProgramBytes(text)) {
+    showFileError("The program is too large for the editor.");
+    return;
+  }
+  settings_ = settings;
+  editor_->recolor();  // the target decides a few keywords
+  // Not saved anywhere yet: Save asks for a name, closing asks whether to save.
+  setSettingsModified();
+}
+
+void MainWindow::showFileError(const QString& text) {
+  user_.showMessage({this, QMessageBox::Warning, "Error", text, QMessageBox::Ok});
+}
+
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
@@ -480,19 +514,52 @@ void MainWindow::reportDataDirectoryProblem() {
                      workFiles_.dataDirectoryProblem() + ".\n" + QString(kWithoutDataDirectory), QMessageBox::Ok});
 }
 
-void MainWindow::compile() {
+// Compile's part without the download question: false when nothing was built.
+bool MainWindow::buildObjectProgram() {
   const QString objectPath = document_->objectPath();
   if (objectPath.isEmpty()) {
     user_.showMessage({this, QMessageBox::Warning, "Error", kWithoutDataDirectory, QMessageBox::Ok});
-    return;
+    return false;
   }
-  if (!compile_->compile(compileTarget(), objectPath, document_->paths())) return;
+  return compile_->compile(compileTarget(), objectPath, document_->paths());
+}
+
+void MainWindow::compile() {
+  if (!buildObjectProgram()) return;
+  const QString objectPath = document_->objectPath();
   const QMessageBox::StandardButton answer =
       user_.showMessage({this, QMessageBox::Question, "Build", "Build successfully, do you want to download the program ?",
                          QMessageBox::Yes | QMessageBox::No});
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+// The program as the editor holds it, compiled in memory and run in a window of its own. A
+// program with errors is compiled as Compile does, which shows them.
+void MainWindow::runInSimulator() {
+  // Without a data directory the simulated files live in this IDE's private folder, for this run only.
+  const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
+  const std::filesystem::path folder = std::filesystem::path(home.toStdString()) / "simulation";
+  SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
+  if (!factory) {
+    buildObjectProgram();
+    return;
+  }
+  if (simulator_ != nullptr) {
+    SimulatorWindow* old = std::exchange(simulator_, nullptr);
+    old->disconnect(this);
+    old->close();
+  }
+  simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
+  simulator_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
+  connect(simulator_, &QObject::destroyed, this, [this] {
+    simulator_ = nullptr;
+    editor_->markExecutionLine(0);
+  });
+  simulator_->show();
+  simulator_->run();
+}
 
 void MainWindow::goToNextError() {
   if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();

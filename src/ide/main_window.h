@@ -6,8 +6,10 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "ide/command_table.h"
 #include "ide/document_controller.h"
@@ -26,6 +28,7 @@ class DownloadController;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
 
@@ -60,6 +63,16 @@ class MainWindow : public QMainWindow {
   settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
+  // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
+  // after the save question; nothing on disk belongs to it until it is saved under a name.
+  // Downloads an object program named on the command line (a file manager opening a .zep),
+  // as Compile > Download does once it is chosen.
+  void downloadObjectProgram(const QString& path);
+  void startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings);
+  // A file problem of a command beyond the menus of old ("Error", warning icon).
+  void showFileError(const QString& text);
+  // The status bar's help part shows `text` (menu help), "Ready" when empty.
+  void showMenuHelp(const QString& text);
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
@@ -69,6 +82,7 @@ class MainWindow : public QMainWindow {
   void reportDataDirectoryProblem();
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
+  SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
 
   // The command handlers the command table calls.
@@ -86,7 +100,9 @@ class MainWindow : public QMainWindow {
   void openFind();
   void syntaxCheck();
   void compile();
+  bool buildObjectProgram();
   void download();
+  void runInSimulator();
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
@@ -132,6 +148,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again

@@ -12,10 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_io.h"
+
 namespace zepbc::ide {
 
 // The most characters the editor holds; an edit that would exceed it is refused whole.
 inline constexpr long kEditorTextLimit = 0xFFFFF;
+// A program file the editor could not hold whole is refused by its size before it is read.
+inline constexpr base::InputLimit kEditorProgramInput{kEditorTextLimit, base::InputLimit::Beyond::kRefuse};
 
 struct CaretPlace {
   int line = 1;    // 1-based line of the selection's start
@@ -55,6 +59,9 @@ class SourceEditor : public QsciScintilla {
   void markErrorLines(std::span<const int> lines);
   void clearErrorMarks();
   std::vector<int> markedErrorLines() const;
+  // The line the simulator stands on, highlighted (0 clears it); 0 when none is.
+  void markExecutionLine(int line);
+  int executionLine() const;
   // Moves the caret to the start of a 1-based line and shows it.
   void goToSourceLine(int line);
 

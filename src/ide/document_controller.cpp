@@ -49,9 +49,7 @@ OpenOutcome DocumentController::open() {
 }
 
 OpenOutcome DocumentController::openPath(const QString& path) {
-  // A text the editor cannot hold whole is not opened (saving a cut copy would lose the
-  // rest), and is refused by its size before it is read.
-  constexpr base::InputLimit kEditorProgramInput{kEditorTextLimit, base::InputLimit::Beyond::kRefuse};
+  // A text the editor cannot hold whole is not opened: saving a cut copy would lose the rest.
   const settings::OpenCheck check = settings::CheckOpen(ToPath(path), kEditorProgramInput);
   if (check.outcome == settings::OpenCheck::Outcome::kFailed) {
     // The fixed message, and on its second line the system's reason when there is one.

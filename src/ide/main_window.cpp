@@ -514,13 +514,19 @@ void MainWindow::reportDataDirectoryProblem() {
                      workFiles_.dataDirectoryProblem() + ".\n" + QString(kWithoutDataDirectory), QMessageBox::Ok});
 }
 
-void MainWindow::compile() {
+// Compile's part without the download question: false when nothing was built.
+bool MainWindow::buildObjectProgram() {
   const QString objectPath = document_->objectPath();
   if (objectPath.isEmpty()) {
     user_.showMessage({this, QMessageBox::Warning, "Error", kWithoutDataDirectory, QMessageBox::Ok});
-    return;
+    return false;
   }
-  if (!compile_->compile(compileTarget(), objectPath, document_->paths())) return;
+  return compile_->compile(compileTarget(), objectPath, document_->paths());
+}
+
+void MainWindow::compile() {
+  if (!buildObjectProgram()) return;
+  const QString objectPath = document_->objectPath();
   const QMessageBox::StandardButton answer =
       user_.showMessage({this, QMessageBox::Question, "Build", "Build successfully, do you want to download the program ?",
                          QMessageBox::Yes | QMessageBox::No});
@@ -531,10 +537,12 @@ void MainWindow::download() { download_->downloadChosenProgram(); }
 // The program as the editor holds it, compiled in memory and run in a window of its own. A
 // program with errors is compiled as Compile does, which shows them.
 void MainWindow::runInSimulator() {
-  const std::filesystem::path folder = std::filesystem::path(workFiles_.dataDirectory().toStdString()) / "simulation";
+  // Without a data directory the simulated files live in this IDE's private folder, for this run only.
+  const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
+  const std::filesystem::path folder = std::filesystem::path(home.toStdString()) / "simulation";
   SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
   if (!factory) {
-    compile_->compile(compileTarget(), document_->objectPath(), document_->paths());
+    buildObjectProgram();
     return;
   }
   if (simulator_ != nullptr) {

@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow {
   void openFind();
   void syntaxCheck();
   void compile();
+  bool buildObjectProgram();
   void download();
   void runInSimulator();
   void goToNextError();

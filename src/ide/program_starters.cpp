@@ -54,8 +54,8 @@ void ShowHelpWhileHovered(MainWindow& window, QMenu& menu) {
 
 void OpenExampleCopy(MainWindow& window, const tp::ExampleProgram& example, const QString& folder) {
   const QString path = QDir(folder).filePath(Latin1(example.file));
-  constexpr base::InputLimit kExampleInput{kEditorTextLimit, base::InputLimit::Beyond::kRefuse};
-  const base::ReadResult text = base::ReadFileBytes(path.toStdString(), kExampleInput);
+  // An example the editor could not hold whole is not copied into it.
+  const base::ReadResult text = base::ReadFileBytes(path.toStdString(), kEditorProgramInput);
   if (!text.ok()) {
     window.showFileError(QString("Can't open the example %1: %2").arg(path, QString::fromStdString(text.error->reason)));
     return;

@@ -9,8 +9,9 @@ namespace zepbc::simulator {
 
 namespace {
 
-// A data file of the simulated terminal: far beyond what a terminal's memory holds.
-constexpr base::InputLimit kDataFileInput{16 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
+// A simulated terminal's data file: a terminal's memory holds a few MiB at the most, so a
+// larger file is no terminal's and is not read whole into memory.
+constexpr base::InputLimit kDataFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
 std::string ReadText(const std::filesystem::path& path) {
   const base::ReadResult read = base::ReadFileBytes(path, kDataFileInput);
@@ -70,6 +71,7 @@ void SimulationFiles::Load() {
 void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
   if (!folder_) return;
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // The simulated terminal's files are the user's data: kept durably like program text.
   if (base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable)) error_ = FileError::kCannotWrite;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "cli/support/command_runner.h"
 #include "settings/settings_file.h"
 #include "templates/program_templates.h"

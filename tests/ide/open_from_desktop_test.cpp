@@ -33,7 +33,6 @@ TEST_F(OpenFromDesktopTest, AMissingObjectProgramSaysSo) {
   window->downloadObjectProgram(path("GONE.ZEP"));
   settle();
   ASSERT_EQ(user.messages.size(), 1u);
-  // With the system's reason as its second line, as every download of a file it cannot read.
   EXPECT_EQ(user.messages[0].text, "Can't open the file!\nNo such file or directory");
   EXPECT_TRUE(user.dialogNames.empty());
 }

@@ -12,6 +12,7 @@
 
 #include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "settings/settings_file.h"
 #include "support/ide_fixture.h"
 #include "templates/example_catalogue.h"

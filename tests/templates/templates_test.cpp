@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "compiler/compile_session.h"
 #include "compiler/work_files.h"
 #include "settings/settings_file.h"
@@ -149,7 +149,7 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
       fs::create_symlink(folder.path() / "nowhere", existing);
     } else {
       const std::vector<std::uint8_t> old{'o', 'l', 'd'};
-      ASSERT_EQ(base::WriteFileAtomically(existing, old, base::Durability::kDurable), std::nullopt);
+      ASSERT_EQ(base::WriteFileAtomically(existing, old, zepbc::base::Durability::kAtomicOnly), std::nullopt);
     }
     const auto error = WriteNewProgram(folder.path() / "job.bas", *FindProgramTemplate("minimal"), st::kBirch);
     ASSERT_TRUE(error.has_value());

@@ -103,10 +103,10 @@ void BM_EntryListAppend(benchmark::State& state) {
   zepbc::codegen::EntryList list;
   for (auto _ : state) {
     list.count = 0;
-    for (int i = 0; i < zepbc::codegen::kMaxListEntries; ++i) list.Append({i, i, 0, 0});
+    for (int i = 0; i < zepbc::codegen::kStatementItemLimit; ++i) list.Append({i, i, 0, 0});
     benchmark::DoNotOptimize(list.entries.data());
   }
-  state.SetItemsProcessed(state.iterations() * zepbc::codegen::kMaxListEntries);
+  state.SetItemsProcessed(state.iterations() * zepbc::codegen::kStatementItemLimit);
 }
 BENCHMARK(BM_EntryListAppend);
 

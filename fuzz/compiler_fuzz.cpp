@@ -29,8 +29,6 @@ using zepbc::compiler::CompileOutcome;
 using zepbc::compiler::CompileResult;
 using zepbc::language::TargetTerminal;
 
-constexpr TargetTerminal kTargets[] = {TargetTerminal::kAlder, TargetTerminal::kBirch, TargetTerminal::kCedar};
-
 using Pass2Input = zepbc::compiler::CompileSession::Pass2Input;
 
 struct Compiled {
@@ -86,7 +84,8 @@ void CheckWorkCopy(std::span<const std::uint8_t> text, const std::vector<std::ui
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> raw(data, data + size);
-  for (const TargetTerminal target : kTargets) {
+  for (const zepbc::language::TerminalModel& model : zepbc::language::kTerminalModels) {
+    const TargetTerminal target = model.code;
     const Compiled compiled = Compile(target, raw);
     RequireSame(compiled, Compile(target, raw, Pass2Input::kReread));
     if (compiled.result.objectProgram) CheckObjectProgram(*compiled.result.objectProgram);

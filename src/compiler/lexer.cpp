@@ -396,7 +396,7 @@ Token Lexer::StringConstant() {
   cursor_ = end + 1;
   replayKind_ = LexemeTape::Kind::kString;
   const Token constant = StringToken(text);
-  if (text.size() > language::StringConstantTable::kMaxLength) {
+  if (text.size() > language::kStringConstantLengthLimit) {
     // Its length is one byte in the object program.
     diagnostics_.ReportLexError(message::kStringTooLong);
     SkipToLineEnd();

@@ -27,6 +27,7 @@
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
 #include "ide/download_controller.h"
+#include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
@@ -90,7 +91,7 @@ constexpr const char* kWithoutDataDirectory =
 
 }  // namespace
 
-MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent)
+MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences, QWidget* parent)
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
@@ -109,6 +110,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
+  download_->portSettings() = preferences.lastPort();
+  download_->setPortChosen([preferences](const download::DownloadPortSettings& port) { preferences.setLastPort(port); });
   compile_ = std::make_unique<CompileController>(*editor_, *output_, user_, *this, workFiles_,
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(
@@ -122,22 +125,24 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   buildMenus();
   buildAccelerators();
 
-  for (CommandId id : {CommandId::Save, CommandId::Cut, CommandId::Copy, CommandId::Undo,
-                       CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
-  setToolbarButtonEnabled(CommandId::Paste, ClipboardHasText());
+  toolbar_.pasteable = ClipboardHasText();
+  updateToolbar();
 
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
-    setToolbarButtonEnabled(CommandId::Save, true);
-    setToolbarButtonEnabled(CommandId::Undo, true);
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    updateToolbar();
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
   connect(editor_, &SourceEditor::editRefused, this, [this] {
     QApplication::beep();
     setStatusText(kStatusHelpPart, EditRefusedStatus());
   });
+  // After the frame's own handlers, so that an error's message follows the status line's reset.
+  editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
+                                                     [this] { return compileTarget(); });
+  editorCommands_->attachMenus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
@@ -250,7 +255,12 @@ void MainWindow::runCommand(CommandId id) {
 bool MainWindow::isBusy() const { return download_->isRunning() || print_->isRunning(); }
 
 void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
-  if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
+  if (const ToolbarRule* rule = FindToolbarRule(id)) toolbar_.*(rule->fact) = enabled;
+  updateToolbar();
+}
+
+void MainWindow::updateToolbar() {
+  for (const auto& [id, action] : toolbarActions_) action->setEnabled(ToolbarButtonEnabled(toolbar_, id));
 }
 
 bool MainWindow::isToolbarButtonEnabled(CommandId id) const {
@@ -285,7 +295,8 @@ bool MainWindow::isModified() const { return settings_.settingsModified || edito
 
 void MainWindow::setSettingsModified() {
   settings_.settingsModified = true;
-  setToolbarButtonEnabled(CommandId::Save, true);
+  toolbar_.saveable = true;
+  updateToolbar();
 }
 
 bool MainWindow::menuRuleHolds(MenuRule rule) const {
@@ -299,7 +310,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
-    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenTargetHasRfid: return settings::TerminalModelOf(settings_.targetTerminal).hasRfid;
     case MenuRule::WhenListingNamesLines: return output_->namesSourceLines();
   }
   return false;
@@ -315,13 +326,12 @@ void MainWindow::updateMenu(MenuId id) {
 void MainWindow::onSelectionMoved() {
   updateStatusLine();
   if (editor_->isModified()) {
-    for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-      setToolbarButtonEnabled(id, true);
-    }
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    toolbar_.hasProgram = true;
   }
-  const bool selection = editor_->hasSelectedText();
-  setToolbarButtonEnabled(CommandId::Cut, selection);
-  setToolbarButtonEnabled(CommandId::Copy, selection);
+  toolbar_.selection = editor_->hasSelectedText();
+  updateToolbar();
 }
 
 void MainWindow::updateStatusLine() {
@@ -390,9 +400,10 @@ void MainWindow::newProgram() {
 void MainWindow::makeUntitled() {
   document_->makeUntitled();
   showSourceWindow();
-  for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = false;
+  updateToolbar();
   setWindowTitle(AppTitle() + " - untitled");
 }
 
@@ -403,6 +414,12 @@ void MainWindow::openProgram() {
 }
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
+
+void MainWindow::openRecentProgram(const QString& path) {
+  if (isBusy() || !mayDiscardChanges()) return;
+  showSourceWindow();
+  afterOpen(document_->openPath(path));
+}
 
 void MainWindow::downloadObjectProgram(const QString& path) {
   if (!isBusy()) download_->downloadObjectFile(path);
@@ -429,20 +446,25 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
   // A target chosen for an older settings file counts as a settings change.
-  setToolbarButtonEnabled(CommandId::Save, settings_.settingsModified);
-  setToolbarButtonEnabled(CommandId::Undo, false);
-  setToolbarButtonEnabled(CommandId::Find, true);
-  setToolbarButtonEnabled(CommandId::Compile, true);
+  toolbar_.saveable = settings_.settingsModified;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = true;
+  updateToolbar();
   output_->hide();
   setTitleForPath(document_->programPath());
+  editorCommands_->rememberFile(document_->programPath());
   return true;
 }
 
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
-  setToolbarButtonEnabled(CommandId::Save, false);
-  setToolbarButtonEnabled(CommandId::Undo, false);
-  if (nameChosenHere) setTitleForPath(document_->programPath());
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  updateToolbar();
+  if (nameChosenHere) {
+    setTitleForPath(document_->programPath());
+    editorCommands_->rememberFile(document_->programPath());
+  }
   return outcome;
 }
 
@@ -461,12 +483,14 @@ void MainWindow::undo() { editor_->undo(); }
 
 void MainWindow::cut() {
   editor_->cut();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::copy() {
   editor_->copy();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::paste() {
@@ -495,6 +519,7 @@ void MainWindow::findNext() {
   // it must not move the selection under them.
   if (isBusy()) return;
   findText_ = findDialog_->findText();
+  editorCommands_->rememberSearch(findText_, findDialog_->options());
   if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();
     return;
@@ -503,7 +528,7 @@ void MainWindow::findNext() {
 }
 
 language::TargetTerminal MainWindow::compileTarget() const {
-  return static_cast<language::TargetTerminal>(settings_.targetTerminal);
+  return settings_.targetTerminal;
 }
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }
@@ -586,6 +611,7 @@ void MainWindow::configure(CommandId id) {
   ConfigureContext context{*this, user_, settings_};
   if (row->run(context)) setSettingsModified();
   editor_->recolor();  // the target decides a few keywords
+  editorCommands_->assist().checkNow();
 }
 
 void MainWindow::about() {

@@ -85,7 +85,7 @@ TEST(KeywordTable, FindsEveryRowByItsNameAndNothingElse) {
       }
     }
     EXPECT_EQ(FindKeyword(row.name, TargetTerminal::kCedar), first) << row.name;
-    const bool onBirch = first->target != KeywordTarget::kCedarOnly;
+    const bool onBirch = first->target != KeywordTarget::kExtendedFormsOnly;
     EXPECT_EQ(FindKeyword(row.name, TargetTerminal::kBirch), onBirch ? first : nullptr) << row.name;
     const std::string name(row.name);
     for (const std::string& other : {name.substr(0, name.size() - 1), name + "X", name + "_", "_" + name}) {

@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow {
   PrintController& printController() const { return *print_; }
   DownloadController& downloadController() const { return *download_; }
   const WorkFiles& workFiles() const { return workFiles_; }
+  // At start: says why the IDE runs without a data directory, and what that means.
+  void reportDataDirectoryProblem();
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
   SimulatorWindow* simulatorWindow() const { return simulator_; }
@@ -108,6 +110,7 @@ class MainWindow : public QMainWindow {
   void openFind();
   void syntaxCheck();
   void compile();
+  bool buildObjectProgram();
   void download();
   void runInSimulator();
   void goToNextError();

@@ -251,9 +251,12 @@ TEST_F(LanguageServerTest, TargetFromTheSettingsFileThenTheClientThenBirch) {
   client.Notify("textDocument/didSave", {{"textDocument", {{"uri", UriOf("trig.bas")}}}});
   const std::optional<Json> unreadable = client.WaitForDiagnostics(UriOf("trig.bas"));
   ASSERT_TRUE(unreadable);
-  const std::string expected = "Can't open the settings file " + (dir_ / "trig.ini").string();
+  // The message names the file and, after it, why it cannot be used.
+  const std::string expected = "Can't open the settings file " + (dir_ / "trig.ini").string() + ": ";
   ASSERT_EQ((*unreadable)["params"]["diagnostics"].size(), 2u);
-  EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["message"], expected);
+  const std::string message = (*unreadable)["params"]["diagnostics"][0]["message"];
+  EXPECT_TRUE(message.starts_with(expected)) << message;
+  EXPECT_GT(message.size(), expected.size()) << message;
   EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["range"]["start"]["line"], 0);
 }
 

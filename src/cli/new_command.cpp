@@ -17,9 +17,6 @@ namespace {
 namespace st = zepbc::settings;
 namespace tp = zepbc::templates;
 
-// The models --target takes, in the order of kTargetChoices.
-constexpr st::TargetTerminal kTargetsByChoice[] = {st::kAlder, st::kBirch, st::kCedar};
-static_assert(std::size(kTargetsByChoice) == std::size(kTargetChoices));
 
 const base::OptionSpec kNewOptions[] = {
     {.flag = "--template",
@@ -70,7 +67,8 @@ int RunNew(const base::ParsedArguments& args, CommandIo& io) {
   const tp::ProgramTemplate& source = templateChoice ? tp::ProgramTemplates()[*templateChoice]
                                                      : *tp::FindProgramTemplate(tp::kDefaultTemplateName);
   const std::optional<std::size_t> targetChoice = args.Choice("--target");
-  const st::TargetTerminal target = targetChoice ? kTargetsByChoice[*targetChoice] : st::kBirch;
+  const st::TargetTerminal target =
+      targetChoice ? language::kTerminalModels[*targetChoice].code : language::kDefaultTargetTerminal;
   const std::filesystem::path program(std::string(args.operands().front()));
   if (const auto error = tp::WriteNewProgram(program, source, target)) return ReportFileError(kNewCommand, *error, io);
   io.out << "Wrote " << program.string() << " (" << source.title << ") and its " << st::TargetName(target)

@@ -153,7 +153,7 @@ std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck&
     return std::nullopt;
   }
   settings::ProjectSettings programSettings;
-  settings::ApplyTargetChoice(programSettings, settings::kBirch);
+  settings::ApplyTargetChoice(programSettings, language::kDefaultTargetTerminal);
   if (check.outcome == settings::OpenCheck::Outcome::kReady) settings::ApplyOpen(check, programSettings);
   return programSettings;
 }

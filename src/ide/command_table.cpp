@@ -58,7 +58,7 @@ constexpr CommandRow kCommands[] = {
      R::Always, [](MainWindow& w) { w.configure(C::DbfFiles); }},
     {C::BarcodeSettings, M::Configure, false, "&Barcode Settings...", "", "Sets the barcode properties",
      R::Always, [](MainWindow& w) { w.configure(C::BarcodeSettings); }},
-    {C::RfidSettings, M::Configure, false, "&RFID Settings...", "", "", R::WhenTargetIsCedar,
+    {C::RfidSettings, M::Configure, false, "&RFID Settings...", "", "", R::WhenTargetHasRfid,
      [](MainWindow& w) { w.configure(C::RfidSettings); }},
 
     {C::SyntaxCheck, M::Compile, false, "&Syntax Checking", "Ctrl+F7",

@@ -61,7 +61,7 @@ enum class MenuRule {
   LikeFindButton,
   LikeCompileButton,
   Grayed,                // for every target the IDE knows
-  WhenTargetIsCedar,
+  WhenTargetHasRfid,
   WhenListingNamesLines,  // the output window lists errors on source lines
 };
 

@@ -50,7 +50,7 @@ int RunIde(int argc, char** argv) {
   if (start.exitStatus) return *start.exitStatus;
 
   QString error;
-  auto workFiles = zepbc::ide::WorkFiles::Create(zepbc::ide::DefaultDataDirectory(), &error);
+  auto workFiles = zepbc::ide::WorkFiles::create(zepbc::ide::DefaultDataDirectory(), &error);
   if (!workFiles) {
     std::fprintf(stderr, "zepbc-ide: %s\n", qPrintable(error));
     return 1;

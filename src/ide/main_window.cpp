@@ -122,16 +122,14 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   buildMenus();
   buildAccelerators();
 
-  for (CommandId id : {CommandId::Save, CommandId::Cut, CommandId::Copy, CommandId::Undo,
-                       CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
-  setToolbarButtonEnabled(CommandId::Paste, ClipboardHasText());
+  toolbar_.pasteable = ClipboardHasText();
+  updateToolbar();
 
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
-    setToolbarButtonEnabled(CommandId::Save, true);
-    setToolbarButtonEnabled(CommandId::Undo, true);
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    updateToolbar();
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
   connect(editor_, &SourceEditor::editRefused, this, [this] {
@@ -250,7 +248,12 @@ void MainWindow::runCommand(CommandId id) {
 bool MainWindow::isBusy() const { return download_->isRunning() || print_->isRunning(); }
 
 void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
-  if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
+  if (const ToolbarRule* rule = FindToolbarRule(id)) toolbar_.*(rule->fact) = enabled;
+  updateToolbar();
+}
+
+void MainWindow::updateToolbar() {
+  for (const auto& [id, action] : toolbarActions_) action->setEnabled(ToolbarButtonEnabled(toolbar_, id));
 }
 
 bool MainWindow::isToolbarButtonEnabled(CommandId id) const {
@@ -285,7 +288,8 @@ bool MainWindow::isModified() const { return settings_.settingsModified || edito
 
 void MainWindow::setSettingsModified() {
   settings_.settingsModified = true;
-  setToolbarButtonEnabled(CommandId::Save, true);
+  toolbar_.saveable = true;
+  updateToolbar();
 }
 
 bool MainWindow::menuRuleHolds(MenuRule rule) const {
@@ -299,7 +303,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
-    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenTargetHasRfid: return settings::TerminalModelOf(settings_.targetTerminal).hasRfid;
     case MenuRule::WhenListingNamesLines: return output_->namesSourceLines();
   }
   return false;
@@ -315,13 +319,12 @@ void MainWindow::updateMenu(MenuId id) {
 void MainWindow::onSelectionMoved() {
   updateStatusLine();
   if (editor_->isModified()) {
-    for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-      setToolbarButtonEnabled(id, true);
-    }
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    toolbar_.hasProgram = true;
   }
-  const bool selection = editor_->hasSelectedText();
-  setToolbarButtonEnabled(CommandId::Cut, selection);
-  setToolbarButtonEnabled(CommandId::Copy, selection);
+  toolbar_.selection = editor_->hasSelectedText();
+  updateToolbar();
 }
 
 void MainWindow::updateStatusLine() {
@@ -390,9 +393,10 @@ void MainWindow::newProgram() {
 void MainWindow::makeUntitled() {
   document_->makeUntitled();
   showSourceWindow();
-  for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = false;
+  updateToolbar();
   setWindowTitle(AppTitle() + " - untitled");
 }
 
@@ -429,10 +433,10 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
   // A target chosen for an older settings file counts as a settings change.
-  setToolbarButtonEnabled(CommandId::Save, settings_.settingsModified);
-  setToolbarButtonEnabled(CommandId::Undo, false);
-  setToolbarButtonEnabled(CommandId::Find, true);
-  setToolbarButtonEnabled(CommandId::Compile, true);
+  toolbar_.saveable = settings_.settingsModified;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = true;
+  updateToolbar();
   output_->hide();
   setTitleForPath(document_->programPath());
   return true;
@@ -440,8 +444,9 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
 
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
-  setToolbarButtonEnabled(CommandId::Save, false);
-  setToolbarButtonEnabled(CommandId::Undo, false);
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  updateToolbar();
   if (nameChosenHere) setTitleForPath(document_->programPath());
   return outcome;
 }
@@ -461,12 +466,14 @@ void MainWindow::undo() { editor_->undo(); }
 
 void MainWindow::cut() {
   editor_->cut();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::copy() {
   editor_->copy();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::paste() {
@@ -503,7 +510,7 @@ void MainWindow::findNext() {
 }
 
 language::TargetTerminal MainWindow::compileTarget() const {
-  return static_cast<language::TargetTerminal>(settings_.targetTerminal);
+  return settings_.targetTerminal;
 }
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "ide/command_table.h"
+#include "ide/toolbar_state.h"
 #include "ide/document_controller.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
@@ -42,7 +43,8 @@ class MainWindow : public QMainWindow {
   // Runs a command as the menu, an accelerator or the toolbar would.
   void runCommand(CommandId id);
 
-  // Services other parts use: toolbar buttons, status text, the title.
+  // Services other parts use: toolbar buttons, status text, the title. Setting a button sets
+  // the fact it follows (Find and Compile share one, as do Cut and Copy).
   void setToolbarButtonEnabled(CommandId id, bool enabled);
   bool isToolbarButtonEnabled(CommandId id) const;
   void setStatusText(int part, const QString& text);
@@ -134,6 +136,8 @@ class MainWindow : public QMainWindow {
   void makeUntitled();
   language::TargetTerminal compileTarget() const;
   SaveOutcome saveAndReport(SaveOutcome outcome, bool nameChosenHere);
+  // Every toolbar button's enabled state from toolbar_; called wherever a fact changes.
+  void updateToolbar();
 
   UserInteraction& user_;
   WorkFiles workFiles_;
@@ -143,6 +147,7 @@ class MainWindow : public QMainWindow {
   QLabel* statusParts_[2] = {nullptr, nullptr};
   std::map<CommandId, QAction*> menuActions_;
   std::map<CommandId, QAction*> toolbarActions_;
+  ToolbarState toolbar_;
   std::map<MenuId, QMenu*> menus_;
   std::unique_ptr<PrintController> print_;
   std::unique_ptr<DocumentController> document_;

@@ -36,9 +36,9 @@ st::ProjectSettings ExampleSettings(const tp::ExampleProgram& example, const QSt
   }
   settings = current;
   if (!tp::IsWrittenFor(example.targets, settings.targetTerminal)) {
-    for (const auto& choice : st::kTargetChoices) {
-      if (tp::IsWrittenFor(example.targets, choice.code)) {
-        st::ApplyTargetChoice(settings, choice.code);
+    for (const language::TerminalModel& model : language::kTerminalModels) {
+      if (tp::IsWrittenFor(example.targets, model.code)) {
+        st::ApplyTargetChoice(settings, model.code);
         break;
       }
     }

@@ -304,7 +304,7 @@ void SimulatorWindow::updateButtons() {
 SimulatorWindow::SessionFactory MakeSessionFactory(const std::vector<std::uint8_t>& programBytes,
                                                    const settings::ProjectSettings& programSettings,
                                                    const std::filesystem::path& folder) {
-  const auto target = static_cast<language::TargetTerminal>(programSettings.targetTerminal);
+  const language::TargetTerminal target = programSettings.targetTerminal;
   simulator::ProgramToRun built = simulator::CompileForRun(compiler::MakeWorkCopy(programBytes), target);
   if (!built.program) return {};
   simulator::MachineSetup setup;

@@ -44,7 +44,7 @@ QString DefaultDataDirectory() {
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-std::optional<WorkFiles> WorkFiles::Create(const QString& dataDirectory, QString* error) {
+std::optional<WorkFiles> WorkFiles::create(const QString& dataDirectory, QString* error) {
   const QString problem = DataDirectoryProblem(dataDirectory);
   // Without a data directory of its own the folder goes where every program's temporary
   // files go; QTemporaryDir makes it owner-only with an unguessable name.

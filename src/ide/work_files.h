@@ -29,7 +29,7 @@ class WorkFiles {
  public:
   // Uses (or creates, owner-only) the data directory and makes the private folder; nullopt
   // with `error` set only when no private folder can be made at all.
-  static std::optional<WorkFiles> Create(const QString& dataDirectory, QString* error);
+  static std::optional<WorkFiles> create(const QString& dataDirectory, QString* error);
 
   WorkFiles(WorkFiles&&) noexcept = default;
   WorkFiles& operator=(WorkFiles&&) noexcept = default;

@@ -26,7 +26,7 @@ FileLayouts LayoutsFromSettings(const settings::ProjectSettings& settings) {
   for (std::size_t i = 0; i < settings::kTransactionFileCount; ++i) {
     layouts.transactionLengths[i] = settings::GetTransactionFile(settings, i).fixedLength;
   }
-  const bool cedar = settings.targetTerminal == settings::kCedar;
+  const bool cedar = settings::UsesLongRecords(settings.targetTerminal);  // DbfLayout17 records
   for (std::size_t i = 0; i < settings::kDbfFileCount; ++i) {
     DbfLayout& layout = layouts.dbf[i];
     const std::size_t count = cedar ? settings.dbf17[i].indexCount : (settings.dbf8[i].countAndSd & settings::kDbfCountMask);

@@ -20,7 +20,7 @@ void KeepDefaults(st::ProjectSettings&) {}
 void ArticleDbf(st::ProjectSettings& settings) {
   constexpr std::uint8_t kRecordLength = 40;
   constexpr st::IndexKey kCodeKey{1, 13};
-  if (settings.targetTerminal == st::kCedar) {
+  if (st::UsesLongRecords(settings.targetTerminal)) {
     auto& file = settings.dbf17[0];
     file.recordLength = kRecordLength;
     file.indexCount = 1;

@@ -138,7 +138,7 @@ TEST(DataDirectoryTest, ALinkedDataDirectoryIsNotUsedAndTheIdeSaysWhy) {
   const QString data = root.filePath("data");
   ASSERT_TRUE(QFile::link(target, data));
   QString error;
-  std::optional<WorkFiles> files = WorkFiles::Create(data, &error);
+  std::optional<WorkFiles> files = WorkFiles::create(data, &error);
   ASSERT_TRUE(files.has_value()) << error.toStdString();
   EXPECT_FALSE(files->hasDataDirectory());
   EXPECT_EQ(files->dataDirectoryProblem(),
@@ -173,7 +173,7 @@ TEST(DataDirectoryTest, AnotherUsersDataDirectoryIsNotUsed) {
                     zepbc::testing::kUnprivilegedGroup),
             0);
   QString error;
-  const std::optional<WorkFiles> files = WorkFiles::Create(data, &error);
+  const std::optional<WorkFiles> files = WorkFiles::create(data, &error);
   ASSERT_TRUE(files.has_value()) << error.toStdString();
   EXPECT_FALSE(files->hasDataDirectory());
   EXPECT_EQ(files->dataDirectoryProblem(), "The data directory " + data + " can't be used: It belongs to another user");

@@ -33,7 +33,7 @@ constexpr st::TargetTerminal kTargets[] = {st::kAlder, st::kBirch, st::kCedar};
 std::string CompileListing(const std::vector<std::uint8_t>& text, st::TargetTerminal target, bool& built) {
   compiler::MemoryWorkCopy source(compiler::MakeWorkCopy(text));
   compiler::MemoryErrorListing listing;
-  compiler::CompileSession session(static_cast<language::TargetTerminal>(target));
+  compiler::CompileSession session(target);
   session.RunPass(language::CompilePass::kPass1, &source, &listing);
   if (session.state().pass1Ok) session.RunPass(language::CompilePass::kPass2, &source, &listing);
   built = session.ObjectProgram().has_value();
@@ -181,7 +181,7 @@ TEST(ExampleCatalogueTest, TargetsText) {
   EXPECT_EQ(TargetsText(kForAlder | kForCedar), "Alder, Cedar");
   EXPECT_TRUE(IsWrittenFor(kForBirch, st::kBirch));
   EXPECT_FALSE(IsWrittenFor(kForBirch, st::kCedar));
-  EXPECT_FALSE(IsWrittenFor(kForEveryTarget, 1)) << "an older model code is no target";
+  EXPECT_FALSE(IsWrittenFor(kForEveryTarget, st::TargetTerminal{1})) << "an older model code is no target";
 }
 
 TEST(DataLocationsTest, FindsTheInstalledFolderBeforeTheSourceTree) {

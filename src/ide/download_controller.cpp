@@ -179,6 +179,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   }
   ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
+  if (portChosen_) portChosen_(portSettings_);
 
   running_ = true;
   {

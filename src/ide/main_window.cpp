@@ -27,6 +27,7 @@
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
 #include "ide/download_controller.h"
+#include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
@@ -90,7 +91,7 @@ constexpr const char* kWithoutDataDirectory =
 
 }  // namespace
 
-MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent)
+MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences, QWidget* parent)
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
@@ -109,6 +110,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
+  download_->portSettings() = preferences.lastPort();
+  download_->setPortChosen([preferences](const download::DownloadPortSettings& port) { preferences.setLastPort(port); });
   compile_ = std::make_unique<CompileController>(*editor_, *output_, user_, *this, workFiles_,
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(
@@ -136,6 +139,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     QApplication::beep();
     setStatusText(kStatusHelpPart, EditRefusedStatus());
   });
+  // After the frame's own handlers, so that an error's message follows the status line's reset.
+  editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
+                                                     [this] { return compileTarget(); });
+  editorCommands_->attachMenus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
@@ -408,6 +415,12 @@ void MainWindow::openProgram() {
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
+void MainWindow::openRecentProgram(const QString& path) {
+  if (isBusy() || !mayDiscardChanges()) return;
+  showSourceWindow();
+  afterOpen(document_->openPath(path));
+}
+
 void MainWindow::downloadObjectProgram(const QString& path) {
   if (!isBusy()) download_->downloadObjectFile(path);
 }
@@ -439,6 +452,7 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   updateToolbar();
   output_->hide();
   setTitleForPath(document_->programPath());
+  editorCommands_->rememberFile(document_->programPath());
   return true;
 }
 
@@ -447,7 +461,10 @@ SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) 
   toolbar_.saveable = false;
   toolbar_.undoable = false;
   updateToolbar();
-  if (nameChosenHere) setTitleForPath(document_->programPath());
+  if (nameChosenHere) {
+    setTitleForPath(document_->programPath());
+    editorCommands_->rememberFile(document_->programPath());
+  }
   return outcome;
 }
 
@@ -502,6 +519,7 @@ void MainWindow::findNext() {
   // it must not move the selection under them.
   if (isBusy()) return;
   findText_ = findDialog_->findText();
+  editorCommands_->rememberSearch(findText_, findDialog_->options());
   if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();
     return;
@@ -593,6 +611,7 @@ void MainWindow::configure(CommandId id) {
   ConfigureContext context{*this, user_, settings_};
   if (row->run(context)) setSettingsModified();
   editor_->recolor();  // the target decides a few keywords
+  editorCommands_->assist().checkNow();
 }
 
 void MainWindow::about() {

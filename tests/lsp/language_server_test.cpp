@@ -251,7 +251,8 @@ TEST_F(LanguageServerTest, TargetFromTheSettingsFileThenTheClientThenBirch) {
   client.Notify("textDocument/didSave", {{"textDocument", {{"uri", UriOf("trig.bas")}}}});
   const std::optional<Json> unreadable = client.WaitForDiagnostics(UriOf("trig.bas"));
   ASSERT_TRUE(unreadable);
-  const std::string expected = "Can't open the settings file " + (dir_ / "trig.ini").string();
+  const std::string expected =
+      "Can't open the settings file " + (dir_ / "trig.ini").string() + ": 5 bytes, too short for a settings file";
   ASSERT_EQ((*unreadable)["params"]["diagnostics"].size(), 2u);
   EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["message"], expected);
   EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["range"]["start"]["line"], 0);

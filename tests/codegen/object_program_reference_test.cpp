@@ -16,6 +16,7 @@
 
 #include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "codegen/support/compile_source.h"
 #include "compiler/work_files.h"
 

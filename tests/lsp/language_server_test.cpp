@@ -251,12 +251,11 @@ TEST_F(LanguageServerTest, TargetFromTheSettingsFileThenTheClientThenBirch) {
   client.Notify("textDocument/didSave", {{"textDocument", {{"uri", UriOf("trig.bas")}}}});
   const std::optional<Json> unreadable = client.WaitForDiagnostics(UriOf("trig.bas"));
   ASSERT_TRUE(unreadable);
-  // The message names the file and, after it, why it cannot be used.
-  const std::string expected = "Can't open the settings file " + (dir_ / "trig.ini").string() + ": ";
+  const std::string expected =
+      "Can't open the settings file " + (dir_ / "trig.ini").string() + ": 5 bytes, too short for a settings file";
   ASSERT_EQ((*unreadable)["params"]["diagnostics"].size(), 2u);
   const std::string message = (*unreadable)["params"]["diagnostics"][0]["message"];
-  EXPECT_TRUE(message.starts_with(expected)) << message;
-  EXPECT_GT(message.size(), expected.size()) << message;
+  EXPECT_EQ(message, expected);
   EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["range"]["start"]["line"], 0);
 }
 

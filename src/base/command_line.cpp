@@ -248,9 +248,14 @@ std::string UsageLines(std::string_view program, const CommandSpec& spec) {
   return text + "\n";
 }
 
-std::string FormatColumns(std::span<const std::pair<std::string, std::string>> rows) {
+std::size_t WidestLeft(const ColumnRows& rows) {
   std::size_t widest = 0;
   for (const auto& [left, right] : rows) widest = std::max(widest, left.size());
+  return widest;
+}
+
+std::string FormatColumns(const ColumnRows& rows, std::size_t leftWidth) {
+  const std::size_t widest = std::max(leftWidth, WidestLeft(rows));
   std::string text;
   for (const auto& [left, right] : rows) {
     text += "  " + left + std::string(widest - left.size() + 2, ' ') + right + "\n";
@@ -261,7 +266,7 @@ std::string FormatColumns(std::span<const std::pair<std::string, std::string>> r
 std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
   std::string text = UsageLines(program, spec);
   text += std::string(spec.description) + "\n\nOptions:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  ColumnRows rows;
   for (const OptionSpec& option : spec.options) {
     std::string left(option.flag);
     if (!option.valueName.empty()) left += (option.joined ? "=" : " ") + std::string(option.valueName);
@@ -271,7 +276,7 @@ std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
   text += FormatColumns(rows);
   if (!spec.notes.empty()) text += "\n" + std::string(spec.notes);
   if (!spec.exitCodes.empty()) {
-    std::vector<std::pair<std::string, std::string>> exits;
+    ColumnRows exits;
     for (const ExitCodeSpec& exit : spec.exitCodes) exits.emplace_back(std::to_string(exit.status), std::string(exit.meaning));
     text += "\nExit status:\n" + FormatColumns(exits);
   }

@@ -102,8 +102,10 @@ std::string FormatHelp(std::string_view program, const CommandSpec& spec);
 // 'PROGRAM NAME --help')", without its line end.
 std::string UsageErrorLine(std::string_view program, const CommandSpec& spec, std::string_view problem);
 
-// Two columns: each left text padded to the widest one, then its right text, each row
-// indented by two blanks and ended by "\n".
-std::string FormatColumns(std::span<const std::pair<std::string, std::string>> rows);
+// Two columns: each left text padded to the widest one (or to `leftWidth` when wider), then
+// its right text, each row indented by two blanks and ended by "\n".
+using ColumnRows = std::vector<std::pair<std::string, std::string>>;
+std::string FormatColumns(const ColumnRows& rows, std::size_t leftWidth = 0);
+std::size_t WidestLeft(const ColumnRows& rows);
 
 }  // namespace zepbc::base

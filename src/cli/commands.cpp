@@ -64,19 +64,16 @@ std::string Summary() {
       "Usage: zepbc COMMAND [OPTIONS] FILE\n"
       "Compiles BASIC programs for data-collection terminals and downloads them.\n\n"
       "Commands:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  base::ColumnRows commands;
   for (const CommandEntry& command : kCommands) {
-    rows.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
+    commands.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
   }
-  const std::pair<std::string, std::string> options[] = {{"--help", "show this summary"},
-                                                         {"--version", "show the version"}};
-  rows.insert(rows.end(), std::begin(options), std::end(options));
-  const std::string table = base::FormatColumns(rows);
-  // The commands and the options share one column; the options get a heading of their own.
-  const std::size_t optionsStart = table.find("\n  --help") + 1;
-  text += table.substr(0, optionsStart);
+  const base::ColumnRows options = {{"--help", "show this summary"}, {"--version", "show the version"}};
+  // The commands and the options share one column.
+  const std::size_t width = std::max(base::WidestLeft(commands), base::WidestLeft(options));
+  text += base::FormatColumns(commands, width);
   text += "\nEach command takes --help for its options; 'zepbc help COMMAND' shows the same.\n\nOptions:\n";
-  text += table.substr(optionsStart);
+  text += base::FormatColumns(options, width);
   return text;
 }
 
@@ -92,7 +89,7 @@ std::string GroupSynopsis(std::string_view group) {
 
 std::string GroupHelp(std::string_view group) {
   std::string text = "Usage: zepbc " + GroupSynopsis(group) + "\n\nCommands:\n";
-  std::vector<std::pair<std::string, std::string>> rows;
+  base::ColumnRows rows;
   for (const CommandEntry* member : GroupMembers(group)) {
     rows.emplace_back(base::ShortSynopsis(*member->spec).substr(group.size() + 1), std::string(member->spec->summary));
   }

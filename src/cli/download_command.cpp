@@ -16,6 +16,7 @@
 
 #include "base/file_io.h"
 #include "cli/download_command.h"
+#include "cli/listing_output.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
@@ -255,15 +256,13 @@ std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenChe
 }
 
 // The compiler's report of a program that did not build, on stderr; its exit status.
-int ReportCompileFailure(const compiler::CompileResult& result, const compiler::MemoryErrorListing& listing,
-                         CommandIo& io) {
+int ReportCompileFailure(const compiler::CompileResult& result, const compiler::CompileSession& session,
+                         const std::filesystem::path& file, CommandIo& io) {
   if (result.outcome == compiler::CompileOutcome::kLimitsExceeded) {
     io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';
     return kExitLimits;
   }
-  for (const char c : listing.Text()) {
-    if (c != '\r') io.err << c;
-  }
+  PrintDiagnostics(session.diagnostics(), file, DiagnosticsFormat::kListing, io.err);
   return kExitProgramErrors;
 }
 
@@ -278,7 +277,7 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
   compiler::MemoryErrorListing listing;
   const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);
   if (result.outcome != compiler::CompileOutcome::kBuilt || !result.objectProgram) {
-    return ReportCompileFailure(result, listing, io);
+    return ReportCompileFailure(result, session, options.file, io);
   }
   download::BuiltSettingsBlock settingsBlock(settings::BuildSettingsBlock(*programSettings));
   return Download(options, *result.objectProgram, settingsBlock, io);

@@ -8,6 +8,7 @@
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
+#include "cli/monitor_command.h"
 #include "cli/ports_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
@@ -45,6 +46,7 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kMonitorCommand, RunMonitorCommand},
 };
 
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }

@@ -16,6 +16,7 @@
 
 #include "base/file_io.h"
 #include "cli/download_command.h"
+#include "cli/port_options.h"
 #include "cli/listing_output.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_report.h"
@@ -34,23 +35,6 @@ namespace {
 
 using download::DownloadPortSettings;
 
-// The values of each list option, in the order of the dialog's lists (the index is stored).
-constexpr std::string_view kBaudValues[] = {"115200", "57600", "38400", "19200", "9600"};
-constexpr std::string_view kDataBitsValues[] = {"7", "8"};
-constexpr std::string_view kParityValues[] = {"none", "odd", "even"};
-constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff"};
-
-constexpr base::OptionSpec kPortOption{
-    .flag = "--port",
-    .valueName = "DEVICE",
-    .help = "a device path, or a COM port number N (COM N is /dev/ttyS(N-1))",
-    .required = true,
-};
-constexpr base::OptionSpec kBaudOption{.flag = "--baud", .valueName = "RATE", .help = "the baud rate (default: 115200)", .choices = kBaudValues};
-constexpr base::OptionSpec kDataBitsOption{.flag = "--data-bits", .valueName = "N", .help = "data bits (default: 8)", .choices = kDataBitsValues};
-constexpr base::OptionSpec kParityOption{.flag = "--parity", .valueName = "P", .help = "parity (default: none)", .choices = kParityValues};
-constexpr base::OptionSpec kFlowOption{
-    .flag = "--flow", .valueName = "F", .help = "flow control: none, hardware (CTS) or xon-xoff (default: none)", .choices = kFlowValues};
 constexpr base::OptionSpec kIrOption{
     .flag = "--ir", .valueName = "", .help = "through a serial IR transceiver (8 data bits, no parity, no flow control)"};
 constexpr base::OptionSpec kRetriesOption{
@@ -58,19 +42,6 @@ constexpr base::OptionSpec kRetriesOption{
 
 constexpr base::OptionSpec kOptions[] = {kPortOption,   kBaudOption, kDataBitsOption, kParityOption,
                                          kFlowOption,   kIrOption,   kRetriesOption};
-
-// The list options and the port setting each one's index goes to.
-struct ListOption {
-  const base::OptionSpec* option;
-  int DownloadPortSettings::*index;
-};
-
-constexpr ListOption kListOptions[] = {
-    {&kBaudOption, &DownloadPortSettings::baudIndex},
-    {&kDataBitsOption, &DownloadPortSettings::dataBitsIndex},
-    {&kParityOption, &DownloadPortSettings::parityIndex},
-    {&kFlowOption, &DownloadPortSettings::flowControlIndex},
-};
 
 constexpr base::ExitCodeSpec kExitCodes[] = {
     {kExitOk, "after \"Download completely!\""},
@@ -100,11 +71,9 @@ bool ParseRetries(std::string_view text, int& retries) {
 // The options read from arguments that fit the spec; nothing when --retries is no count.
 std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   DownloadOptions options;
+  options.port = LineChoicesOf(args);
   options.port.device = std::string(*args.Value(kPortOption.flag));
   options.port.viaIrTransceiver = args.Has(kIrOption.flag);
-  for (const ListOption& list : kListOptions) {
-    if (const auto choice = args.Choice(list.option->flag)) options.port.*list.index = static_cast<int>(*choice);
-  }
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }

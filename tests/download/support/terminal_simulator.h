@@ -34,6 +34,9 @@ struct TerminalScript {
   bool checksumMode = false;  // answer the handshake "FK" instead of "ACK"
   std::vector<bool> checksumByAttempt;  // when given: the mode of each answered handshake in turn
   int silentHandshakes = 0;   // handshake requests left unanswered (kAlways: a silent terminal)
+  // After each completed download, this many handshake requests go unanswered: the terminal
+  // is taken off the cable and the next one put on (kAlways: nobody comes).
+  int silentAfterDownload = 0;
   int confirmationNaks = 0;   // "NAK" answers to the confirmation before one is accepted
   std::string confirmationReply = "ACK\r";  // the accepting answer; "" stays silent
   int nakFrame = -1;          // frame answered "NAK" (0 is the settings block, 1 the slot counts)
@@ -252,6 +255,7 @@ class TerminalSimulator {
   void OnEnd() {
     Change([](TerminalRecord& record) { ++record.endMarks; });
     state_ = State::kHandshake;
+    silentHandshakesLeft_ = script_.silentAfterDownload;
     Reply(script_.endReply);
   }
 

@@ -13,9 +13,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_io.h"
 #include "cli/download_command.h"
+#include "cli/parallel_download_output.h"
 #include "cli/port_options.h"
 #include "cli/listing_output.h"
 #include "compiler/compile_driver.h"
@@ -40,12 +42,17 @@ constexpr base::OptionSpec kIrOption{
 constexpr base::OptionSpec kRetriesOption{
     .flag = "--retries", .valueName = "N", .help = "attempts allowed after a failed one (default: 0)"};
 
-constexpr base::OptionSpec kOptions[] = {kPortOption,   kBaudOption, kDataBitsOption, kParityOption,
-                                         kFlowOption,   kIrOption,   kRetriesOption};
+constexpr base::OptionSpec kRepeatOption{
+    .flag = "--repeat",
+    .valueName = "",
+    .help = "station mode: download to each next terminal on the ports until Ctrl+C"};
+
+constexpr base::OptionSpec kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption,
+                                         kFlowOption, kIrOption,   kRetriesOption,  kRepeatOption};
 
 constexpr base::ExitCodeSpec kExitCodes[] = {
-    {kExitOk, "after \"Download completely!\""},
-    {kExitProgramErrors, "the download failed, or the program does not compile"},
+    {kExitOk, "after \"Download completely!\" (on every port)"},
+    {kExitProgramErrors, "the download failed (to any port), or the program does not compile"},
     {kExitUsage, "usage and file errors, also a damaged object program (never sent)"},
     {kExitLimits, "the program exceeds the compiler's limits"},
     {kExitCancelled, "interrupted by Ctrl+C (the port is emptied and closed)"},
@@ -53,13 +60,19 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 constexpr std::string_view kNotes =
     "A FILE ending in .zep is sent with the settings file of the same name beside it; any other\n"
-    "FILE is compiled in memory and sent with the settings built from its settings file.\n";
+    "FILE is compiled in memory and sent with the settings built from its settings file.\n"
+    "\n"
+    "Give --port once per terminal to download to several at once: every port gets the same\n"
+    "program and line settings; each one's messages come on lines of their own, then a table\n"
+    "of the ports' results on stdout. With --repeat, exit status 130 after Ctrl+C.\n";
 
 constexpr int kProgressBarWidth = 40;
 
 struct DownloadOptions {
-  DownloadPortSettings port;
+  DownloadPortSettings port;  // its device: the last --port
+  std::vector<std::string> devices;  // every --port, in the order given
   int retries = 0;
+  bool repeat = false;
   std::filesystem::path file;
 };
 
@@ -74,6 +87,8 @@ std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   options.port = LineChoicesOf(args);
   options.port.device = std::string(*args.Value(kPortOption.flag));
   options.port.viaIrTransceiver = args.Has(kIrOption.flag);
+  for (const std::string_view device : args.Values(kPortOption.flag)) options.devices.emplace_back(device);
+  options.repeat = args.Has(kRepeatOption.flag);
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
@@ -185,6 +200,10 @@ int ExitStatusOf(download::DownloadResult result) {
 
 int Download(const DownloadOptions& options, std::span<const std::uint8_t> objectProgram,
              download::SettingsBlockSource& settingsBlock, CommandIo& io) {
+  if (options.devices.size() > 1 || options.repeat) {
+    const ManyPortsJob job{options.port, options.devices, options.retries, options.repeat, objectProgram};
+    return DownloadToPorts(job, settingsBlock, io);
+  }
   CommandLineUi ui(io, options.retries);
   download::PosixSerialPort port;
   download::SteadyClock clock;
@@ -267,6 +286,12 @@ const base::CommandSpec kDownloadCommand{
 int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io) {
   const std::optional<DownloadOptions> options = OptionsOf(args);
   if (!options) return ReportUsageError(kDownloadCommand, "--retries takes a number of 0 or more", io);
+  // Two downloads cannot share a port: the second would only find it busy.
+  for (auto device = options->devices.begin(); device != options->devices.end(); ++device) {
+    if (std::find(options->devices.begin(), device, *device) != device) {
+      return ReportUsageError(kDownloadCommand, "--port " + *device + " given twice", io);
+    }
+  }
   return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
 }
 

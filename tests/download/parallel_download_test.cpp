@@ -20,6 +20,7 @@ namespace {
 
 using testing::MakeObjectProgram;
 using testing::MakeSettingsBytes;
+using testing::ProgramReceived;
 using testing::TerminalRecord;
 using testing::TerminalScript;
 using testing::TerminalSimulator;
@@ -127,12 +128,6 @@ Outcome RunStation(Station& station, CancelCheck& cancel, RecordingReport& repor
   return outcome;
 }
 
-// The frames after the settings block, put together, are the object program.
-std::vector<std::uint8_t> ProgramReceived(const TerminalRecord& record) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 1; i < record.frames.size(); ++i) bytes.insert(bytes.end(), record.frames[i].begin(), record.frames[i].end());
-  return bytes;
-}
 
 bool PortIsFree(const std::string& device) {
   PosixSerialPort port;
@@ -206,10 +201,13 @@ TEST(ParallelDownloadTest, StationDownloadsToTheNextTerminalAfterTheFirst) {
   StopWhen stop;
   TerminalScript swapped;
   swapped.silentAfterDownload = kHandshakeRequests;
+  // Slow enough that the stop request is seen long before a download's ten frames are through.
+  swapped.replyDelay = std::chrono::milliseconds(30);
   std::atomic<int> frames{0};
   const int framesPerDownload = 4 + 2 + 1 + 3;  // block, slot counts, B and M, 2 + 1 tables, 3 code
+  // Stopped once the third terminal's download has begun, so the second has surely ended.
   swapped.onFrame = [&](int) {
-    if (++frames == 2 * framesPerDownload) stop.stop = true;
+    if (++frames == 2 * framesPerDownload + 1) stop.stop = true;
   };
   Station station({swapped});
   RecordingReport report;
@@ -217,12 +215,9 @@ TEST(ParallelDownloadTest, StationDownloadsToTheNextTerminalAfterTheFirst) {
   EXPECT_EQ(outcome.tallies[0].successes, 2);
   EXPECT_EQ(outcome.tallies[0].failures, 0);
   EXPECT_EQ(outcome.records[0].endMarks, 2);
-  // A third round may have begun before the stop request was seen.
-  EXPECT_GE(outcome.records[0].handshakeRequests, 2 + kHandshakeRequests);
-  const std::vector<std::string> events = report.Of(0);
-  ASSERT_GE(events.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 5),
-            (std::vector<std::string>{"Download completely!", "succeeded", "waiting", "Download completely!", "succeeded"}));
+  EXPECT_EQ(outcome.records[0].handshakeRequests, 3 + 2 * kHandshakeRequests);
+  EXPECT_EQ(report.Of(0), (std::vector<std::string>{"Download completely!", "succeeded", "waiting", "Download completely!",
+                                                    "succeeded", "waiting", "Download cancelled."}));
 }
 
 }  // namespace

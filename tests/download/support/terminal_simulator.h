@@ -71,6 +71,16 @@ struct TerminalRecord {
   std::size_t unexpectedBytes = 0;           // bytes that fit nowhere in the protocol
 };
 
+// The bytes of the frames after the settings block, put together: the object program, when
+// the frames carry no checksum and each was received once.
+inline std::vector<std::uint8_t> ProgramReceived(const TerminalRecord& record) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 1; i < record.frames.size(); ++i) {
+    bytes.insert(bytes.end(), record.frames[i].begin(), record.frames[i].end());
+  }
+  return bytes;
+}
+
 class TerminalSimulator {
  public:
   explicit TerminalSimulator(TerminalScript script) : script_(std::move(script)) {

@@ -117,6 +117,11 @@ class CommandLineUi final : public download::DownloadUi {
     return true;
   }
 
+  // Only a person at a terminal is told; Ctrl+C cancels at any time.
+  void AwaitTerminal() override {
+    if (io_.errIsTerminal) io_.err << "Waiting for the terminal (Ctrl+C cancels)...\n" << std::flush;
+  }
+
   void OpenProgress() override { SetProgress(0); }
 
   void SetProgress(int percent) override {

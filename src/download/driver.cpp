@@ -49,6 +49,7 @@ Outcome RunAttempts(const DownloadJob& job, const DownloadServices& services, Se
     if (attempt != Outcome::kFailed) return attempt;
     if (services.cancel.IsCancelled()) return Outcome::kCancelled;
     if (!services.ui.Ask(kRetryQuestion)) return Outcome::kFailed;
+    services.ui.AwaitTerminal();
   }
 }
 
@@ -73,6 +74,7 @@ DownloadResult RunDownload(const DownloadJob& job, const DownloadServices& servi
     return DownloadResult::kDamagedProgram;
   }
   if (!OpenPort(job, services)) return DownloadResult::kFailed;
+  services.ui.AwaitTerminal();
   SerialLink link(services.port, services.clock, services.cancel);
   Outcome outcome = ConfigureLine(job, services, link);
   // A set-up that failed closes the port as it is; after the attempts, or a cancellation,

@@ -41,6 +41,9 @@ class DownloadUi {
   virtual void Show(const Notice& notice, std::string_view detail) = 0;
   // A Yes/No question; true for Yes.
   virtual bool Ask(const Notice& question) = 0;
+  // The port is open and the terminal is waited for: before the line set-up and again
+  // before every retried attempt, until OpenProgress (the handshake was answered).
+  virtual void AwaitTerminal() = 0;
   virtual void OpenProgress() = 0;
   virtual void SetProgress(int percent) = 0;  // 0 to 100
   virtual void CloseProgress() = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/file_io.h"
+#include "settings/settings_file.h"
+
 namespace zepbc::download {
 
 BuiltSettingsBlock::BuiltSettingsBlock(std::span<const std::uint8_t> bytes) {
@@ -12,6 +15,25 @@ SettingsBlockResult SettingsFileBeside::Obtain() {
   const settings::SettingsBlockFromFile read = settings::BuildSettingsBlock(objectProgram_);
   if (!read.block) return {std::nullopt, &kCantOpenIniFile};
   return {read.block};
+}
+
+std::optional<std::string> SettingsFileBeside::Problem() const {
+  const std::filesystem::path file = base::WithExtension(objectProgram_, ".ini");
+  const settings::SettingsFileLoad load = settings::LoadSettingsFile(file);
+  std::string reason;
+  switch (load.state) {
+    case settings::SettingsFileLoad::State::kMissing:
+      reason = "no such file";
+      break;
+    case settings::SettingsFileLoad::State::kUnreadable:
+      reason = load.reason;
+      break;
+    case settings::SettingsFileLoad::State::kLoaded:
+      if (load.bytes.size() >= settings::kMinimumSettingsFileSize) return std::nullopt;
+      reason = std::to_string(load.bytes.size()) + " bytes, fewer than a settings file has";
+      break;
+  }
+  return file.string() + ": " + reason;
 }
 
 }  // namespace zepbc::download

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "download/notices.h"
 #include "settings/settings_block.h"
@@ -42,6 +43,11 @@ class SettingsFileBeside final : public SettingsBlockSource {
  public:
   explicit SettingsFileBeside(std::filesystem::path objectProgram) : objectProgram_(std::move(objectProgram)) {}
   SettingsBlockResult Obtain() override;
+
+  // Why Obtain would fail now (the settings file is missing, unreadable or too short), as
+  // "PATH: reason"; nothing when it would give a block. Checked before the port is asked
+  // for, so that a download that cannot succeed does not start.
+  std::optional<std::string> Problem() const;
 
  private:
   std::filesystem::path objectProgram_;

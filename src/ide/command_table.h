@@ -30,6 +30,10 @@ enum class CommandId : int {
   SyntaxCheck = 3102,
   Compile = 3103,
   Download = 3104,
+  // Keyboard access to the error listing, after the Compile menu's first three.
+  NextError = 3201,
+  PreviousError = 3202,
+  SwitchWindow = 3203,
   TargetMachine = 4005,
   MasterCardId = 4010,
   PrimaryComPort = 4100,
@@ -57,6 +61,7 @@ enum class MenuRule {
   LikeCompileButton,
   Grayed,                // for every target the IDE knows
   WhenTargetIsCedar,
+  WhenListingNamesLines,  // the output window lists errors on source lines
 };
 
 using CommandHandler = void (*)(MainWindow&);
@@ -66,7 +71,9 @@ struct CommandRow {
   MenuId menu;
   bool separatorBefore;
   std::string_view text;        // menu text; after a tab, the key shown
-  std::string_view accelerator; // frame accelerator, empty when the key is the editor's own
+  // Frame accelerator, empty when the key is the editor's own; shown after the text when the
+  // text shows none. It runs its command only while the menu item would be enabled.
+  std::string_view accelerator;
   std::string_view help;        // status-bar help while highlighted, may be empty
   MenuRule rule;
   CommandHandler handler;

@@ -32,7 +32,16 @@ QMessageBox::Icon IconFor(download::NoticeIcon icon) {
   return QMessageBox::Warning;
 }
 
-// "ProgressDlg": "Downloading..." and a bar placed as the original placed it, plus Cancel.
+// A download's message box: the notice's text, then the system's reason on a line of its own.
+void ShowNotice(UserInteraction& user, QWidget* owner, const download::Notice& notice, std::string_view detail) {
+  QString text = Latin1(notice.text);
+  if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
+  user.showMessage({owner, IconFor(notice.icon), Latin1(notice.caption), text, QMessageBox::Ok});
+}
+
+// "ProgressDlg": from the moment the port is open it waits for the terminal, with Cancel;
+// once the handshake is answered it says "Downloading..." over a bar 14 pixels in from the
+// sides, half the window's height down.
 class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(bool& cancelFlag) : QDialog(nullptr) {
@@ -40,8 +49,9 @@ class ProgressWindow : public QDialog {
     setWindowTitle("Progress");
     setModal(false);
     resize(300, 110);
-    auto* text = new QLabel("Downloading...", this);
-    text->setGeometry(14, 10, 272, 20);
+    text_ = new QLabel(this);
+    text_->setObjectName("progressText");
+    text_->setGeometry(14, 10, 272, 20);
     bar_ = new QProgressBar(this);
     bar_->setObjectName("progressBar");
     bar_->setRange(0, 100);
@@ -50,10 +60,22 @@ class ProgressWindow : public QDialog {
     cancel_ = new QPushButton("Cancel", this);
     cancel_->setObjectName("id2");
     connect(cancel_, &QPushButton::clicked, this, [&cancelFlag] { cancelFlag = true; });
+    showWaiting();
+  }
+  void showWaiting() {
+    text_->setText(QString::fromLatin1(kWaitingText));
+    bar_->hide();
+  }
+  void showDownloading() {
+    text_->setText("Downloading...");
+    bar_->setValue(0);
+    bar_->show();
   }
   QProgressBar& bar() { return *bar_; }
   // Closing the window asks to cancel, like its button.
   void reject() override { cancel_->click(); }
+
+  static constexpr std::string_view kWaitingText = "Waiting for the terminal...";
 
  protected:
   void resizeEvent(QResizeEvent*) override {
@@ -62,35 +84,42 @@ class ProgressWindow : public QDialog {
   }
 
  private:
+  QLabel* text_ = nullptr;
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };
 
 // The driver's view of the IDE: message boxes through the seam, the progress window, and
-// between waits the event loop, so the windows repaint and Cancel is seen.
+// between waits the event loop, so the windows repaint and Cancel is seen. A message takes
+// the progress window's place until the terminal is waited for again.
 class IdeDownloadUi final : public download::DownloadUi, public download::CancelCheck {
  public:
-  explicit IdeDownloadUi(UserInteraction& user) : user_(user) {}
+  explicit IdeDownloadUi(UserInteraction& user) : user_(user), progress_(cancelled_) {}
 
   void Show(const download::Notice& notice, std::string_view detail) override {
-    QString text = Latin1(notice.text);
-    if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
-    user_.showMessage({nullptr, IconFor(notice.icon), Latin1(notice.caption), text, QMessageBox::Ok});
+    progress_.hide();
+    ShowNotice(user_, nullptr, notice, detail);
   }
   bool Ask(const download::Notice& question) override {
+    progress_.hide();
     return user_.showMessage({nullptr, IconFor(question.icon), Latin1(question.caption), Latin1(question.text),
                               QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
   }
+  void AwaitTerminal() override {
+    progress_.showWaiting();
+    progress_.show();
+    QApplication::processEvents();
+  }
   void OpenProgress() override {
-    progress_ = std::make_unique<ProgressWindow>(cancelled_);
-    progress_->show();
+    progress_.showDownloading();
+    progress_.show();
     QApplication::processEvents();
   }
   void SetProgress(int percent) override {
-    if (progress_) progress_->bar().setValue(percent);
+    progress_.bar().setValue(percent);
     QApplication::processEvents();
   }
-  void CloseProgress() override { progress_.reset(); }
+  void CloseProgress() override { progress_.hide(); }
   bool IsCancelled() override {
     QApplication::processEvents();
     return cancelled_;
@@ -98,8 +127,8 @@ class IdeDownloadUi final : public download::DownloadUi, public download::Cancel
 
  private:
   UserInteraction& user_;
-  std::unique_ptr<ProgressWindow> progress_;
   bool cancelled_ = false;
+  ProgressWindow progress_;
 };
 
 }  // namespace
@@ -123,22 +152,28 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   if (running_) return;
   const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString());
   if (!program.ok()) {
-    user_.showMessage({&frame_, QMessageBox::Warning, "Error", Latin1(download::kCantOpenFile.text), QMessageBox::Ok});
+    ShowNotice(user_, &frame_, download::kCantOpenFile, {});
     return;
   }
-  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
-  if (user_.execDialog(portDialog) != QDialog::Accepted) return;
-
   // After a compile the block is built from the settings now; from the menu it is read from
-  // the settings file beside the object program, at every attempt.
+  // the settings file beside the object program, at every attempt. A settings file that
+  // cannot give one is named now, before the port is asked for: the terminal would wait in
+  // vain for a block the download cannot send.
   std::unique_ptr<download::SettingsBlockSource> block;
   if (settings != nullptr) {
     const settings::SettingsBlock built = settings::BuildSettingsBlock(*settings);
     block = std::make_unique<download::BuiltSettingsBlock>(
         std::vector<std::uint8_t>(built.Bytes().begin(), built.Bytes().end()));
   } else {
-    block = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
+    auto beside = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
+    if (const std::optional<std::string> problem = beside->Problem()) {
+      ShowNotice(user_, &frame_, download::kCantOpenIniFile, *problem);
+      return;
+    }
+    block = std::move(beside);
   }
+  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
+  if (user_.execDialog(portDialog) != QDialog::Accepted) return;
 
   running_ = true;
   {

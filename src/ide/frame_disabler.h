@@ -13,14 +13,9 @@ namespace zepbc::ide {
 
 class FrameDisabler {
  public:
-  explicit FrameDisabler(QWidget& frame) {
-    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (!child->isWindow() && child->isEnabled()) {
-        child->setEnabled(false);
-        disabled_.emplace_back(child);
-      }
-    }
-  }
+  // `keepEnabled`, when given, stays enabled with everything inside it: a disabled editor
+  // draws in the disabled colours, also on the pages it prints.
+  explicit FrameDisabler(QWidget& frame, QWidget* keepEnabled = nullptr) { disableAround(frame, keepEnabled); }
   ~FrameDisabler() {
     for (const QPointer<QWidget>& child : disabled_) {
       if (child) child->setEnabled(true);
@@ -30,6 +25,18 @@ class FrameDisabler {
   FrameDisabler& operator=(const FrameDisabler&) = delete;
 
  private:
+  void disableAround(QWidget& parent, QWidget* keep) {
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow() || child == keep || !child->isEnabled()) continue;
+      if (keep != nullptr && child->isAncestorOf(keep)) {
+        disableAround(*child, keep);
+        continue;
+      }
+      child->setEnabled(false);
+      disabled_.emplace_back(child);
+    }
+  }
+
   std::vector<QPointer<QWidget>> disabled_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/app_info.h"
+#include "ide/application_identity.h"
 #include "ide/icon_themes.h"
 #include "ide/ide_arguments.h"
 #include "ide/main_window.h"
@@ -35,11 +36,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = zepbc::ide::AnswerWithoutWindow(args, std::cout)) return *answered;
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName("zepbc-ide");
-  QApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
-  QApplication::setOrganizationName("zepbc");
-  QApplication::setApplicationDisplayName(QString::fromLatin1(zepbc::ide::kProductName));
-  QApplication::setDesktopFileName("zepbc-ide");
+  zepbc::ide::SetApplicationIdentity();
   zepbc::ide::UseSystemIconThemes();
 
   const std::vector<std::string> rest = ApplicationArguments();

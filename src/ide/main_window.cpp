@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -40,8 +41,16 @@ namespace {
 constexpr int kStatusLinePartWidth = 140;
 constexpr int kStatusHelpPart = 0;
 constexpr int kStatusLinePart = 1;
+// The frame starts 2 pixels from the screen's corner and leaves 30 pixels of its height free.
+constexpr int kFrameInset = 2;
+constexpr int kFrameHeightLeft = 30;
 
 QString AppTitle() { return QString::fromLatin1(kApplicationTitle); }
+
+QString EditRefusedStatus() {
+  return QString("Edit refused: the editor holds at most %1 characters")
+      .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(kEditorTextLimit)));
+}
 
 
 bool ClipboardHasText() {
@@ -55,7 +64,7 @@ bool IsInProgramCharacters(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-// The client window: the source editor fills it; the output window floats above it.
+// The client window: the source editor fills it.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(QWidget* parent) : QWidget(parent) { setObjectName("Client"); }
@@ -85,8 +94,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   editor_ = new SourceEditor(client);
   editor_->setObjectName("Src");
   client->setSourceWindow(editor_);
-  output_ = new OutputWindow(client);
   setCentralWidget(client);
+  output_ = new OutputWindow(this);
+  addDockWidget(Qt::BottomDockWidgetArea, output_);
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
@@ -115,10 +125,18 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     setToolbarButtonEnabled(CommandId::Undo, true);
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+  connect(editor_, &SourceEditor::editRefused, this, [this] {
+    QApplication::beep();
+    setStatusText(kStatusHelpPart, EditRefusedStatus());
+  });
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
-    setGeometry(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30);
+    frameRequested_ = QRect(available.x() + kFrameInset, available.y() + kFrameInset,
+                            available.width() - 2 * kFrameInset, available.height() - kFrameHeightLeft);
+    // The position is the frame's; its size is corrected once the frame's borders are known.
+    move(frameRequested_.topLeft());
+    resize(frameRequested_.size());
   }
   settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   editor_->setFocus();
@@ -174,7 +192,9 @@ void MainWindow::buildMenus() {
   for (const CommandRow& row : CommandTable()) {
     QMenu* popup = menus_[row.menu];
     if (row.separatorBefore) popup->addSeparator();
-    QAction* action = popup->addAction(Latin1(row.text));
+    QString text = Latin1(row.text);
+    if (!row.accelerator.empty() && !text.contains('\t')) text += '\t' + Latin1(row.accelerator);
+    QAction* action = popup->addAction(text);
     action->setObjectName(QString("id%1").arg(static_cast<int>(row.id)));
     action->setData(static_cast<int>(row.id));
     const CommandId id = row.id;
@@ -190,8 +210,10 @@ void MainWindow::buildAccelerators() {
     accelerator->setObjectName(QString("accel%1").arg(static_cast<int>(row.id)));
     accelerator->setShortcut(QKeySequence(Latin1(row.accelerator)));
     accelerator->setShortcutContext(Qt::WindowShortcut);
-    const CommandId id = row.id;
-    connect(accelerator, &QAction::triggered, this, [this, id] { runCommand(id); });
+    // Like its menu item: a key does nothing while the item would be grayed.
+    connect(accelerator, &QAction::triggered, this, [this, &row] {
+      if (menuRuleHolds(row.rule)) runCommand(row.id);
+    });
     addAction(accelerator);
   }
 }
@@ -256,6 +278,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
     case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenListingNamesLines: return output_->namesSourceLines();
   }
   return false;
 }
@@ -283,6 +306,28 @@ void MainWindow::updateStatusLine() {
   const CaretPlace place = editor_->caretPlace();
   setStatusText(kStatusHelpPart, "Ready");
   setStatusText(kStatusLinePart, QString("Line: %1,  Col: %2").arg(place.line).arg(place.column));
+}
+
+// The requested size is the frame's, borders and title bar included, which only the shown
+// window knows; some window systems tell them only when the frame has been moved into place.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  placeFrame();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  placeFrame();
+}
+
+void MainWindow::placeFrame() {
+  if (frameRequested_.isNull() || !isVisible()) return;
+  const QSize borders = frameGeometry().size() - geometry().size();
+  if (borders.isNull()) return;  // not known yet
+  const QRect requested = frameRequested_;
+  frameRequested_ = QRect();  // once: the user places the frame from now on
+  resize(requested.size() - borders);
+  move(requested.topLeft());
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event) {
@@ -429,6 +474,26 @@ void MainWindow::compile() {
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+void MainWindow::goToNextError() {
+  if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();
+}
+
+void MainWindow::goToPreviousError() {
+  if (!output_->selectListedError(ListingStep::Previous)) QApplication::beep();
+}
+
+// From the output window to the editor, from anywhere else to the output window.
+void MainWindow::switchWindow() {
+  if (output_->isAncestorOf(QApplication::focusWidget())) {
+    editor_->setFocus();
+    return;
+  }
+  output_->show();
+  output_->raise();
+  output_->activateWindow();
+  output_->editor()->setFocus();
+}
 void MainWindow::configure(CommandId id) {
   const ConfigureDialogRow* row = FindConfigureDialog(id);
   if (row == nullptr) return;

@@ -85,18 +85,24 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void goToNextError();
+  void goToPreviousError();
+  void switchWindow();
   void configure(CommandId id);
   void about();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();
   void buildAccelerators();
+  void placeFrame();
   bool menuRuleHolds(MenuRule rule) const;
   void onSelectionMoved();
   void updateStatusLine();
@@ -128,6 +134,7 @@ class MainWindow : public QMainWindow {
   FindDialog* findDialog_ = nullptr;  // null while closed
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
+  QRect frameRequested_;  // the frame's place until the first show has placed it
 };
 
 }  // namespace zepbc::ide

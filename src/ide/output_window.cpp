@@ -1,13 +1,6 @@
 #include "ide/output_window.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QSizeGrip>
 #include <QStyle>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,32 +31,21 @@ std::vector<int> ListedSourceLines(std::span<const std::uint8_t> listing) {
   return lines;
 }
 
-OutputWindow::OutputWindow(QWidget* parent) : QFrame(parent) {
-  setObjectName("Output");
-  setWindowTitle("Output Window");
-  setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setLineWidth(2);
-  setAutoFillBackground(true);
+namespace {
 
-  titleBar_ = new QWidget(this);
-  titleBar_->setObjectName("OutputTitle");
-  titleBar_->setAutoFillBackground(true);
-  QPalette titlePalette = titleBar_->palette();
-  titlePalette.setColor(QPalette::Window, titlePalette.color(QPalette::Highlight));
-  titlePalette.setColor(QPalette::WindowText, titlePalette.color(QPalette::HighlightedText));
-  titleBar_->setPalette(titlePalette);
-  auto* caption = new QLabel("Output Window", titleBar_);
-  auto* closeBox = new QToolButton(titleBar_);
-  closeBox->setObjectName("OutputClose");
-  closeBox->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  closeBox->setAutoRaise(true);
-  auto* titleLayout = new QHBoxLayout(titleBar_);
-  titleLayout->setContentsMargins(4, 1, 1, 1);
-  titleLayout->addWidget(caption, 1);
-  titleLayout->addWidget(closeBox);
-  titleBar_->installEventFilter(this);
-  caption->installEventFilter(this);
-  connect(closeBox, &QToolButton::clicked, this, &QWidget::hide);
+// Room beside the text: the editor's frame and a caret's width, so no horizontal scrolling is
+// needed to read a line.
+constexpr int kTextSlack = 8;
+// Where the window floats first, inside the frame's client area, and its height there.
+constexpr QPoint kFloatingOffset{380, 0};
+constexpr int kFloatingHeight = 400;
+
+}  // namespace
+
+OutputWindow::OutputWindow(QWidget* parent) : QDockWidget("Output Window", parent) {
+  setObjectName("Output");
+  setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
+  setAllowedAreas(Qt::BottomDockWidgetArea);
 
   editor_ = new QsciScintilla(this);
   editor_->setObjectName("OutputEditor");
@@ -74,18 +56,21 @@ OutputWindow::OutputWindow(QWidget* parent) : QFrame(parent) {
   editor_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   editor_->setMarginWidth(1, 0);  // a listing needs no symbol margin
   connect(editor_, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int line, int) {
-    if (auto sourceLine = ListedSourceLine(listingLine(line))) emit sourceLineRequested(*sourceLine);
+    if (auto sourceLine = ListedSourceLine(listingLine(line))) {
+      currentEntry_ = line;
+      emit sourceLineRequested(*sourceLine);
+    }
   });
+  setWidget(editor_);
 
-  auto* grip = new QSizeGrip(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(0);
-  layout->addWidget(titleBar_);
-  layout->addWidget(editor_, 1);
-  layout->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
-
-  setGeometry(380, 0, 320, 400);
+  connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (!floating) return;
+    if (const QWidget* frame = parentWidget()) {
+      move(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
+      resize(std::max(width(), widthForListing()), kFloatingHeight);
+    }
+    widenToListing();
+  });
   hide();
 }
 
@@ -95,38 +80,68 @@ void OutputWindow::showListing(std::span<const std::uint8_t> listing) {
                          reinterpret_cast<const char*>(listing.data()));
   editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+  currentEntry_ = -1;
+  widenToListing();
+}
+
+bool OutputWindow::namesSourceLines() const {
+  for (int line = 0; line < editor_->lines(); ++line) {
+    if (ListedSourceLine(listingLine(line))) return true;
+  }
+  return false;
+}
+
+bool OutputWindow::selectListedError(ListingStep step) {
+  const int direction = step == ListingStep::Next ? 1 : -1;
+  const int lines = editor_->lines();
+  int line = currentEntry_ < 0 && step == ListingStep::Previous ? lines : currentEntry_;
+  for (line += direction; line >= 0 && line < lines; line += direction) {
+    if (const std::optional<int> sourceLine = ListedSourceLine(listingLine(line))) {
+      selectEntry(line);
+      emit sourceLineRequested(*sourceLine);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Marks the entry gone to, as a selection of its whole line.
+void OutputWindow::selectEntry(int zeroBasedLine) {
+  currentEntry_ = zeroBasedLine;
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                            static_cast<unsigned long>(zeroBasedLine));
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          static_cast<unsigned long>(zeroBasedLine));
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+  editor_->ensureLineVisible(zeroBasedLine);
 }
 
 QByteArray OutputWindow::listingLine(int zeroBasedLine) const {
   return editor_->text(zeroBasedLine).toLatin1();
 }
 
-// Dragging the caption moves the window inside the client area.
-bool OutputWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton) {
-      dragging_ = true;
-      dragOffset_ = mouse->globalPosition().toPoint() - pos();
-      raise();
-      return true;
-    }
-  } else if (event->type() == QEvent::MouseMove && dragging_) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    QPoint target = mouse->globalPosition().toPoint() - dragOffset_;
-    // Some of the caption always stays inside the client area, so the window can be reached.
-    if (const QWidget* client = parentWidget()) {
-      constexpr int kReachable = 40;
-      target.setX(std::clamp(target.x(), kReachable - width(), client->width() - kReachable));
-      target.setY(std::clamp(target.y(), 0, std::max(0, client->height() - titleBar_->height())));
-    }
-    move(target);
-    return true;
-  } else if (event->type() == QEvent::MouseButtonRelease && dragging_) {
-    dragging_ = false;
-    return true;
+int OutputWindow::widthForListing() const {
+  long widest = 0;
+  for (int line = 0; line < editor_->lines(); ++line) {
+    QByteArray text = listingLine(line);
+    while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+    widest = std::max(widest, editor_->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                     static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT),
+                                                     text.constData()));
   }
-  return QFrame::eventFilter(watched, event);
+  int margins = 0;
+  for (int margin = 0; margin < editor_->margins(); ++margin) margins += editor_->marginWidth(margin);
+  margins += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT) +
+                              editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT));
+  const int scrollBar = editor_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int frames = std::max(width() - editor_->width(), 0) + 2 * editor_->frameWidth();
+  return static_cast<int>(widest) + margins + scrollBar + frames + kTextSlack;
+}
+
+void OutputWindow::widenToListing() {
+  if (!isFloating()) return;
+  const int needed = widthForListing();
+  if (width() < needed) resize(needed, height());
 }
 
 }  // namespace zepbc::ide

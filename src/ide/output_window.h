@@ -1,10 +1,11 @@
 #pragma once
 
-// The floating output window inside the client area: a caption "Output Window" with a close
-// box (which only hides it), a sizing grip, and an editor that shows the error listing.
+// The output window: a caption "Output Window" with a close box (which only hides it) and an
+// editor that shows the error listing. It docks at the bottom of the frame, where it takes
+// the frame's whole width, or floats, at least as wide as the listing's longest line.
 // Double-clicking a listing line asks for the source line it names.
 
-#include <QFrame>
+#include <QDockWidget>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -13,8 +14,6 @@
 #include <span>
 #include <vector>
 
-class QLabel;
-
 namespace zepbc::ide {
 
 // The source line a listing line names ("Line %4d : message"), if any.
@@ -22,7 +21,9 @@ std::optional<int> ListedSourceLine(QByteArrayView listingLine);
 // Every source line the listing names, in listing order.
 std::vector<int> ListedSourceLines(std::span<const std::uint8_t> listing);
 
-class OutputWindow : public QFrame {
+enum class ListingStep { Next, Previous };
+
+class OutputWindow : public QDockWidget {
   Q_OBJECT
 
  public:
@@ -32,18 +33,28 @@ class OutputWindow : public QFrame {
   void showListing(std::span<const std::uint8_t> listing);
   QsciScintilla* editor() const { return editor_; }
   QByteArray listingLine(int zeroBasedLine) const;
+  // The window width that shows every line of the listing whole.
+  int widthForListing() const;
+
+  // Some listing line names a source line.
+  bool namesSourceLines() const;
+  // Selects the next or previous listing line that names a source line, from the one last
+  // selected (by this or a double-click), and asks for that source line; false when there is
+  // none in that direction.
+  bool selectListedError(ListingStep step);
 
  signals:
   void sourceLineRequested(int line);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QWidget* titleBar_ = nullptr;
+  // A floating window narrower than the listing grows to show it; the user's size stays
+  // otherwise.
+  void widenToListing();
+
+  void selectEntry(int zeroBasedLine);
+
   QsciScintilla* editor_ = nullptr;
-  QPoint dragOffset_;
-  bool dragging_ = false;
+  int currentEntry_ = -1;  // the listing line last gone to, -1 before the first
 };
 
 }  // namespace zepbc::ide

@@ -99,19 +99,25 @@ PrintOutcome PrintController::print(const QString& programPath) {
   bool aborted = false;
   AbortDialog abortDialog(documentName, &frame_, aborted);
   abortDialog.show();
-  std::optional<FrameDisabler> disabled(std::in_place, frame_);
+  // The editor prints itself, so it stays enabled (in its normal colours) but takes no edits;
+  // the range is fixed now, before the user can move the selection.
+  const TextRange range = printedRange();
+  std::optional<FrameDisabler> disabled(std::in_place, frame_, &editor_);
+  const bool wasReadOnly = editor_.isReadOnly();
+  editor_.setReadOnly(true);
   QApplication::restoreOverrideCursor();
 
   const int passes = collate ? copies : 1;
   const int copiesPerPage = collate ? 1 : copies;
   bool pageStarted = false;
   for (int pass = 0; pass < passes && !aborted; ++pass) {
-    outcome.pages += printPass(painter, aborted, copiesPerPage, pageStarted);
+    outcome.pages += printPass(painter, range, aborted, copiesPerPage, pageStarted);
   }
 
   if (aborted) printer_->abort();
   painter.end();
   if (aborted && !printer_->outputFileName().isEmpty()) QFile::remove(printer_->outputFileName());
+  editor_.setReadOnly(wasReadOnly);
   disabled.reset();
   abortDialog.hide();
   printer_->setCopyCount(collate ? 1 : copies);
@@ -121,8 +127,17 @@ PrintOutcome PrintController::print(const QString& programPath) {
   return outcome;
 }
 
+// The whole text, or the selection when only the selection is printed.
+PrintController::TextRange PrintController::printedRange() const {
+  if (printer_->printRange() == QPrinter::Selection) {
+    return {editor_.selectionStartPosition(), editor_.selectionEndPosition()};
+  }
+  return {0, editor_.textLength()};
+}
+
 // One pass over the range: every page of the page range, each `copiesPerPage` times.
-int PrintController::printPass(QPainter& painter, bool& aborted, int copiesPerPage, bool& pageStarted) {
+int PrintController::printPass(QPainter& painter, TextRange range, bool& aborted, int copiesPerPage,
+                               bool& pageStarted) {
   QPrinter& printer = *printer_;
   const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
   const int dpiX = printer.logicalDpiX();
@@ -133,12 +148,8 @@ int PrintController::printPass(QPainter& painter, bool& aborted, int copiesPerPa
                    QPoint(paper.width() - TwipsToPixels(margins.right, dpiX) - 1,
                           paper.height() - TwipsToPixels(margins.bottom, dpiY) - 1));
 
-  long position = 0;
-  long end = editor_.textLength();
-  if (printer.printRange() == QPrinter::Selection) {
-    position = editor_.selectionStartPosition();
-    end = editor_.selectionEndPosition();
-  }
+  long position = range.start;
+  const long end = range.end;
   const bool pageRange = printer.printRange() == QPrinter::PageRange;
   const int firstPage = pageRange ? printer.fromPage() : 1;
   const int lastPage = pageRange ? printer.toPage() : kLastPage;

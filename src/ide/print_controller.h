@@ -38,7 +38,12 @@ class PrintController : public QObject {
   bool isRunning() const { return running_; }
 
  private:
-  int printPass(QPainter& painter, bool& aborted, int copiesPerPage, bool& pageStarted);
+  struct TextRange {
+    long start = 0;
+    long end = 0;
+  };
+  TextRange printedRange() const;
+  int printPass(QPainter& painter, TextRange range, bool& aborted, int copiesPerPage, bool& pageStarted);
 
   SourceEditor& editor_;
   UserInteraction& user_;

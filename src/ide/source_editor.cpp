@@ -55,8 +55,40 @@ SourceEditor::SourceEditor(QWidget* parent)
 }
 
 void SourceEditor::refuseOversizedInsert(int modificationType, int length) {
+  if ((modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0 && length > 0) textChanged_ = true;
   if ((modificationType & SC_MOD_INSERTCHECK) == 0) return;
-  if (textLength() + length > kEditorTextLimit) SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
+  if (textLength() + length > kEditorTextLimit) {
+    SendScintilla(SCI_CHANGEINSERTION, uintptr_t{0}, "");
+    insertRefused_ = true;
+  }
+}
+
+template <typename Edit>
+void SourceEditor::runEdit(Edit edit, bool takeBackAsOne) {
+  const bool wasModified = isModified();
+  const long anchor = SendScintilla(SCI_GETANCHOR);
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  insertRefused_ = false;
+  textChanged_ = false;
+  if (takeBackAsOne) SendScintilla(SCI_BEGINUNDOACTION);
+  edit();
+  if (takeBackAsOne) SendScintilla(SCI_ENDUNDOACTION);
+  if (!insertRefused_) return;
+  if (textChanged_ && takeBackAsOne) {
+    SendScintilla(SCI_UNDO);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    textChanged_ = false;
+  }
+  // A refused insertion still tells the editor that the save point was left.
+  if (!wasModified && !textChanged_) markUnmodified();
+  emit editRefused();
+}
+
+long SourceEditor::typedLength(const QKeyEvent& event) const {
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 2;  // CR LF
+  const QString text = event.text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return 0;
+  return text.size();
 }
 
 void SourceEditor::updateLineNumberMargin() {
@@ -164,7 +196,29 @@ bool SourceEditor::clipboardHoldsOwnText() const {
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
   // Any Delete key counts: the keypad's, and with Ctrl or Shift.
   if (event->key() == Qt::Key_Delete) emit deleteKeyPressed();
-  QsciScintilla::keyPressEvent(event);
+  // Typing is checked before the editor sees it, so that its undo steps stay as they are; an
+  // insertion the check does not foresee is still refused by the editor itself.
+  const long selected = selectionEndPosition() - selectionStartPosition();
+  if (!isReadOnly() && textLength() - selected + typedLength(*event) > kEditorTextLimit) {
+    event->accept();
+    emit editRefused();
+    return;
+  }
+  // A paste by key is one step like the menu's; typed characters keep the editor's grouping.
+  runEdit([&] { QsciScintilla::keyPressEvent(event); }, event->matches(QKeySequence::Paste));
+}
+
+void SourceEditor::paste() {
+  runEdit([this] { QsciScintilla::paste(); }, true);
+}
+
+void SourceEditor::dropEvent(QDropEvent* event) {
+  runEdit([&] { QsciScintilla::dropEvent(event); }, true);
+}
+
+// Composed characters: refused by the editor itself, with the modified state kept.
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+  runEdit([&] { QsciScintilla::inputMethodEvent(event); }, false);
 }
 
 }  // namespace zepbc::ide

@@ -66,17 +66,34 @@ class SourceEditor : public QsciScintilla {
   void selectionMoved();
   // The Delete key went down in the editor (before the editor handles it).
   void deleteKeyPressed();
+  // An edit was refused whole because the text would exceed kEditorTextLimit; the text and
+  // its modified state are as before it.
+  void editRefused();
+
+ public slots:
+  // Pastes the clipboard's text, or refuses it whole when it does not fit.
+  void paste() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   // Every cut, copy and drag of this editor: its text, marked as this editor's.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
  private:
   void refuseOversizedInsert(int modificationType, int length);
+  // Runs one user edit. An insertion the limit refuses takes back what the edit did before it
+  // (the selection it replaced) when `takeBackAsOne`, and leaves the modified state alone.
+  template <typename Edit>
+  void runEdit(Edit edit, bool takeBackAsOne);
+  // The characters a typed key would insert in place of the selection.
+  long typedLength(const QKeyEvent& event) const;
   void updateLineNumberMargin();
 
   std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
+  bool insertRefused_ = false;  // during runEdit: the limit refused an insertion
+  bool textChanged_ = false;    // during runEdit: text was inserted or deleted
   QByteArray clipboardMark_;  // unique to this editor, carried by the data it puts out
 };
 

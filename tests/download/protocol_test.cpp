@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_io.h"
@@ -278,6 +279,7 @@ TEST(Retry, AnotherAttemptStartsAgainWithTheHandshakeAndResendsEverything) {
   EXPECT_EQ(CountOf(run.terminal.frames, block), 2);
   EXPECT_EQ(run.ui.Texts(), (std::vector<std::string>{kFrameRefusedText, kComplete}));
   EXPECT_EQ(run.ui.progressOpened, 2);
+  EXPECT_EQ(run.ui.terminalAwaited, 2);  // once the port is open, and again for the retry
 }
 
 TEST(Retry, EveryAttemptTakesTheChecksumModeOfItsOwnHandshake) {
@@ -352,6 +354,7 @@ TEST(Handshake, SilentTerminalIsNotReadyAfterExactlyThreeRequests) {
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"Terminal is not ready!"});
   EXPECT_EQ(run.ui.asked, std::vector<std::string>{kRetryText});
   EXPECT_EQ(run.ui.progressOpened, 0);
+  EXPECT_EQ(run.ui.terminalAwaited, 1);
 }
 
 TEST(Handshake, TerminalAnsweringTheSecondRequestIsInTime) {
@@ -455,6 +458,28 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
   EXPECT_FALSE(run.portLeftOpen);
 }
 
+// A terminal that does not answer can be given up on while its answer is waited for.
+TEST(Cancellation, WorksWhileASilentTerminalIsWaitedFor) {
+  testing::CancelSwitch cancel;
+  DownloadSetup setup;
+  setup.program = MakeObjectProgram(1, 1);
+  setup.script.silentHandshakes = kAlways;
+  BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
+  PosixSerialPort port;
+  std::thread user([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel.cancelled = true;
+  });
+  const DownloadRun run = RunAgainstTerminal(setup, source, &port, &cancel);
+  user.join();
+  EXPECT_EQ(run.result, DownloadResult::kCancelled);
+  EXPECT_EQ(run.ui.terminalAwaited, 1);
+  EXPECT_EQ(run.ui.progressOpened, 0);
+  EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"Download cancelled."});
+  EXPECT_TRUE(run.ui.asked.empty());
+  EXPECT_FALSE(run.portLeftOpen);
+}
+
 TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
   BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const std::vector<std::uint8_t> program = MakeObjectProgram(1, 1);
@@ -472,6 +497,7 @@ TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
     EXPECT_EQ(ui.shown[0].text, "Can't open the COM port!");
     EXPECT_EQ(ui.shown[0].detail, reason);
     EXPECT_TRUE(ui.asked.empty());
+    EXPECT_EQ(ui.terminalAwaited, 0);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QFile>
 #include <QStatusBar>
 
@@ -65,33 +65,53 @@ TEST(ListedSourceLineTest, ReadsTheLineNumberOfAListingEntry) {
   EXPECT_EQ(ListedSourceLine("Line  abc : x"), std::nullopt);
 }
 
+// The close box hides the window; the next listing shows it again where the user left it,
+// docked or floating.
 TEST_F(CompileTest, AClosedOutputWindowComesBackWhereTheUserLeftIt) {
   compileText(kWithErrors);
-  output().setGeometry(40, 30, 300, 200);
-  output().findChild<QWidget*>("OutputClose")->setFocus();
-  QMetaObject::invokeMethod(output().findChild<QObject*>("OutputClose"), "click");
+  EXPECT_EQ(window->dockWidgetArea(&output()), Qt::BottomDockWidgetArea);
+  output().setFloating(true);
+  output().setGeometry(QRect(output().pos() + QPoint(40, 30), output().size()));
+  const QRect left = output().geometry();
+  auto* closeBox = output().findChild<QAbstractButton*>("qt_dockwidget_closebutton");
+  ASSERT_NE(closeBox, nullptr);
+  closeBox->click();
   EXPECT_FALSE(output().isVisible());
   compileText(kWithErrors);
   EXPECT_TRUE(output().isVisible());
-  EXPECT_EQ(output().geometry(), QRect(40, 30, 300, 200));
+  EXPECT_TRUE(output().isFloating());
+  EXPECT_EQ(output().geometry(), left);
 }
 
-TEST_F(CompileTest, DraggingTheCaptionMovesTheWindowButKeepsItReachable) {
-  compileText(kWithErrors);
-  QWidget* caption = output().findChild<QWidget*>("OutputTitle");
-  ASSERT_NE(caption, nullptr);
-  const QPoint start = output().pos();
-  QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
-  QMouseEvent move(QEvent::MouseMove, QPointF(60, 45), caption->mapToGlobal(QPointF(60, 45)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(caption, &move);
-  EXPECT_EQ(output().pos(), start + QPoint(40, 40));
-  QMouseEvent away(QEvent::MouseMove, QPointF(-5000, -5000), caption->mapToGlobal(QPointF(-5000, -5000)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(caption, &away);
-  QTest::mouseRelease(caption, Qt::LeftButton);
-  EXPECT_EQ(output().pos().y(), 0);
-  EXPECT_GT(output().geometry().right(), 0);
+// Docked, the window takes the frame's whole width below the editor; floating, it is still
+// wide enough for the longest line of its listing.
+TEST_F(CompileTest, TheOutputWindowDocksAtTheBottomAndShowsItsLongestLineWhole) {
+  compileText("A = 1\r\nGOSUB NOWHERE\r\n");
+  ASSERT_TRUE(listing().contains("Label does not exist.")) << listing().toStdString();
+  ASSERT_TRUE(output().isVisible());
+  EXPECT_EQ(window->dockWidgetArea(&output()), Qt::BottomDockWidgetArea);
+  EXPECT_FALSE(output().isFloating());
+  EXPECT_EQ(output().width(), window->width());
+  EXPECT_GE(output().y(), editor().mapTo(window.get(), QPoint(0, editor().height())).y());
+  EXPECT_EQ(output().allowedAreas(), Qt::BottomDockWidgetArea);
+
+  output().setFloating(true);
+  settle();
+  ASSERT_TRUE(output().isVisible());
+  EXPECT_TRUE(output().isWindow());
+  QsciScintilla& text = *output().editor();
+  for (int line = 0; line < text.lines(); ++line) {
+    const QByteArray entry = output().listingLine(line).trimmed();
+    const long pixels = text.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                           static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT),
+                                           entry.constData());
+    EXPECT_GT(text.viewport()->width(), pixels) << entry.toStdString();
+  }
+  // Narrowed by the user, it grows again for the next listing that would not fit.
+  output().resize(120, output().height());
+  compileText("A = 1\r\nGOSUB NOWHERE\r\n");
+  EXPECT_GE(output().width(), output().widthForListing());
+  EXPECT_GT(output().width(), 120);
 }
 
 TEST_F(CompileTest, BeyondTheLimitsCompileShowsOnlyTheLimitationReport) {

@@ -2,11 +2,16 @@
 // a chosen object program, the COM Port Properties dialog, progress and Cancel.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
@@ -37,6 +42,21 @@ class DownloadTest : public IdeTest {
     settings::ApplyTargetChoice(settings, target);
     WriteBytes(path("prog.ini"), settings::EncodeSettingsFile(settings));
     return zep;
+  }
+
+  // A menu download of a Birch program to `terminal`; `onPoll` runs every 20 ms meanwhile
+  // (the event loop turns while the terminal is waited for) and may stop its timer.
+  void downloadWhilePolling(TerminalSimulator& terminal, std::uint16_t lineBlocks, std::uint16_t codeBlocks,
+                            const std::function<void(QTimer&)>& onPoll) {
+    user.openNames.push_back(writeProgram(lineBlocks, codeBlocks, settings::kBirch));
+    choosePort(terminal.devicePath());
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] { onPoll(poll); });
+    poll.start();
+    window->runCommand(CommandId::Download);
+    poll.stop();
+    terminal.Stop();
   }
 
   // Answers the COM Port Properties dialog with the simulator's device.
@@ -126,16 +146,10 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
   TerminalScript script;
   script.replyDelay = std::chrono::milliseconds(150);  // a slow terminal
   TerminalSimulator terminal(script);
-  const QString zep = writeProgram(2, 40, settings::kBirch);
-  user.openNames.push_back(zep);
-  choosePort(terminal.devicePath());
 
-  // The event loop runs while the terminal is waited for: this timer sees the progress
-  // window with its bar moving and presses Cancel.
+  // This poll sees the progress window with its bar moving and presses Cancel.
   int sawProgress = -1;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  downloadWhilePolling(terminal, 2, 40, [&](QTimer& poll) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->objectName() != "ProgressDlg" || !top->isVisible()) continue;
       auto* bar = top->findChild<QProgressBar*>("progressBar");
@@ -148,15 +162,135 @@ TEST_F(DownloadTest, CancelInTheProgressWindowStopsTheDownloadWhileItRepaints) {
       poll.stop();
     }
   });
-  poll.start();
-  window->runCommand(CommandId::Download);
-  terminal.Stop();
 
   EXPECT_GT(sawProgress, 0);
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download cancelled."});
   EXPECT_LT(terminal.Record().frames.size(), 1u + 1 + 1 + 3 + 1 + 40);
   EXPECT_EQ(terminal.Record().endMarks, 0);
   EXPECT_FALSE(window->downloadController().isRunning());
+}
+
+// A menu download whose settings file cannot give the settings block says which file it is
+// and why, and stops before the port is asked for: the terminal hears nothing.
+struct UnusableSettingsCase {
+  const char* name;
+  std::function<void(const QString& ini)> make;
+  const char* reason;  // how the message's second line ends
+};
+
+const UnusableSettingsCase kUnusableSettings[] = {
+    {"Missing", [](const QString&) {}, ": no such file"},
+    {"TooShort", [](const QString& ini) { WriteBytes(ini, std::vector<std::uint8_t>(82, 7)); },
+     ": 82 bytes, fewer than a settings file has"},
+    {"ADirectory", [](const QString& ini) { QDir().mkpath(ini); }, ""},
+};
+
+class UnusableSettingsTest : public DownloadTest, public ::testing::WithParamInterface<UnusableSettingsCase> {};
+
+TEST_P(UnusableSettingsTest, MenuDownloadNamesTheFileAndNeverOpensThePort) {
+  TerminalSimulator terminal(TerminalScript{});
+  const QString zep = writeProgram(1, 1, settings::kBirch);
+  const QString ini = path("prog.ini");
+  QFile::remove(ini);
+  GetParam().make(ini);
+  user.openNames.push_back(zep);
+  choosePort(terminal.devicePath());
+  window->runCommand(CommandId::Download);
+  terminal.Stop();
+
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].caption, "Error");
+  const QStringList lines = user.messages[0].text.split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "Can't open the ini file!");
+  EXPECT_TRUE(lines[1].startsWith(ini + ": ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(GetParam().reason)) << lines[1].toStdString();
+  EXPECT_TRUE(user.dialogNames.empty());  // no COM Port Properties
+  EXPECT_EQ(user.dialogs.size(), 1u);
+  EXPECT_EQ(terminal.Record().handshakeRequests, 0);
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableSettingsTest, ::testing::ValuesIn(kUnusableSettings),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// After a compile the block is built from the settings in memory: no settings file is needed.
+TEST_F(DownloadTest, DownloadAfterACompileNeedsNoSettingsFile) {
+  TerminalSimulator terminal(TerminalScript{});
+  const QString zep = writeProgram(1, 1, settings::kBirch);
+  QFile::remove(path("prog.ini"));
+  choosePort(terminal.devicePath());
+  window->downloadController().downloadCompiledProgram(zep, window->projectSettings());
+  terminal.Stop();
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
+}
+
+// The progress window's state as a poll sees it: its text, and whether its bar shows.
+struct ProgressState {
+  QString text;
+  bool barShown = false;
+};
+
+std::optional<ProgressState> VisibleProgressWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "ProgressDlg" || !top->isVisible()) continue;
+    EXPECT_EQ(top->windowTitle(), "Progress");
+    return ProgressState{top->findChild<QLabel*>("progressText")->text(),
+                         top->findChild<QProgressBar*>("progressBar")->isVisible()};
+  }
+  return std::nullopt;
+}
+
+void ClickProgressCancel() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "ProgressDlg" && top->isVisible()) top->findChild<QPushButton*>("id2")->click();
+  }
+}
+
+// A terminal that does not answer: from the moment the port is open the progress window
+// waits for it, and its Cancel ends the download at once, which then says so.
+TEST_F(DownloadTest, ASilentTerminalIsWaitedForInTheProgressWindowWithAWorkingCancel) {
+  TerminalScript script;
+  script.silentHandshakes = download::testing::kAlways;
+  TerminalSimulator terminal(script);
+  std::optional<ProgressState> seen;
+  downloadWhilePolling(terminal, 1, 1, [&](QTimer& poll) {
+    seen = VisibleProgressWindow();
+    if (!seen) return;
+    EXPECT_TRUE(window->isBusy());
+    ClickProgressCancel();
+    poll.stop();
+  });
+
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->text, "Waiting for the terminal...");
+  EXPECT_FALSE(seen->barShown);
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download cancelled."});
+  EXPECT_EQ(user.messages[0].caption, "Download");
+  EXPECT_LE(terminal.Record().handshakeRequests, 1);  // cancelled within the first wait
+  EXPECT_FALSE(VisibleProgressWindow().has_value());
+  EXPECT_FALSE(window->isBusy());
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+}
+
+// Once the handshake is answered the same window downloads, with its bar.
+TEST_F(DownloadTest, TheWaitingWindowTurnsIntoTheProgressBarOnceTheTerminalAnswers) {
+  TerminalScript script;
+  script.silentHandshakes = 1;  // the second request is answered
+  script.replyDelay = std::chrono::milliseconds(100);
+  TerminalSimulator terminal(script);
+  std::vector<QString> texts;
+  downloadWhilePolling(terminal, 1, 8, [&](QTimer&) {
+    const std::optional<ProgressState> state = VisibleProgressWindow();
+    if (state && (texts.empty() || texts.back() != state->text)) texts.push_back(state->text);
+    if (state && state->text == "Downloading...") {
+      EXPECT_TRUE(state->barShown);
+    }
+  });
+
+  EXPECT_EQ(texts, (std::vector<QString>{"Waiting for the terminal...", "Downloading..."}));
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
+  EXPECT_FALSE(VisibleProgressWindow().has_value());
 }
 
 TEST_F(DownloadTest, AFailedAttemptOffersARetry) {

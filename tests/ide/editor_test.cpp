@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+
+#include <functional>
 
 #include "ide/basic_lexer_line.h"
 #include "language/keyword_table.h"
@@ -35,6 +38,73 @@ TEST_F(EditorLimitTest, TypingAndPastingBeyondTheLimitAreRefused) {
   window->runCommand(CommandId::Paste);
   EXPECT_EQ(editor().textLength(), kEditorTextLimit);
 }
+
+// A refused edit changes nothing: not the text, not the selection it would have replaced,
+// not the modified state (so Save and Undo stay off); the status bar says why.
+struct RefusedEditCase {
+  const char* name;
+  int selectedCharacters;  // selected at the start of the text before the edit
+  std::function<void(SourceEditor&, MainWindow&)> edit;
+};
+
+class RefusedEditTest : public IdeTest, public ::testing::WithParamInterface<RefusedEditCase> {};
+
+TEST_P(RefusedEditTest, LeavesTextAndModifiedStateAloneAndSaysWhy) {
+  // Exactly at the limit, short lines as a real program has them.
+  std::vector<std::uint8_t> full(static_cast<std::size_t>(kEditorTextLimit), 'x');
+  for (std::size_t i = 60; i + 1 < full.size(); i += 62) {
+    full[i] = '\r';
+    full[i + 1] = '\n';
+  }
+  ASSERT_TRUE(editor().setProgramBytes(full));
+  editor().SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, static_cast<long>(GetParam().selectedCharacters));
+  settle();
+  int refusals = 0;
+  QObject::connect(&editor(), &SourceEditor::editRefused, [&refusals] { ++refusals; });
+
+  GetParam().edit(editor(), *window);
+  settle();
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(editor().programBytes(), full);
+  EXPECT_EQ(editor().selectionEndPosition() - editor().selectionStartPosition(), GetParam().selectedCharacters);
+  EXPECT_FALSE(editor().isModified());
+  EXPECT_FALSE(window->isModified());
+  EXPECT_FALSE(window->isToolbarButtonEnabled(CommandId::Save));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(CommandId::Undo));
+  window->updateMenu(MenuId::Edit);
+  EXPECT_FALSE(window->menuAction(CommandId::Undo)->isEnabled());
+  EXPECT_EQ(window->statusText(0), "Edit refused: the editor holds at most 1,048,575 characters");
+}
+
+const RefusedEditCase kRefusedEdits[] = {
+    {"TypedCharacter", 0, [](SourceEditor& e, MainWindow&) { QTest::keyClicks(&e, "a"); }},
+    {"ComposedCharacter", 0,
+     [](SourceEditor& e, MainWindow&) {
+       QInputMethodEvent composed;
+       composed.setCommitString("e");
+       QApplication::sendEvent(&e, &composed);
+     }},
+    {"EnterOverOneCharacter", 1, [](SourceEditor& e, MainWindow&) { QTest::keyClick(&e, Qt::Key_Return); }},
+    {"MenuPasteOverASmallerSelection", 2,
+     [](SourceEditor&, MainWindow& w) {
+       QApplication::clipboard()->setText("abc");
+       w.runCommand(CommandId::Paste);
+     }},
+    {"KeyboardPasteOverASmallerSelection", 2,
+     [](SourceEditor& e, MainWindow&) {
+       QApplication::clipboard()->setText("abc");
+       QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+     }},
+    // Two characters on the clipboard, three once the line break is made CR LF.
+    {"PasteThatGrowsByItsLineBreaks", 2,
+     [](SourceEditor&, MainWindow& w) {
+       QApplication::clipboard()->setText("a\n");
+       w.runCommand(CommandId::Paste);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, RefusedEditTest, ::testing::ValuesIn(kRefusedEdits),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EditorLimitTest, AProgramLargerThanTheEditorIsNotOpened) {
   QFile big(path("big.bas"));

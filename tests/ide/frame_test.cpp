@@ -6,11 +6,13 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <set>
 
 #include "ide/app_info.h"
+#include "ide/application_identity.h"
 #include "ide/find_dialog.h"
 #include "support/ide_fixture.h"
 
@@ -24,12 +26,22 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
   std::set<int> ids;
   for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
-  EXPECT_EQ(ids.size(), 25u);
+  EXPECT_EQ(ids.size(), 28u);
   for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
   EXPECT_EQ(ToolbarTable().size(), 10u);
 }
 
 using FrameTest = IdeTest;
+
+// A display name would be appended by the platform to every caption ("Find — ..."); the
+// window system gets each title exactly as it is set.
+TEST(ApplicationIdentityTest, SetsNoDisplayNameForThePlatformToAppend) {
+  SetApplicationIdentity();
+  EXPECT_EQ(QGuiApplication::applicationName(), "zepbc-ide");
+  EXPECT_EQ(QGuiApplication::applicationVersion(), QString::fromLatin1(zepbc::Version()));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "zepbc-ide");
+}
 
 TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
   EXPECT_EQ(window->windowTitle(), kTitle);
@@ -41,6 +53,16 @@ TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {
   for (C id : {C::New, C::Open, C::Print}) EXPECT_TRUE(window->isToolbarButtonEnabled(id));
   EXPECT_EQ(window->statusText(0), "Ready");
   EXPECT_FALSE(window->isModified());
+}
+
+// The frame (title bar and borders included) starts 2 pixels from the screen's corner, 4
+// pixels narrower than the screen and 30 pixels shorter; the client area lies inside it.
+TEST_F(FrameTest, TheFrameItselfIsPlacedWhereTheWindowShouldStart) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(frame, QRect(available.x() + 2, available.y() + 2, available.width() - 4, available.height() - 30));
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_TRUE(frame.contains(window->geometry()));
 }
 
 TEST_F(FrameTest, TypingEnablesSaveUndoFindAndCompileButNotCutAndCopy) {
@@ -306,6 +328,10 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QString::fromStdString("Tamsel BASIC Compiler (Ver " + std::string(zepbc::Version()) + ")")));
+    // The application icon, from the resources linked into the IDE.
+    bool iconShown = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) iconShown = iconShown || !label->pixmap().isNull();
+    EXPECT_TRUE(iconShown);
     return int(QDialog::Accepted);
   });
   window->runCommand(C::About);

@@ -6,7 +6,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTimer>
+
+#include <cmath>
+#include <set>
 
 #include "ide/find_dialog.h"
 #include "ide/print_controller.h"
@@ -21,6 +25,42 @@ int PdfPageCount(const QString& file) {
   if (!pdf.open(QIODevice::ReadOnly)) return -1;
   const QByteArray bytes = pdf.readAll();
   return static_cast<int>(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+// The colours a PDF written by Qt fills its text with, as 0xRRGGBB: every content stream is
+// inflated and the fill colour in force at each text-showing operator is noted.
+std::set<unsigned> PdfTextColours(const QString& file) {
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = pdf.readAll();
+  std::set<unsigned> colours;
+  static const QRegularExpression operators(R"(([0-9.]+) ([0-9.]+) ([0-9.]+) scn|T[jJ]\b)");
+  for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at + 1)) {
+    const qsizetype start = at + 7;
+    const qsizetype end = bytes.indexOf("endstream", start);
+    if (end < 0) break;
+    // qUncompress wants the inflated size ahead of the zlib data; an upper bound will do.
+    const QByteArray sized = QByteArray::fromHex("00100000") + bytes.mid(start, end - start);
+    const QString content = QString::fromLatin1(qUncompress(sized));
+    unsigned fill = 0;
+    for (const QRegularExpressionMatch& match : operators.globalMatch(content)) {
+      if (match.captured(1).isEmpty()) {
+        colours.insert(fill);
+        continue;
+      }
+      fill = 0;
+      for (int channel = 1; channel <= 3; ++channel) {
+        fill = fill << 8 | static_cast<unsigned>(std::lround(match.captured(channel).toDouble() * 255));
+      }
+    }
+  }
+  return colours;
+}
+
+// A Scintilla colour (0xBBGGRR) as 0xRRGGBB.
+unsigned FromScintillaColour(long colour) {
+  const auto bgr = static_cast<unsigned>(colour);
+  return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
 }
 
 class PrintTest : public IdeTest {
@@ -133,20 +173,47 @@ TEST_F(PrintTest, SelectionPrintsOnlyTheSelectedText) {
 }
 
 TEST_F(PrintTest, CancelInTheAbortDialogStopsAndLeavesNoFile) {
+  const QString before = editor().text();
   QTimer::singleShot(0, window.get(), [this] {
     auto* cancel = window->findChild<QPushButton*>("id2");
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->parentWidget()->objectName(), "AbortDlg");
-    EXPECT_FALSE(window->centralWidget()->isEnabled());
     EXPECT_FALSE(window->menuBar()->isEnabled());
+    EXPECT_FALSE(window->findChild<QToolBar*>("id102")->isEnabled());
+    // The editor draws the pages, so it stays enabled, but it takes no edits meanwhile.
+    EXPECT_TRUE(editor().isEnabled());
+    QTest::keyClicks(&editor(), "XYZ");
+    QTest::keyClick(&editor(), Qt::Key_Delete);
     cancel->click();
   });
   const PrintOutcome outcome = print([](QPrinter&) {});
   EXPECT_TRUE(outcome.aborted);
   EXPECT_EQ(outcome.pages, 1);  // the click arrives after the first page
   EXPECT_FALSE(QFile::exists(path("out.pdf")));
-  EXPECT_TRUE(window->centralWidget()->isEnabled());
+  EXPECT_EQ(editor().text(), before);
+  EXPECT_FALSE(editor().isModified());
+  EXPECT_FALSE(editor().isReadOnly());
   EXPECT_TRUE(window->menuBar()->isEnabled());
+  EXPECT_TRUE(window->findChild<QToolBar*>("id102")->isEnabled());
+}
+
+// The pages carry the colours the editor shows (its syntax colours on white), never the pale
+// ones of a disabled editor.
+TEST_F(PrintTest, PagesArePrintedInTheEditorsOwnColours) {
+  setText("REM colours\r\nPRINT \"TEXT\", 12\r\nA = B\r\n");
+  std::set<unsigned> shown;
+  for (int style = 0; style <= QsciScintillaBase::STYLE_LINENUMBER; ++style) {
+    shown.insert(FromScintillaColour(editor().SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)));
+  }
+  const unsigned disabled = editor().palette().color(QPalette::Disabled, QPalette::Text).rgb() & 0xFFFFFF;
+  ASSERT_EQ(shown.count(disabled), 0u);
+
+  ASSERT_TRUE(print([](QPrinter&) {}).printed);
+  const std::set<unsigned> printed = PdfTextColours(path("out.pdf"));
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.count(disabled), 0u);
+  for (unsigned colour : printed) EXPECT_EQ(shown.count(colour), 1u) << std::hex << colour;
+  EXPECT_GE(printed.size(), 3u);  // a comment, a keyword, a string: not all in one colour
 }
 
 // The find dialog is a window of its own and stays usable, but it finds nothing while the

@@ -70,6 +70,7 @@ class RecordingUi final : public DownloadUi {
     answers_.pop_front();
     return answer;
   }
+  void AwaitTerminal() override { ++terminalAwaited; }
   void OpenProgress() override { ++progressOpened; }
   void SetProgress(int percent) override { progress.push_back(percent); }
   void CloseProgress() override { ++progressClosed; }
@@ -83,6 +84,7 @@ class RecordingUi final : public DownloadUi {
   std::vector<ShownNotice> shown;
   std::vector<std::string> asked;
   std::vector<int> progress;
+  int terminalAwaited = 0;
   int progressOpened = 0;
   int progressClosed = 0;
 

@@ -33,6 +33,9 @@ class PortUi final : public DownloadUi {
     report_.Show(port_, notice, detail);
   }
   bool Ask(const Notice&) override { return !(stationMode_ && silent_) && report_.Retry(port_); }
+  // Every port waits for its terminal at once; a station waits for terminals all along, so
+  // the wait is not reported until a whole handshake round went unanswered.
+  void AwaitTerminal() override {}
   void OpenProgress() override { report_.Progress(port_, 0); }
   void SetProgress(int percent) override { report_.Progress(port_, percent); }
   void CloseProgress() override {}

@@ -23,15 +23,15 @@
 #include "cli/monitor_command.h"
 #include "cli/support/command_runner.h"
 #include "download/posix_serial_port.h"
+#include "monitor/support/far_end.h"
 
 namespace zepbc::cli {
 namespace {
 
+using monitor::testing::FarEnd;
 using testing::ScratchFolderTest;
 
-// How long a test waits for the monitor before it gives up: a guard against a hang, far
-// beyond what any run takes.
-constexpr auto kGiveUpAfter = std::chrono::seconds(10);
+using monitor::testing::kGiveUpAfter;
 
 // Output that the monitor's thread writes while the test reads it.
 class SharedText final : public std::streambuf {
@@ -67,50 +67,6 @@ class SharedText final : public std::streambuf {
  private:
   std::mutex mutex_;
   std::string text_;
-};
-
-// The terminal's end of the cable: a pseudo-terminal whose device the monitor opens.
-class FarEnd {
- public:
-  FarEnd() {
-    char name[128] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0) throw std::runtime_error("openpty failed");
-    device_ = name;
-  }
-  FarEnd(const FarEnd&) = delete;
-  FarEnd& operator=(const FarEnd&) = delete;
-  ~FarEnd() {
-    Unplug();
-    ::close(slave_);
-  }
-
-  const std::string& device() const { return device_; }
-  void Send(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-  // What has come from the monitor once `count` bytes have (or the wait gave up).
-  std::string Receive(std::size_t count) {
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + kGiveUpAfter;
-    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
-      pollfd entry{master_, POLLIN, 0};
-      if (::poll(&entry, 1, 50) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
-    }
-    return received;
-  }
-  // The other end goes away, as when an adapter is pulled out.
-  void Unplug() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string device_;
 };
 
 // The typed lines, as a pipe the monitor reads; closed on the writing side once written.

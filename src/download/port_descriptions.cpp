@@ -60,4 +60,18 @@ std::vector<SerialDeviceInfo> DescribeSerialDevices(const fs::path& deviceDirect
   return devices;
 }
 
+std::string PortFieldEntry(const SerialDeviceInfo& device) {
+  std::string entry = device.device.string();
+  if (!device.description.empty()) entry += "  " + device.description;
+  return entry;
+}
+
+std::string DeviceOfPortField(std::string_view text) {
+  text = text.substr(0, text.find("  "));
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first);
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
 }  // namespace zepbc::download

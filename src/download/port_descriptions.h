@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zepbc::download {
@@ -23,5 +24,12 @@ std::string DescribeSerialDevice(const std::filesystem::path& ttyClassDirectory,
 // ListSerialDevices with each device's description.
 std::vector<SerialDeviceInfo> DescribeSerialDevices(const std::filesystem::path& deviceDirectory = "/dev",
                                                     const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
+
+// A port field's entry for `device`: its path, then two blanks and its description when it
+// has one ("/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)").
+std::string PortFieldEntry(const SerialDeviceInfo& device);
+// The device a port field's text names: the text up to an entry's two blanks, trimmed, so
+// that a chosen entry and a typed path or COM number both work.
+std::string DeviceOfPortField(std::string_view text);
 
 }  // namespace zepbc::download

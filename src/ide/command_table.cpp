@@ -76,6 +76,9 @@ constexpr CommandRow kCommands[] = {
     {C::SwitchWindow, M::Compile, false, "Source/&Output Window", "F6",
      "Moves between the source window and the output window", R::Always,
      [](MainWindow& w) { w.switchWindow(); }},
+    {C::SerialMonitor, M::Compile, true, "Serial &Monitor...", "Ctrl+Shift+M",
+     "Shows what a serial port receives and sends it lines", R::Always,
+     [](MainWindow& w) { w.openSerialMonitor(); }},
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},

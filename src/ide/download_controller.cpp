@@ -176,6 +176,8 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
 
   running_ = true;
+  const std::string device = download::DevicePathForPort(portSettings_.device).value_or(portSettings_.device);
+  const bool taken = portHolder_ != nullptr && portHolder_->releasePort(device);
   {
     const FrameDisabler disabled(frame_);
     IdeDownloadUi ui(user_);
@@ -183,6 +185,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
     download::SteadyClock clock;
     download::RunDownload({portSettings_, program.bytes, *block}, {port, ui, clock, ui});
   }
+  if (taken) portHolder_->reclaimPort();
   running_ = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "download/port_settings.h"
@@ -18,6 +19,16 @@ namespace zepbc::ide {
 
 class UserInteraction;
 
+// A window that holds a serial port open (the Serial Monitor): a download to the same device
+// takes the port over instead of finding it busy, and gives it back when it ends.
+class PortHolder {
+ public:
+  virtual ~PortHolder() = default;
+  // True when the holder had `device` and has closed it for the download.
+  virtual bool releasePort(const std::string& device) = 0;
+  virtual void reclaimPort() = 0;
+};
+
 class DownloadController {
  public:
   DownloadController(UserInteraction& user, QWidget& frame);
@@ -28,6 +39,8 @@ class DownloadController {
   void downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings);
 
   bool isRunning() const { return running_; }
+  // The window whose port a download may take over; none by default.
+  void setPortHolder(PortHolder* holder) { portHolder_ = holder; }
   download::DownloadPortSettings& portSettings() { return portSettings_; }
 
  private:
@@ -38,6 +51,7 @@ class DownloadController {
   download::DownloadPortSettings portSettings_;  // for the run only
   QString objectNameBuffer_;                     // where the object file dialog starts
   bool running_ = false;
+  PortHolder* portHolder_ = nullptr;
 };
 
 }  // namespace zepbc::ide

@@ -24,7 +24,9 @@
 #include "ide/compile_controller.h"
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
+#include "ide/com_port_dialog.h"
 #include "ide/download_controller.h"
+#include "ide/serial_monitor_window.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
@@ -474,6 +476,17 @@ void MainWindow::compile() {
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+void MainWindow::openSerialMonitor() {
+  if (serialMonitor_ == nullptr) {
+    serialMonitor_ = new SerialMonitorWindow(user_, this);
+    download_->setPortHolder(serialMonitor_);
+  }
+  if (!serialMonitor_->isConnected()) serialMonitor_->setDevices(SerialDeviceNames());
+  serialMonitor_->show();
+  serialMonitor_->raise();
+  serialMonitor_->activateWindow();
+}
 
 void MainWindow::goToNextError() {
   if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();

@@ -23,6 +23,7 @@ class BasicLexer;
 class CompileController;
 class DocumentController;
 class DownloadController;
+class SerialMonitorWindow;
 class FindDialog;
 class OutputWindow;
 class PrintController;
@@ -64,6 +65,8 @@ class MainWindow : public QMainWindow {
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
   DownloadController& downloadController() const { return *download_; }
+  // The Serial Monitor, or null before it was first opened.
+  SerialMonitorWindow* serialMonitor() const { return serialMonitor_; }
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
@@ -88,6 +91,7 @@ class MainWindow : public QMainWindow {
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
+  void openSerialMonitor();
   void configure(CommandId id);
   void about();
 
@@ -132,6 +136,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<CompileController> compile_;
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
+  SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
   QRect frameRequested_;  // the frame's place until the first show has placed it

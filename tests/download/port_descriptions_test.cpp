@@ -103,5 +103,19 @@ TEST_F(FakeSysfs, ADeviceWithoutSysfsEntryHasNoDescription) {
   EXPECT_EQ(out.str(), (root_ / "dev/ttyUSB3").string() + "\n");
 }
 
+TEST(PortFieldTest, EntriesNameTheDeviceAndATypedFieldIsTakenAsItIs) {
+  EXPECT_EQ(PortFieldEntry({"/dev/ttyUSB0", "FTDI FT232R USB UART (A50285BI)"}),
+            "/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)");
+  EXPECT_EQ(PortFieldEntry({"/dev/ttyS0", ""}), "/dev/ttyS0");
+  const std::pair<std::string_view, std::string_view> kFields[] = {
+      {"/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)", "/dev/ttyUSB0"},
+      {" /dev/ttyS1 ", "/dev/ttyS1"},
+      {"2", "2"},
+      {"", ""},
+      {"   ", ""},
+  };
+  for (const auto& [field, device] : kFields) EXPECT_EQ(DeviceOfPortField(field), device) << field;
+}
+
 }  // namespace
 }  // namespace zepbc::download

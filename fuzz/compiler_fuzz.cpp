@@ -26,8 +26,6 @@ using zepbc::compiler::CompileOutcome;
 using zepbc::compiler::CompileResult;
 using zepbc::language::TargetTerminal;
 
-constexpr TargetTerminal kTargets[] = {TargetTerminal::kAlder, TargetTerminal::kBirch, TargetTerminal::kCedar};
-
 CompileResult Compile(TargetTerminal target, const std::vector<std::uint8_t>& workCopy) {
   zepbc::compiler::CompileSession session(target);
   zepbc::compiler::MemoryWorkCopy source(workCopy);
@@ -66,7 +64,8 @@ void CheckWorkCopy(std::span<const std::uint8_t> text, const std::vector<std::ui
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> raw(data, data + size);
-  for (const TargetTerminal target : kTargets) {
+  for (const zepbc::language::TerminalModel& model : zepbc::language::kTerminalModels) {
+    const TargetTerminal target = model.code;
     const CompileResult result = Compile(target, raw);
     if (!result.objectProgram) continue;
     CheckObjectProgram(*result.objectProgram);

@@ -17,7 +17,7 @@ using zepbc::settings::ProjectSettings;
 
 void CheckRoundTrip(const ProjectSettings& settings) {
   const std::vector<std::uint8_t> image = zepbc::settings::EncodeSettingsFile(settings);
-  const std::size_t expected = settings.targetTerminal == zepbc::settings::kCedar ? 256 : 102;
+  const std::size_t expected = zepbc::language::UsesLongSettingsLayout(settings.targetTerminal) ? 256 : 102;
   if (image.size() != expected) std::abort();
   if (!zepbc::settings::IsSelectableTarget(settings.targetTerminal)) return;
   ProjectSettings again;
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (zepbc::settings::ReadProgramSettings(image, program) == zepbc::settings::ProgramSettingsStatus::kApplied) {
     CheckRoundTrip(program);
   }
-  for (const auto& choice : zepbc::settings::kTargetChoices) {
+  for (const auto& model : zepbc::language::kTerminalModels) {
     ProjectSettings chosen;
-    zepbc::settings::ApplyTargetChoice(chosen, choice.code);
+    zepbc::settings::ApplyTargetChoice(chosen, model.code);
     zepbc::settings::ReadWithChosenTarget(image, chosen);
     CheckRoundTrip(chosen);
   }

@@ -24,6 +24,8 @@ struct CommandIo {
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;  // progress bars are drawn only on a terminal
+  std::istream* in = nullptr;  // standard input, for the commands that read it; none: empty
+  bool inIsTerminal = false;   // `in` is typed at a terminal: read it as it is needed
 };
 
 using CommandArgs = std::span<const std::string_view>;

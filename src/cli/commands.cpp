@@ -9,7 +9,9 @@
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/monitor_command.h"
+#include "cli/new_command.h"
 #include "cli/ports_command.h"
+#include "cli/run_command.h"
 #include "cli/settings_command.h"
 #include "version.h"
 
@@ -47,6 +49,8 @@ constexpr CommandEntry kCommands[] = {
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
     {&kMonitorCommand, RunMonitorCommand},
+    {&kRunCommand, RunRunCommand},
+    {&kNewCommand, RunNew},
 };
 
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }

@@ -243,7 +243,7 @@ std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenChe
       break;
   }
   settings::ProjectSettings programSettings;
-  settings::ApplyTargetChoice(programSettings, settings::kBirch);
+  settings::ApplyTargetChoice(programSettings, language::kDefaultTargetTerminal);
   settings::ApplyOpen(check, programSettings);
   return programSettings;
 }
@@ -265,7 +265,7 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
   const settings::OpenCheck check = settings::CheckOpen(options.file);
   std::optional<settings::ProjectSettings> programSettings = ProgramSettings(check, io);
   if (!programSettings) return kExitUsage;
-  compiler::CompileSession session(static_cast<language::TargetTerminal>(programSettings->targetTerminal));
+  compiler::CompileSession session(programSettings->targetTerminal);
   compiler::MemoryWorkCopy workCopy(compiler::MakeWorkCopy(check.text));
   compiler::MemoryErrorListing listing;
   const compiler::CompileResult result = compiler::RunCompile(session, workCopy, listing);

@@ -10,12 +10,6 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr language::TargetTerminal kTargetsByChoice[] = {
-    language::TargetTerminal::kAlder,
-    language::TargetTerminal::kBirch,
-    language::TargetTerminal::kCedar,
-};
-static_assert(std::size(kTargetsByChoice) == std::size(kTargetChoices));
 
 // The one place where a program's settings file decides its target.
 std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesystem::path& program,
@@ -26,14 +20,14 @@ std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesy
     return std::nullopt;
   }
   if (!found.target) return language::kDefaultTargetTerminal;
-  return static_cast<language::TargetTerminal>(*found.target);
+  return *found.target;
 }
 
 }  // namespace
 
 ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
   ProgramOptions options;
-  if (const auto target = args.Choice(kTargetOption.flag)) options.target = kTargetsByChoice[*target];
+  if (const auto target = args.Choice(kTargetOption.flag)) options.target = language::kTerminalModels[*target].code;
   options.raw = args.Has(kRawOption.flag);
   if (const auto format = args.Choice(kDiagnosticsOption.flag)) options.diagnostics = static_cast<DiagnosticsFormat>(*format);
   options.file = std::filesystem::path(std::string(args.operands().front()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,8 +15,13 @@
 
 namespace zepbc::cli {
 
-// The option rows the commands that compile a program share.
-inline constexpr std::string_view kTargetChoices[] = {"alder", "birch", "cedar"};
+// The option rows the commands that compile a program share. The --target values are the
+// model table's, in its order.
+inline constexpr auto kTargetChoices = [] {
+  std::array<std::string_view, std::size(language::kTerminalModels)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = language::kTerminalModels[i].optionName;
+  return names;
+}();
 
 inline constexpr base::OptionSpec kTargetOption{
     .flag = "--target",

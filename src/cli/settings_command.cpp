@@ -57,7 +57,7 @@ void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings
   for (std::size_t i = 0; i < st::kTransactionFileCount; ++i) {
     const st::TransactionFileSettings file = st::GetTransactionFile(settings, i);
     out << "  " << i + 1 << ": " << FixedLength(file.fixedLength);
-    if (settings.targetTerminal != st::kAlder) out << ", on SD card: " << YesNo(file.onSdCard);
+    if (st::TerminalModelOf(settings.targetTerminal).hasSdCard) out << ", on SD card: " << YesNo(file.onSdCard);
     out << '\n';
   }
 }
@@ -80,13 +80,13 @@ void ShowDbfFile(std::ostream& out, std::size_t number, std::uint8_t recordLengt
 void ShowDbfFiles(std::ostream& out, const st::ProjectSettings& settings) {
   out << "DBF files:\n";
   for (std::size_t i = 0; i < st::kDbfFileCount; ++i) {
-    if (settings.targetTerminal == st::kCedar) {
+    if (st::UsesLongRecords(settings.targetTerminal)) {
       const st::DbfLayout17& r = settings.dbf17[i];
       ShowDbfFile(out, i + 1, r.recordLength, r.indexCount, r.onSdCard & 1, r.keys, true);
     } else {
       const st::DbfLayout8& r = settings.dbf8[i];
       ShowDbfFile(out, i + 1, r.recordLength, r.countAndSd & st::kDbfCountMask, r.countAndSd & st::kDbfSdBit, r.keys,
-                  settings.targetTerminal != st::kAlder);
+                  st::TerminalModelOf(settings.targetTerminal).hasSdCard);
     }
   }
 }
@@ -149,7 +149,8 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   const st::TargetTerminal target = settings.targetTerminal;
   out << "Target terminal: " << st::TargetName(target) << " (" << int(target) << ")\n";
   ShowComPort(out, "Primary COM port", settings.primaryPort, target);
-  if (target != st::kCedar) {
+  const language::TerminalModel& model = st::TerminalModelOf(target);
+  if (model.settingsLayout == language::SettingsLayout::kShort) {
     ShowComPort(out, "Secondary COM port", settings.secondaryPort, target);
     if (settings.barcode.readerType == bc::kReader1DLaser) {
       out << "Master card ID: \"" << settings.masterCardId.Text() << "\"\n";
@@ -160,13 +161,13 @@ void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
   ShowTransactionFiles(out, settings);
   ShowDbfFiles(out, settings);
   ShowBarcode(out, settings.barcode);
-  if (target == st::kCedar) ShowRfid(out, settings.rfid);
+  if (model.hasRfid) ShowRfid(out, settings.rfid);
 }
 
 // How the file was read: the long or short layout, or an older form without a reader type
 // (taken as Birch up to 101 bytes; longer ones name their target in the last byte).
 std::string_view FormName(st::TargetTerminal target, std::size_t size) {
-  if (target == st::kCedar) return "Cedar layout";
+  if (language::UsesLongSettingsLayout(target)) return "Cedar layout";
   if (st::CarriesReaderType(size)) return "Alder/Birch layout";
   if (size < st::kShortLayoutSize) return "older form without a reader type, read as Birch";
   return "older form without a reader type";
@@ -175,12 +176,12 @@ std::string_view FormName(st::TargetTerminal target, std::size_t size) {
 // A reader type other than 1, 2 or 3 stops the reading short; the lines that follow then show
 // defaults where the file was not read, so say so.
 void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
-  const bool cedar = target == st::kCedar;
-  const std::size_t at = cedar ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
-  if (image.size() <= at || (!cedar && !st::CarriesReaderType(image.size()))) return;
+  const bool longLayout = language::UsesLongSettingsLayout(target);
+  const std::size_t at = longLayout ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
+  if (image.size() <= at || (!longLayout && !st::CarriesReaderType(image.size()))) return;
   if (bc::IsKnownReaderType(image[at])) return;
   out << "Reader type " << int(image[at]) << " is not 1, 2 or 3: "
-      << (cedar ? "the reader type, the file-space flag and the barcode bytes are not read"
+      << (longLayout ? "the reader type, the file-space flag and the barcode bytes are not read"
                 : "nothing after the target is read")
       << "; defaults are shown\n";
 }
@@ -211,9 +212,6 @@ int Show(const std::filesystem::path& path, CommandIo& io) {
   return kExitOk;
 }
 
-// The models settings init takes, in the order of kTargetChoices.
-constexpr st::TargetTerminal kTargetsByChoice[] = {st::kAlder, st::kBirch, st::kCedar};
-static_assert(std::size(kTargetsByChoice) == std::size(kTargetChoices));
 constexpr std::string_view kReaderChoices[] = {"1", "2"};
 constexpr bc::ReaderType kReadersByChoice[] = {bc::kReader1DLaser, bc::kReader2D};
 static_assert(std::size(kReadersByChoice) == std::size(kReaderChoices));
@@ -265,10 +263,12 @@ int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
   const std::optional<std::size_t> targetChoice = args.Choice("--target");
   const std::optional<std::size_t> readerChoice = args.Choice("--reader");
-  const st::TargetTerminal target = targetChoice ? kTargetsByChoice[*targetChoice] : st::kBirch;
+  const st::TargetTerminal target =
+      targetChoice ? language::kTerminalModels[*targetChoice].code : language::kDefaultTargetTerminal;
   const bc::ReaderType reader = readerChoice ? kReadersByChoice[*readerChoice] : bc::kReader1DLaser;
-  if (target == st::kAlder && reader != bc::kReader1DLaser) {
-    return ReportUsageError(kSettingsInitCommand, "an Alder terminal has a 1D reader only", io);
+  if (!st::TerminalModelOf(target).has2DReader && reader != bc::kReader1DLaser) {
+    const std::string problem = "an " + std::string(st::TargetName(target)) + " terminal has a 1D reader only";
+    return ReportUsageError(kSettingsInitCommand, problem, io);
   }
   const std::filesystem::path file(std::string(args.operands().front()));
   st::ProjectSettings settings;

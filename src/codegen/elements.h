@@ -23,6 +23,8 @@
 #include <optional>
 #include <string_view>
 
+#include "language/token_codes.h"
+
 namespace zepbc::codegen {
 
 inline constexpr std::uint8_t kTagLineEnd = 0x0A;
@@ -35,11 +37,6 @@ inline constexpr std::uint8_t kTagJumpIfFalse = 'K';
 inline constexpr std::uint8_t kTagCallSub = 'G';
 inline constexpr std::uint8_t kTagCall = 0x40;
 inline constexpr std::uint8_t kTagExtendedCall = 0x7F;
-
-// Built-in codes from 512 up form the extended set and are written with the 0x7F prefix.
-inline constexpr int kFirstExtendedCode = 512;
-
-inline constexpr std::size_t kMaxStringConstantLength = 255;  // the length is one byte
 
 // The four variable types in the order of the header's slot words; their tags.
 enum class VariableKind : int { kInteger = 0, kLong = 1, kReal = 2, kString = 3 };
@@ -68,10 +65,23 @@ constexpr std::optional<OperatorRow> FindOperator(std::uint8_t byte) {
   return std::nullopt;
 }
 
+// A call element: its prefix, the low byte of the built-in's code and its ArgByte, the
+// number of argument values the call takes off the stack.
+struct CallElement {
+  std::uint8_t prefix = 0;
+  std::uint8_t codeByte = 0;
+  std::uint8_t argByte = 0;
+};
+
+constexpr CallElement MakeCallElement(int code, std::uint8_t argByte) {
+  const std::uint8_t prefix = code >= language::token::kFirstExtendedKeyword ? kTagExtendedCall : kTagCall;
+  return {prefix, static_cast<std::uint8_t>(code & 0xFF), argByte};
+}
+
 // The built-in code that a call element names: the extended prefix adds 512; a plain code
 // byte below 128 stands for a code of 256 and above (plain codes lie in 128..365).
 constexpr int CallCodeFromBytes(std::uint8_t prefix, std::uint8_t codeByte) {
-  if (prefix == kTagExtendedCall) return kFirstExtendedCode + codeByte;
+  if (prefix == kTagExtendedCall) return language::token::kFirstExtendedKeyword + codeByte;
   return codeByte >= 128 ? codeByte : codeByte + 256;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codegen/elements.h"
+#include "language/program_limits.h"
 #include "language/token_codes.h"
 
 namespace zepbc::codegen {
@@ -25,8 +26,8 @@ CodeEntry EntryOf(const language::PendingItem& item) { return {item.code, item.v
 
 }  // namespace
 
-Emitter::Emitter(const language::SymbolTables& symbols, TargetModel target) : symbols_(symbols), target_(target) {
-  parkedArgBytes_.reserve(kMaxListEntries);
+Emitter::Emitter(const language::SymbolTables& symbols) : symbols_(symbols) {
+  parkedArgBytes_.reserve(language::kStatementItemLimit);
 }
 
 void Emitter::BeginPass2() {
@@ -36,12 +37,12 @@ void Emitter::BeginPass2() {
   work_ = {};
   tooComplex_ = false;
   begun_ = true;
-  writing_ = true;
+  object_.SetMode(WriterMode::kKeep);
 }
 
 // ---- Gather, conversion and writing of lists ----
 
-bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> countedArgByte) {
+bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> argByte) {
   if (items.Count() == 0) return true;  // only the sentinel: statement level
 
   work_.count = 0;
@@ -64,7 +65,7 @@ bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std
   }
 
   front.link = ++linkCounter_;
-  if (countedArgByte) parkedArgBytes_.emplace_back(front.link, *countedArgByte);
+  if (argByte) parkedArgBytes_.emplace_back(front.link, *argByte);
   if (!converter_.Convert(work_.used(), deferred_, front.link)) tooComplex_ = true;
   if (work_.overflowed || deferred_.overflowed) tooComplex_ = true;
   return false;
@@ -76,7 +77,7 @@ void Emitter::ForgetParkedRuns() {
   parkedArgBytes_.clear();
 }
 
-std::optional<std::uint8_t> Emitter::CountedArgByteOf(int link) const {
+std::optional<std::uint8_t> Emitter::ParkedArgByteOf(int link) const {
   for (const auto& [parkedLink, argByte] : parkedArgBytes_) {
     if (parkedLink == link) return argByte;
   }
@@ -97,7 +98,7 @@ void Emitter::WriteDeferredRun(int key) {
 void Emitter::WriteEntry(CodeEntry& entry) {
   if (entry.link != 0) {
     WriteDeferredRun(entry.link);
-    WriteCallElement(entry.code, CountedArgByteOf(entry.link));
+    if (const std::optional<std::uint8_t> argByte = ParkedArgByteOf(entry.link)) WriteCallElement(entry.code, *argByte);
     if (language::IsArray(entry.code)) WriteOperand(entry.code, entry.value);
   } else if (entry.code > 0 && entry.code < 128) {
     WriteOperator(entry.code);
@@ -110,7 +111,7 @@ void Emitter::WriteEntry(CodeEntry& entry) {
 // ---- Element writers ----
 
 void Emitter::WriteOperator(int code) {
-  if (writing_) object_.WriteByte(static_cast<std::uint8_t>(code));
+  object_.WriteByte(static_cast<std::uint8_t>(code));
 }
 
 void Emitter::WriteVarRef(VariableType type, int index) {
@@ -131,7 +132,6 @@ void Emitter::WriteArrayRef(VariableType type, int index) {
 }
 
 void Emitter::WriteOperand(int code, int value) {
-  if (!writing_) return;
   switch (code) {
     case token::kIntegerVariable:
     case token::kLongVariable:
@@ -158,7 +158,7 @@ void Emitter::WriteOperand(int code, int value) {
     case token::kStringConstant: {
       // The lexer refuses longer constants; the length byte must agree with the text.
       const std::string_view text = symbols_.StringConstant(value);
-      object_.WriteStringConstant(text.substr(0, kMaxStringConstantLength));
+      object_.WriteStringConstant(text.substr(0, language::kStringConstantLengthLimit));
       return;
     }
     default:
@@ -167,84 +167,74 @@ void Emitter::WriteOperand(int code, int value) {
 }
 
 bool Emitter::StringElement(std::string_view text) {
-  if (!writing_) return false;
-  object_.WriteStringConstant(text.substr(0, kMaxStringConstantLength));
-  return true;
+  object_.WriteStringConstant(text.substr(0, language::kStringConstantLengthLimit));
+  return writing();
 }
 
-void Emitter::WriteCallElement(int code, std::optional<std::uint8_t> countedArgByte) {
-  const std::optional<CallElement> call = ResolveCallElement(code, target_, countedArgByte);
-  if (!call) return;
-  if (writing_) object_.WriteCall(call->prefix, call->codeByte, call->argByte);
+void Emitter::WriteCallElement(int code, std::uint8_t argByte) {
+  const CallElement call = MakeCallElement(code, argByte);
+  object_.WriteCall(call.prefix, call.codeByte, call.argByte);
 }
 
-bool Emitter::StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> countedArgByte) {
-  if (!Flush(items, code, countedArgByte)) return false;
-  WriteCallElement(code, countedArgByte);
-  return writing_;
+bool Emitter::StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> argByte) {
+  if (!Flush(items, code, argByte)) return false;
+  if (argByte) WriteCallElement(code, *argByte);
+  return writing();
 }
 
 // ---- Structure operations ----
 
 bool Emitter::LineEnd(int parsingLine, int lineNumber) {
   ForgetParkedRuns();
-  if (!writing_) return false;
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::Assignment(language::PendingItemList& items) {
-  Flush(items, token::kAssignment, std::nullopt);
-  return writing_;
+  Flush(items, token::kAssignment, kNoCall);
+  return writing();
 }
 
 bool Emitter::IfCondition(language::PendingItemList& items, int falseTarget) {
-  Flush(items, token::kIf, std::nullopt);
-  if (!writing_) return false;
+  Flush(items, token::kIf, kNoCall);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::ElseIf(language::PendingItemList& items, int branchEndTarget, int parsingLine, int lineNumber,
                      int falseTarget) {
-  if (writing_) {
-    object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(branchEndTarget));
-    object_.WriteLineEnd(parsingLine, lineNumber);
-  }
-  Flush(items, token::kElseIf, std::nullopt);
-  if (!writing_) return false;
+  object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(branchEndTarget));
+  object_.WriteLineEnd(parsingLine, lineNumber);
+  Flush(items, token::kElseIf, kNoCall);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(falseTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Else(int branchEndTarget) { return Jump(branchEndTarget); }
 
 bool Emitter::SingleLineElse(int pastElseTarget, int parsingLine, int lineNumber) {
-  if (!Jump(pastElseTarget)) return false;
+  Jump(pastElseTarget);
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::ForStart(language::PendingItemList& items, int loopVariable, int parsingLine, int lineNumber) {
-  if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
-  Flush(items, token::kFor, std::nullopt);
-  if (!writing_) return false;
+  WriteVarRef(VariableType::kInteger, loopVariable);
+  Flush(items, token::kFor, kNoCall);
   object_.WriteByte(kAssignmentStoreByte);
   object_.WriteLineEnd(parsingLine, lineNumber);
-  return true;
+  return writing();
 }
 
 bool Emitter::ForTest(language::PendingItemList& items, int loopVariable, char sign, int exitTarget) {
-  if (writing_) WriteVarRef(VariableType::kInteger, loopVariable);
-  Flush(items, token::kTo, std::nullopt);
-  if (!writing_) return false;
+  WriteVarRef(VariableType::kInteger, loopVariable);
+  Flush(items, token::kTo, kNoCall);
   object_.WriteByte(sign == '-' ? kGreaterEqualByte : kLessEqualByte);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Next(int loopVariable, ForStep step, char sign, int testLine) {
-  if (!writing_) return false;
   WriteVarRef(VariableType::kInteger, loopVariable);
   WriteVarRef(VariableType::kInteger, loopVariable);
   if (step.isVariable) {
@@ -255,34 +245,30 @@ bool Emitter::Next(int loopVariable, ForStep step, char sign, int testLine) {
   object_.WriteByte(sign == '-' ? '-' : '+');
   object_.WriteByte(kAssignmentStoreByte);
   object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(testLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::While(language::PendingItemList& items, int exitTarget) {
-  Flush(items, token::kWhile, std::nullopt);
-  if (!writing_) return false;
+  Flush(items, token::kWhile, kNoCall);
   object_.WriteTagU16(kTagJumpIfFalse, static_cast<std::uint16_t>(exitTarget));
-  return true;
+  return writing();
 }
 
 bool Emitter::Jump(int targetLine) {
-  if (!writing_) return false;
   object_.WriteTagU16(kTagJump, static_cast<std::uint16_t>(targetLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::CallSub(int targetLine) {
-  if (!writing_) return false;
   object_.WriteTagU16(kTagCallSub, static_cast<std::uint16_t>(targetLine));
-  return true;
+  return writing();
 }
 
 bool Emitter::Return(std::optional<int> labelLine) {
-  if (!writing_) return false;
   if (labelLine) object_.WriteTagU16(kTagIntConst, static_cast<std::uint16_t>(*labelLine));
   const CallElement call = MakeCallElement(kReturnCall, labelLine ? 1 : 0);
   object_.WriteCall(call.prefix, call.codeByte, call.argByte);
-  return true;
+  return writing();
 }
 
 // ---- End of the program ----
@@ -305,7 +291,7 @@ SlotCounts Emitter::ComputeSlotCounts() const {
 
 std::optional<std::vector<std::uint8_t>> Emitter::Finish(int lastParsingLine) {
   if (!begun_) return std::nullopt;
-  writing_ = false;
+  object_.SetMode(WriterMode::kDiscard);
   return object_.Build(ComputeSlotCounts(), lastParsingLine);
 }
 

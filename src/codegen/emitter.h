@@ -9,7 +9,9 @@
 //
 // The emitter never decides a jump target: the parser passes the parsing line each jump goes
 // to (read from its jump-target table), and the line records say where every parsing line
-// starts. Operands (slots, array bounds, string texts) come from the symbol tables.
+// starts. Nor does it decide an ArgByte: the handler that compiled a call passes the number
+// of arguments it gave, by the call form of its catalogue row. Operands (slots, array
+// bounds, string texts) come from the symbol tables.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/call_rules.h"
+#include "codegen/elements.h"
 #include "codegen/object_file.h"
 #include "codegen/postfix.h"
 #include "language/pending_items.h"
@@ -32,28 +34,28 @@ struct ForStep {
   int value = 1;  // the constant, or the index of the integer variable
 };
 
+// The ArgByte of a run that is no call.
+inline constexpr std::optional<std::uint8_t> kNoCall = std::nullopt;
+
 class Emitter {
  public:
-  Emitter(const language::SymbolTables& symbols, TargetModel target);
+  explicit Emitter(const language::SymbolTables& symbols);
 
   // Starts pass 2: from here on the operations write (into memory).
   void BeginPass2();
-  // True while pass 2 writes (begun and not yet finished).
-  bool writing() const { return writing_; }
+  // True while pass 2 writes (begun and not yet finished). The object writer discards
+  // everything else: the one place that decides whether anything is written.
+  bool writing() const { return object_.keeps(); }
 
   // Gathers the trailing run of items owned by `code` and writes it followed by the call
-  // element of `code` (top level: returns true in pass 2) or parks it for the enclosing
-  // expression (nested: false). `countedArgByte` is the argument count for the built-ins
-  // whose ArgByte their handler counts; it stays with the parked run.
-  bool StatementFlush(language::PendingItemList& items, int code,
-                      std::optional<std::uint8_t> countedArgByte = std::nullopt);
-  // Writes the call element of `code` by its ArgByte rule; `countedArgByte` is what its
-  // handler counted (ON ... GOSUB/GOTO: 1 + the number of labels). Each call carries its
-  // own count, so a nested call never changes the ArgByte of the call around it. Codes
-  // without a rule write nothing.
-  void WriteCallElement(int code, std::optional<std::uint8_t> countedArgByte = std::nullopt);
+  // element of `code` with `argByte` (top level: returns true in pass 2) or parks it, with
+  // its ArgByte, for the enclosing expression (nested: false). kNoCall: the run is no call
+  // (an array's subscripts), and nothing follows it.
+  bool StatementFlush(language::PendingItemList& items, int code, std::optional<std::uint8_t> argByte);
+  // Writes the call element of `code` with `argByte`.
+  void WriteCallElement(int code, std::uint8_t argByte);
 
-  // Structure operations. Each returns false and writes nothing unless writing().
+  // Structure operations. Each returns writing(): in pass 1 the writer discards what they write.
   // A line end also forgets the parked runs of the line, in both passes.
   bool LineEnd(int parsingLine, int lineNumber);                                    // 454
   bool Assignment(language::PendingItemList& items);                                // 401
@@ -92,7 +94,7 @@ class Emitter {
  private:
   // Gather, conversion and (top level) writing of the run of `key`. Returns true when the
   // run was top level, false when it was parked under a new link.
-  bool Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> countedArgByte);
+  bool Flush(language::PendingItemList& items, int key, std::optional<std::uint8_t> argByte);
   void WriteList(std::span<CodeEntry> entries);
   void WriteDeferredRun(int key);
   void WriteEntry(CodeEntry& entry);
@@ -101,20 +103,18 @@ class Emitter {
   void WriteVarRef(language::VariableType type, int index);
   void WriteOperator(int code);
   void ForgetParkedRuns();
-  std::optional<std::uint8_t> CountedArgByteOf(int link) const;
+  std::optional<std::uint8_t> ParkedArgByteOf(int link) const;
   SlotCounts ComputeSlotCounts() const;
 
   const language::SymbolTables& symbols_;
-  TargetModel target_;
-  bool writing_ = false;
   bool begun_ = false;
   bool tooComplex_ = false;
-  ObjectFileWriter object_;
+  ObjectFileWriter object_{WriterMode::kDiscard};
   PostfixConverter converter_;
   EntryList work_;
   EntryList output_;
   EntryList deferred_;
-  // The counted ArgBytes of the runs parked in `deferred_`, by link number.
+  // The ArgBytes of the calls parked in `deferred_`, by link number (subscripts have none).
   std::vector<std::pair<int, std::uint8_t>> parkedArgBytes_;
   int linkCounter_ = 0;  // only grows: a link number is never reused
 };

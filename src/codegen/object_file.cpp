@@ -12,13 +12,18 @@ void ObjectFileWriter::Clear() {
   records_.fill(LineRecord{});
 }
 
-void ObjectFileWriter::WriteByte(std::uint8_t byte) { code_.push_back(byte); }
+void ObjectFileWriter::Append(std::span<const std::uint8_t> bytes) {
+  if (mode_ == WriterMode::kDiscard) return;
+  code_.insert(code_.end(), bytes.begin(), bytes.end());
+}
 
-void ObjectFileWriter::WriteU8(std::uint8_t value) { code_.push_back(value); }
+void ObjectFileWriter::WriteByte(std::uint8_t byte) { Append({&byte, 1}); }
+
+void ObjectFileWriter::WriteU8(std::uint8_t value) { Append({&value, 1}); }
 
 void ObjectFileWriter::WriteU16(std::uint16_t value) {
-  code_.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  code_.push_back(static_cast<std::uint8_t>(value >> 8));
+  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+  Append(bytes);
 }
 
 void ObjectFileWriter::WriteTagU16(std::uint8_t tag, std::uint16_t value) {
@@ -35,7 +40,7 @@ void ObjectFileWriter::WriteTagU32(std::uint8_t tag, std::uint32_t value) {
 void ObjectFileWriter::WriteStringConstant(std::string_view text) {
   WriteByte(kTagStrConst);
   WriteByte(static_cast<std::uint8_t>(text.size()));
-  code_.insert(code_.end(), text.begin(), text.end());
+  Append({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void ObjectFileWriter::WriteCall(std::uint8_t prefix, std::uint8_t codeByte, std::uint8_t argByte) {
@@ -46,6 +51,7 @@ void ObjectFileWriter::WriteCall(std::uint8_t prefix, std::uint8_t codeByte, std
 
 void ObjectFileWriter::WriteLineEnd(int parsingLine, int lineNumber) {
   WriteByte(kTagLineEnd);
+  if (mode_ == WriterMode::kDiscard) return;  // the line records are kept with the code
   if (parsingLine >= 0 && parsingLine < kLineRecordCount) {
     records_[static_cast<std::size_t>(parsingLine)].line = lineNumber;
   }

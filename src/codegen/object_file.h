@@ -22,8 +22,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "language/program_limits.h"
 
 namespace zepbc::codegen {
 
@@ -37,10 +40,12 @@ inline constexpr std::size_t kSlotWordsOffset = 0;
 inline constexpr std::size_t kLineBlocksOffset = 8;
 inline constexpr std::size_t kLineStartTableOffset = 10;
 
-// A program holds at most 1000 parsing lines (the compiler's limit); its tables then reach
-// entry 1024 (63 blocks of 16, the source table padded to 64), so the records cover 0..1024.
-inline constexpr int kMaxParsingLines = 1000;
+// A program holds at most language::kParsingLineLimit (1000) parsing lines; its tables then
+// reach entry 1024 (63 blocks of 16, the source table padded to 64), so the records cover 0..1024.
 inline constexpr int kLineRecordCount = 1025;
+static_assert((language::kParsingLineLimit + 2 * kLinesPerBlock - 1) / (2 * kLinesPerBlock) * (2 * kLinesPerBlock) <
+                  kLineRecordCount,
+              "the line records must reach the last entry of the largest program's tables");
 
 // Sizes of the header regions that follow from the last parsing line L.
 struct HeaderLayout {
@@ -89,9 +94,17 @@ struct LineRecord {
 
 // The code area under construction and its line records. Every element goes through one of
 // the writers below, which append to memory; Build() lays out the finished file.
+// What a writer does with the elements it is given. Pass 1 compiles every statement as
+// pass 2 does (so both find the same errors) but keeps nothing.
+enum class WriterMode : bool { kDiscard, kKeep };
+
 class ObjectFileWriter {
  public:
+  explicit ObjectFileWriter(WriterMode mode = WriterMode::kKeep) : mode_(mode) {}
+
   void Clear();
+  void SetMode(WriterMode mode) { mode_ = mode; }
+  bool keeps() const { return mode_ == WriterMode::kKeep; }
 
   void WriteByte(std::uint8_t byte);
   void WriteTagU16(std::uint8_t tag, std::uint16_t value);
@@ -113,6 +126,10 @@ class ObjectFileWriter {
   std::vector<std::uint8_t> Build(const SlotCounts& slots, int lastParsingLine) const;
 
  private:
+  // Every code byte passes here: the one place that discards.
+  void Append(std::span<const std::uint8_t> bytes);
+
+  WriterMode mode_;
   std::vector<std::uint8_t> code_;
   std::array<LineRecord, kLineRecordCount> records_{};
 };

@@ -50,6 +50,8 @@ constexpr CallNameRow kCompoundCalls[] = {
     {353, "ON TOUCHSCREEN"},   {354, "OFF TOUCHSCREEN"},
 };
 
+}  // namespace
+
 std::string CallName(int code) {
   for (const CallNameRow& row : kCompoundCalls) {
     if (row.code == code) return row.name;
@@ -57,6 +59,8 @@ std::string CallName(int code) {
   const std::string_view name = language::KeywordName(code);
   return name.empty() ? "?" : std::string(name);
 }
+
+namespace {
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";

@@ -14,4 +14,8 @@ std::string FormatObjectProgram(const ObjectProgram& program);
 // One element, e.g. "IntConst 5", "Call PRINT (143) args 1", "Operator <=".
 std::string DescribeElement(const DecodedElement& element);
 
+// The name of a call code: its keyword, or the form for codes that have none of their own
+// ("DATE =", "ON READER", "ON ... GOTO"); "?" for a code no built-in has.
+std::string CallName(int code);
+
 }  // namespace zepbc::codegen

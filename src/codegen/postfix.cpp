@@ -43,7 +43,7 @@ int StackedPrecedence(int code) {
 }
 
 void EntryList::Append(const CodeEntry& entry) {
-  if (count >= kMaxListEntries) {
+  if (count >= kStatementItemLimit) {
     overflowed = true;
     return;
   }
@@ -74,10 +74,10 @@ bool PostfixConverter::Convert(std::span<const CodeEntry> work, EntryList& out, 
       out.Append({item.code, item.value, item.link, key});
     } else if (const int precedence = ArrivingPrecedence(item.code); precedence != 0) {
       while (top_ > 0 && StackedPrecedence(stack_[static_cast<std::size_t>(top_)]) <= precedence) Pop(out, key);
-      if (top_ == kMaxPendingOperators) return false;
+      if (top_ == kPendingOperatorLimit) return false;
       stack_[static_cast<std::size_t>(++top_)] = item.code;
     } else if (item.code == kOpenParenthesis) {
-      if (top_ == kMaxPendingOperators) return false;
+      if (top_ == kPendingOperatorLimit) return false;
       stack_[static_cast<std::size_t>(++top_)] = item.code;
     } else if (item.code == kCloseParenthesis) {
       while (top_ > 0 && stack_[static_cast<std::size_t>(top_)] != kOpenParenthesis) Pop(out, key);

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <span>
 
+#include "language/program_limits.h"
+
 namespace zepbc::codegen {
 
-// The lists of one statement hold 127 entries, like the parser's item list they come from.
-inline constexpr int kMaxListEntries = 127;
-// Operators waiting for their right operand; deeper nesting is a statement too complex.
-inline constexpr int kMaxPendingOperators = 19;
+// The lists of one statement hold as many entries as the parser's item list they come from;
+// operators waiting for their right operand are limited too (deeper nesting is a statement
+// too complex).
+using language::kPendingOperatorLimit;
+using language::kStatementItemLimit;
 
 // One entry of the work, output or deferred list.
 struct CodeEntry {
@@ -32,7 +35,7 @@ int StackedPrecedence(int code);
 
 // A list with a fixed capacity that remembers when something did not fit.
 struct EntryList {
-  std::array<CodeEntry, kMaxListEntries + 1> entries{};  // entry 0 unused
+  std::array<CodeEntry, kStatementItemLimit + 1> entries{};  // entry 0 unused
   int count = 0;
   bool overflowed = false;
 
@@ -50,7 +53,7 @@ class PostfixConverter {
   void Pop(EntryList& out, int key);
   void PopAll(EntryList& out, int key);
 
-  std::array<int, kMaxPendingOperators + 1> stack_{};  // slot 0 is the bottom, never popped
+  std::array<int, kPendingOperatorLimit + 1> stack_{};  // slot 0 is the bottom, never popped
   int top_ = 0;
 };
 

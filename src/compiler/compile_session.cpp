@@ -10,7 +10,7 @@ using language::CompilePass;
 using language::TokenCode;
 
 CompileSession::CompileSession(language::TargetTerminal target)
-    : lexer_(state_, tables_, reader_, *this), parser_(*this), emitter_(tables_, target) {
+    : lexer_(state_, tables_, reader_, *this), parser_(*this), emitter_(tables_) {
   state_.target = target;
 }
 
@@ -70,8 +70,8 @@ void CompileSession::ReportPass2Error(std::string_view message) {
   Record(LineError(state_.lineNumber, lexer_.TokenColumns(), message));
 }
 
-bool CompileSession::StatementFlush(TokenCode code, std::optional<std::uint8_t> countedArgByte) {
-  const bool topLevel = emitter_.StatementFlush(items_, code, countedArgByte);
+bool CompileSession::StatementFlush(TokenCode code, std::optional<std::uint8_t> argByte) {
+  const bool topLevel = emitter_.StatementFlush(items_, code, argByte);
   CheckEmitterCapacity();
   return topLevel;
 }
@@ -194,7 +194,7 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
 
   // The final STOP stands on a parsing line of its own, after the last line's items.
   items_.Clear();
-  StatementFlush(token::kStop);
+  StatementFlush(token::kStop, 0);
   if (pass == CompilePass::kPass2) objectProgram_ = emitter_.Finish(state_.parsingLine);
 
   if (pass == CompilePass::kPass1) AppendOpenStructures();

@@ -73,10 +73,10 @@ class CompileSession final : private LexerDiagnostics {
   // Label errors only pass 2 can see: written, but the statement goes on.
   void ReportPass2Error(std::string_view message) override;
 
-  // Asks the emitter to flush the items of `code`; reports "Statement too complex." when
-  // the emitter's lists overflowed.
-  bool StatementFlush(language::TokenCode code,
-                      std::optional<std::uint8_t> countedArgByte = std::nullopt);
+  // Asks the emitter to flush the items of `code`, a call with `argByte` (the number of
+  // arguments the call gave) or codegen::kNoCall; reports "Statement too complex." when the
+  // emitter's lists overflowed.
+  bool StatementFlush(language::TokenCode code, std::optional<std::uint8_t> argByte);
   // Reports "Statement too complex." when the last structure operation overflowed.
   void CheckEmitterCapacity();
 

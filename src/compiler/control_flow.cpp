@@ -99,6 +99,8 @@ void CompileSingleLineElse(CompileSession& session) {
 
 }  // namespace
 
+// IF condition THEN <line end>                       (block form, closed by END IF)
+// IF condition THEN statement [ELSE statement]       (single-line form)
 void CompileIf(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -135,6 +137,7 @@ void CompileIf(CompileSession& session) {
   structures.ifs.Close();
 }
 
+// ELSE | ELSE IF condition THEN
 void CompileElse(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.ifs.Depth() < 1) {
@@ -174,6 +177,7 @@ void CompileElse(CompileSession& session) {
 
 namespace {
 
+// END IF
 void CompileEndIf(CompileSession& session) {
   StructureState& structures = Structures(session);
   const std::int32_t endLine = ParsingLine(session);
@@ -197,6 +201,7 @@ void CompileEndIf(CompileSession& session) {
   if (!closed) session.ReportError(message::kUnexpectedEndIf);
 }
 
+// END SUB
 void CompileEndSub(CompileSession& session) {
   StructureState& structures = Structures(session);
   session.emitter().Return(std::nullopt);
@@ -207,6 +212,7 @@ void CompileEndSub(CompileSession& session) {
 
 }  // namespace
 
+// END [IF | SUB]
 void CompileEnd(CompileSession& session, Dispatcher dispatcher) {
   session.Advance();
   // A plain END writes nothing: the program stops at its end with the final STOP. After
@@ -227,6 +233,7 @@ namespace {
 
 // Reads the STEP clause's items: one integer constant or variable, optionally after a unary
 // minus. Returns false when the step is anything else.
+// step = ["-"] (integer-constant | integer-variable)
 bool ReadStep(CompileSession& session, ForRecord& record) {
   const language::PendingItemList& items = session.items();
   int first = 1;
@@ -255,6 +262,7 @@ bool ReadStep(CompileSession& session, ForRecord& record) {
 
 }  // namespace
 
+// FOR integer-variable "=" numeric TO numeric [STEP step]
 void CompileFor(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -297,6 +305,7 @@ void CompileFor(CompileSession& session) {
   session.items().Clear();  // the step's items are inspected, never flushed
 }
 
+// NEXT [integer-variable]
 void CompileNext(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.fors.Depth() < 1) {
@@ -324,6 +333,7 @@ void CompileNext(CompileSession& session) {
   CloseLoop(session, token::kFor);
 }
 
+// WHILE condition
 void CompileWhile(CompileSession& session) {
   NestingScope nesting(session);
   StructureState& structures = Structures(session);
@@ -344,6 +354,7 @@ void CompileWhile(CompileSession& session) {
   session.CheckEmitterCapacity();
 }
 
+// WEND
 void CompileWend(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.whiles.Depth() < 1) {
@@ -362,6 +373,7 @@ void CompileWend(CompileSession& session) {
   session.Advance();
 }
 
+// EXIT
 void CompileExit(CompileSession& session) {
   StructureState& structures = Structures(session);
   if (structures.openLoops.empty()) {
@@ -380,18 +392,21 @@ void CompileExit(CompileSession& session) {
   session.Advance();
 }
 
+// GOTO label
 void CompileGoto(CompileSession& session) {
   if (!session.parser().AdvanceExpect(token::kLabel, 0)) return;
   session.emitter().Jump(session.value());
   session.Advance();
 }
 
+// GOSUB label
 void CompileGosub(CompileSession& session) {
   if (!session.parser().AdvanceExpect(token::kLabel, 0)) return;
   session.emitter().CallSub(session.value());
   session.Advance();
 }
 
+// RETURN [label]
 void CompileReturn(CompileSession& session) {
   StructureState& structures = Structures(session);
   session.Advance();
@@ -405,6 +420,7 @@ void CompileReturn(CompileSession& session) {
   session.emitter().Return(std::nullopt);
 }
 
+// SUB name ["(" ")"]
 void CompileSub(CompileSession& session) {
   StructureState& structures = Structures(session);
   structures.subs.Open(SourceLine(session));
@@ -422,6 +438,7 @@ void CompileSub(CompileSession& session) {
   }
 }
 
+// label-definition = name ":" | line-number          (the lexer has defined it)
 void CompileLabelDefinition(CompileSession& session) { session.Advance(); }
 
 }  // namespace zepbc::compiler

@@ -89,6 +89,7 @@ void KeepOneElement(language::VariableRecord& array) {
 }
 
 // One DIM item; false ends the statement.
+// dim-item = name [suffix] bounds
 bool DimItem(CompileSession& session) {
   ExpressionParser& parser = session.parser();
   session.Advance();
@@ -133,11 +134,17 @@ bool DimItem(CompileSession& session) {
   return true;
 }
 
+// PRINT, INPUT and LOCATE are calls of their own: PRINT and INPUT take one value, LOCATE
+// the row and the column.
+constexpr std::uint8_t kPrintArgByte = 1;
+constexpr std::uint8_t kInputArgByte = 1;
+constexpr std::uint8_t kLocateArgByte = 2;
+
 // PRINT's separators in pass 2: a blank or a line break, each its own PRINT call.
 void PrintText(CompileSession& session, std::string_view text) {
   if (!session.state().InPass2()) return;
   session.emitter().StringElement(text);
-  session.emitter().WriteCallElement(token::kPrint);
+  session.emitter().WriteCallElement(token::kPrint, kPrintArgByte);
 }
 
 constexpr std::string_view kPrintBlank = " ";
@@ -145,6 +152,7 @@ constexpr std::string_view kPrintLineBreak = "\r\n";
 
 }  // namespace
 
+// DIM dim-item { "," dim-item }
 void CompileDim(CompileSession& session) {
   if (session.state().InPass2()) {
     // The declarations are pass 1's; the lexer still assigns the slots of the names.
@@ -158,6 +166,7 @@ void CompileDim(CompileSession& session) {
   state.dimInProgress = false;
 }
 
+// assignment = variable ["(" subscripts ")"] "=" ( numeric | string )   (by the variable's type)
 void CompileAssignment(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();
@@ -174,6 +183,7 @@ void CompileAssignment(CompileSession& session) {
   session.CheckEmitterCapacity();
 }
 
+// PRINT [ operand { ("," | ";") operand } [ "," | ";" ] ]
 void CompilePrint(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();
@@ -188,7 +198,7 @@ void CompilePrint(CompileSession& session) {
       PrintText(session, kPrintLineBreak);
       return;
     }
-    session.StatementFlush(token::kPrint);
+    session.StatementFlush(token::kPrint, kPrintArgByte);
     const TokenCode separator = session.token();
     if (separator == token::kComma) {
       PrintText(session, kPrintBlank);
@@ -206,6 +216,7 @@ void CompilePrint(CompileSession& session) {
   }
 }
 
+// INPUT variable
 void CompileInput(CompileSession& session) {
   NestingScope nesting(session);
   session.Advance();
@@ -214,10 +225,11 @@ void CompileInput(CompileSession& session) {
     session.ReportError(message::kExpectsVariable);
     return;
   }
-  session.StatementFlush(token::kInput);
+  session.StatementFlush(token::kInput, kInputArgByte);
   session.Advance();
 }
 
+// LOCATE numeric "," numeric
 void CompileLocate(CompileSession& session) {
   NestingScope nesting(session);
   ExpressionParser& parser = session.parser();
@@ -225,7 +237,7 @@ void CompileLocate(CompileSession& session) {
       !parser.NumericExpression(true, token::kLocate)) {
     return;
   }
-  session.StatementFlush(token::kLocate);
+  session.StatementFlush(token::kLocate, kLocateArgByte);
 }
 
 }  // namespace zepbc::compiler

@@ -98,6 +98,7 @@ bool ExpressionParser::ExpectOneOf(TokenCode a, TokenCode b, std::string_view de
   return Accept(current, owner);
 }
 
+// subscripts = "(" numeric { "," numeric } ")"       (as many as the array has dimensions)
 bool ExpressionParser::Subscripts(TokenCode owner) {
   NestingScope nesting(session_);
   const TokenCode subOwner = owner != 0 ? token::kSubscripts : 0;
@@ -109,10 +110,11 @@ bool ExpressionParser::Subscripts(TokenCode owner) {
     NumericExpression(true, subOwner);
   }
   if (!Expect(token::kCloseParen, 0)) return false;
-  session_.StatementFlush(token::kSubscripts);
+  session_.StatementFlush(token::kSubscripts, codegen::kNoCall);
   return true;
 }
 
+// factor = number | numeric-variable | numeric-array subscripts | numeric-function
 bool ExpressionParser::NumericFactor(TokenCode owner) {
   const TokenCode current = session_.token();
   if (Contains(kNumericOperands, current)) return Accept(current, owner);
@@ -122,6 +124,8 @@ bool ExpressionParser::NumericFactor(TokenCode owner) {
   return false;
 }
 
+// numeric = term { ("+" | "-" | "*" | "/" | "\" | MOD | "^") term }, then a follow token
+// term    = { "(" } ["-"] ( "(" numeric ")" | factor )
 bool ExpressionParser::NumericExpression(bool advanceFirst, TokenCode owner) {
   if (advanceFirst) session_.Advance();
   int parentheses = 0;
@@ -166,6 +170,8 @@ bool ExpressionParser::NumericExpression(bool advanceFirst, TokenCode owner) {
   }
 }
 
+// string = string-term { "+" string-term }
+// string-term = string-constant | string-variable | string-array subscripts | string-function
 bool ExpressionParser::StringExpression(bool advanceFirst, TokenCode owner) {
   if (advanceFirst) session_.Advance();
   for (;;) {
@@ -190,6 +196,7 @@ bool ExpressionParser::StartsString(TokenCode code) {
          code == token::kStringConstant || code == token::kWifiScan || IsStringFunction(code);
 }
 
+// operand = string | numeric                          (the first token decides which)
 int ExpressionParser::OperandKind(TokenCode owner) {
   const TokenCode current = session_.token();
   if (StartsString(current)) return StringExpression(false, owner) ? kOperandString : kOperandRejected;
@@ -200,6 +207,7 @@ int ExpressionParser::OperandKind(TokenCode owner) {
   return NumericExpression(false, owner) ? kOperandNumeric : kOperandRejected;
 }
 
+// relation-tail = ("=" | "<>" | ">" | "<" | ">=" | "<=") operand
 bool ExpressionParser::ConditionRelation(TokenCode owner) {
   if (!AcceptAny({token::kEqual, token::kNotEqual, token::kGreater, token::kLess,
                   token::kGreaterEqual, token::kLessEqual},
@@ -211,6 +219,8 @@ bool ExpressionParser::ConditionRelation(TokenCode owner) {
   return OperandKind(owner) > 0;
 }
 
+// condition = group { (AND | OR | XOR) group }
+// group     = "(" condition ")" | NOT "(" condition ")" | operand relation-tail
 bool ExpressionParser::Condition(bool advanceFirst, TokenCode owner) {
   if (advanceFirst) session_.Advance();
   int groups = 0;

@@ -300,7 +300,7 @@ Token Lexer::StringConstant() {
   cursor_ = end + 1;
   std::int32_t index = stringCount_++;
   if (state_.InPass1()) index = tables_.strings.Add(text);
-  if (text.size() > language::StringConstantTable::kMaxLength) {
+  if (text.size() > language::kStringConstantLengthLimit) {
     // Its length is one byte in the object program.
     diagnostics_.ReportLexError(message::kStringTooLong);
     SkipToLineEnd();

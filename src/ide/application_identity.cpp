@@ -10,7 +10,8 @@ void SetApplicationIdentity() {
   QGuiApplication::setApplicationName("zepbc-ide");
   QGuiApplication::setApplicationVersion(QString::fromLatin1(zepbc::Version()));
   QGuiApplication::setOrganizationName("zepbc");
-  QGuiApplication::setDesktopFileName("zepbc-ide");
+  // The desktop entry is named after the application id, as AppStream asks.
+  QGuiApplication::setDesktopFileName("org.tamsel.zepbc_ide");
 }
 
 }  // namespace zepbc::ide

@@ -58,7 +58,7 @@ constexpr CommandRow kCommands[] = {
      R::Always, [](MainWindow& w) { w.configure(C::DbfFiles); }},
     {C::BarcodeSettings, M::Configure, false, "&Barcode Settings...", "", "Sets the barcode properties",
      R::Always, [](MainWindow& w) { w.configure(C::BarcodeSettings); }},
-    {C::RfidSettings, M::Configure, false, "&RFID Settings...", "", "", R::WhenTargetIsCedar,
+    {C::RfidSettings, M::Configure, false, "&RFID Settings...", "", "", R::WhenTargetHasRfid,
      [](MainWindow& w) { w.configure(C::RfidSettings); }},
 
     {C::SyntaxCheck, M::Compile, false, "&Syntax Checking", "Ctrl+F7",
@@ -76,6 +76,8 @@ constexpr CommandRow kCommands[] = {
     {C::SwitchWindow, M::Compile, false, "Source/&Output Window", "F6",
      "Moves between the source window and the output window", R::Always,
      [](MainWindow& w) { w.switchWindow(); }},
+    {C::RunInSimulator, M::Compile, true, "&Run in Simulator", "F5", "Runs the program in the simulator on the PC",
+     R::LikeCompileButton, [](MainWindow& w) { w.runInSimulator(); }},
     {C::SerialMonitor, M::Compile, true, "Serial &Monitor...", "Ctrl+Shift+M",
      "Shows what a serial port receives and sends it lines", R::Always,
      [](MainWindow& w) { w.openSerialMonitor(); }},

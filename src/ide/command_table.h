@@ -30,6 +30,7 @@ enum class CommandId : int {
   SyntaxCheck = 3102,
   Compile = 3103,
   Download = 3104,
+  RunInSimulator = 3110,
   // Keyboard access to the error listing, after the Compile menu's first three.
   NextError = 3201,
   PreviousError = 3202,
@@ -61,7 +62,7 @@ enum class MenuRule {
   LikeFindButton,
   LikeCompileButton,
   Grayed,                // for every target the IDE knows
-  WhenTargetIsCedar,
+  WhenTargetHasRfid,
   WhenListingNamesLines,  // the output window lists errors on source lines
 };
 

@@ -139,8 +139,12 @@ void DownloadController::downloadChosenProgram() {
   const QString path = user_.openFileName(
       {&frame_, "Download", {"BASIC object programs {*.ZEP} (*.ZEP)"}, objectNameBuffer_, "ZEP"});
   if (path.isEmpty()) return;
-  objectNameBuffer_ = path;
-  run(path, nullptr);
+  downloadObjectFile(path);
+}
+
+void DownloadController::downloadObjectFile(const QString& objectPath) {
+  objectNameBuffer_ = objectPath;
+  run(objectPath, nullptr);
 }
 
 void DownloadController::downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings) {

@@ -35,6 +35,9 @@ class DownloadController {
 
   // From the menu: asks for an object program; its settings come from the .ini beside it.
   void downloadChosenProgram();
+  // The menu download of an object program chosen elsewhere (the command line, a file
+  // manager), with the settings file beside it.
+  void downloadObjectFile(const QString& objectPath);
   // After a compile: the program just built, with a settings block from `settings`.
   void downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings);
 

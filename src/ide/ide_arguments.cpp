@@ -25,7 +25,10 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 const base::CommandSpec kIdeCommand{
     .name = "",
     .summary = "the desktop IDE",
-    .description = "The desktop IDE for BASIC programs of data-collection terminals; opens PROGRAM.bas at start.",
+    .description =
+        "The desktop IDE for BASIC programs of data-collection terminals; opens PROGRAM.bas at start.\n"
+        "An object program (a name ending in .zep) is offered for downloading instead, with the\n"
+        "settings file beside it, as Compile > Download does.",
     .options = kOptions,
     .operand = "PROGRAM.bas",
     .operandRequired = false,

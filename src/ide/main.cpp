@@ -1,6 +1,7 @@
 // zepbc-ide: the desktop IDE. Usage: zepbc-ide [--version] [PROGRAM.bas]
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   if (start.exitStatus) return *start.exitStatus;
 
   QString error;
-  auto workFiles = zepbc::ide::WorkFiles::Create(zepbc::ide::DefaultDataDirectory(), &error);
+  auto workFiles = zepbc::ide::WorkFiles::create(zepbc::ide::DefaultDataDirectory(), &error);
   if (!workFiles) {
     std::fprintf(stderr, "zepbc-ide: %s\n", qPrintable(error));
     return 1;
@@ -53,7 +54,15 @@ int main(int argc, char** argv) {
   zepbc::ide::QtUserInteraction user;
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
   window.show();
-  // The title shows a program's full path, as after File Open.
-  if (start.program) window.openProgramFile(QFileInfo(QString::fromLocal8Bit(*start.program)).absoluteFilePath());
+  if (start.program) {
+    const QFileInfo file(QString::fromLocal8Bit(*start.program));
+    // An object program (a file manager opening a .zep) is offered for downloading once the
+    // window is up; anything else is opened as a program, its title showing the full path.
+    if (file.suffix().compare("zep", Qt::CaseInsensitive) == 0) {
+      QTimer::singleShot(0, &window, [&window, path = file.absoluteFilePath()] { window.downloadObjectProgram(path); });
+    } else {
+      window.openProgramFile(file.absoluteFilePath());
+    }
+  }
   return app.exec();
 }

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
@@ -30,7 +32,9 @@
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
+#include "ide/program_starters.h"
 #include "ide/qt_text.h"
+#include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
@@ -115,16 +119,14 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   buildMenus();
   buildAccelerators();
 
-  for (CommandId id : {CommandId::Save, CommandId::Cut, CommandId::Copy, CommandId::Undo,
-                       CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
-  setToolbarButtonEnabled(CommandId::Paste, ClipboardHasText());
+  toolbar_.pasteable = ClipboardHasText();
+  updateToolbar();
 
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
-    setToolbarButtonEnabled(CommandId::Save, true);
-    setToolbarButtonEnabled(CommandId::Undo, true);
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    updateToolbar();
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
   connect(editor_, &SourceEditor::editRefused, this, [this] {
@@ -144,7 +146,13 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
   editor_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The simulator window reports to the editor; it goes while the editor is still there.
+  if (simulator_ != nullptr) {
+    simulator_->disconnect(this);
+    delete std::exchange(simulator_, nullptr);
+  }
+}
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
@@ -203,7 +211,10 @@ void MainWindow::buildMenus() {
     connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     menuActions_[id] = action;
   }
+  AddProgramStarterMenus(*this, *menus_[MenuId::File], FindExamplesFolder(QApplication::applicationDirPath()));
 }
+
+void MainWindow::showMenuHelp(const QString& text) { setStatusText(kStatusHelpPart, text.isEmpty() ? "Ready" : text); }
 
 void MainWindow::buildAccelerators() {
   for (const CommandRow& row : CommandTable()) {
@@ -230,7 +241,12 @@ void MainWindow::runCommand(CommandId id) {
 bool MainWindow::isBusy() const { return download_->isRunning() || print_->isRunning(); }
 
 void MainWindow::setToolbarButtonEnabled(CommandId id, bool enabled) {
-  if (auto found = toolbarActions_.find(id); found != toolbarActions_.end()) found->second->setEnabled(enabled);
+  if (const ToolbarRule* rule = FindToolbarRule(id)) toolbar_.*(rule->fact) = enabled;
+  updateToolbar();
+}
+
+void MainWindow::updateToolbar() {
+  for (const auto& [id, action] : toolbarActions_) action->setEnabled(ToolbarButtonEnabled(toolbar_, id));
 }
 
 bool MainWindow::isToolbarButtonEnabled(CommandId id) const {
@@ -265,7 +281,8 @@ bool MainWindow::isModified() const { return settings_.settingsModified || edito
 
 void MainWindow::setSettingsModified() {
   settings_.settingsModified = true;
-  setToolbarButtonEnabled(CommandId::Save, true);
+  toolbar_.saveable = true;
+  updateToolbar();
 }
 
 bool MainWindow::menuRuleHolds(MenuRule rule) const {
@@ -279,7 +296,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
     case MenuRule::LikeFindButton: return isToolbarButtonEnabled(CommandId::Find);
     case MenuRule::LikeCompileButton: return isToolbarButtonEnabled(CommandId::Compile);
     case MenuRule::Grayed: return false;
-    case MenuRule::WhenTargetIsCedar: return settings_.targetTerminal == settings::kCedar;
+    case MenuRule::WhenTargetHasRfid: return settings::TerminalModelOf(settings_.targetTerminal).hasRfid;
     case MenuRule::WhenListingNamesLines: return output_->namesSourceLines();
   }
   return false;
@@ -295,13 +312,12 @@ void MainWindow::updateMenu(MenuId id) {
 void MainWindow::onSelectionMoved() {
   updateStatusLine();
   if (editor_->isModified()) {
-    for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-      setToolbarButtonEnabled(id, true);
-    }
+    toolbar_.saveable = true;
+    toolbar_.undoable = true;
+    toolbar_.hasProgram = true;
   }
-  const bool selection = editor_->hasSelectedText();
-  setToolbarButtonEnabled(CommandId::Cut, selection);
-  setToolbarButtonEnabled(CommandId::Copy, selection);
+  toolbar_.selection = editor_->hasSelectedText();
+  updateToolbar();
 }
 
 void MainWindow::updateStatusLine() {
@@ -370,9 +386,10 @@ void MainWindow::newProgram() {
 void MainWindow::makeUntitled() {
   document_->makeUntitled();
   showSourceWindow();
-  for (CommandId id : {CommandId::Save, CommandId::Undo, CommandId::Find, CommandId::Compile}) {
-    setToolbarButtonEnabled(id, false);
-  }
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = false;
+  updateToolbar();
   setWindowTitle(AppTitle() + " - untitled");
 }
 
@@ -384,14 +401,35 @@ void MainWindow::openProgram() {
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
+void MainWindow::downloadObjectProgram(const QString& path) {
+  if (!isBusy()) download_->downloadObjectFile(path);
+}
+
+void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings) {
+  if (!mayDiscardChanges()) return;
+  makeUntitled();
+  if (!editor_->setProgramBytes(text)) {
+    showFileError("The program is too large for the editor.");
+    return;
+  }
+  settings_ = settings;
+  editor_->recolor();  // the target decides a few keywords
+  // Not saved anywhere yet: Save asks for a name, closing asks whether to save.
+  setSettingsModified();
+}
+
+void MainWindow::showFileError(const QString& text) {
+  user_.showMessage({this, QMessageBox::Warning, "Error", text, QMessageBox::Ok});
+}
+
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
   // A target chosen for an older settings file counts as a settings change.
-  setToolbarButtonEnabled(CommandId::Save, settings_.settingsModified);
-  setToolbarButtonEnabled(CommandId::Undo, false);
-  setToolbarButtonEnabled(CommandId::Find, true);
-  setToolbarButtonEnabled(CommandId::Compile, true);
+  toolbar_.saveable = settings_.settingsModified;
+  toolbar_.undoable = false;
+  toolbar_.hasProgram = true;
+  updateToolbar();
   output_->hide();
   setTitleForPath(document_->programPath());
   return true;
@@ -399,8 +437,9 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
 
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
-  setToolbarButtonEnabled(CommandId::Save, false);
-  setToolbarButtonEnabled(CommandId::Undo, false);
+  toolbar_.saveable = false;
+  toolbar_.undoable = false;
+  updateToolbar();
   if (nameChosenHere) setTitleForPath(document_->programPath());
   return outcome;
 }
@@ -420,12 +459,14 @@ void MainWindow::undo() { editor_->undo(); }
 
 void MainWindow::cut() {
   editor_->cut();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::copy() {
   editor_->copy();
-  setToolbarButtonEnabled(CommandId::Paste, true);
+  toolbar_.pasteable = true;
+  updateToolbar();
 }
 
 void MainWindow::paste() {
@@ -462,7 +503,7 @@ void MainWindow::findNext() {
 }
 
 language::TargetTerminal MainWindow::compileTarget() const {
-  return static_cast<language::TargetTerminal>(settings_.targetTerminal);
+  return settings_.targetTerminal;
 }
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }
@@ -486,6 +527,31 @@ void MainWindow::openSerialMonitor() {
   serialMonitor_->show();
   serialMonitor_->raise();
   serialMonitor_->activateWindow();
+}
+
+// The program as the editor holds it, compiled in memory and run in a window of its own. A
+// program with errors is compiled as Compile does, which shows them.
+void MainWindow::runInSimulator() {
+  const std::filesystem::path folder = std::filesystem::path(workFiles_.dataDirectory().toStdString()) / "simulation";
+  SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
+  if (!factory) {
+    compile_->compile(compileTarget(), document_->objectPath());
+    return;
+  }
+  if (simulator_ != nullptr) {
+    SimulatorWindow* old = std::exchange(simulator_, nullptr);
+    old->disconnect(this);
+    old->close();
+  }
+  simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
+  simulator_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
+  connect(simulator_, &QObject::destroyed, this, [this] {
+    simulator_ = nullptr;
+    editor_->markExecutionLine(0);
+  });
+  simulator_->show();
+  simulator_->run();
 }
 
 void MainWindow::goToNextError() {

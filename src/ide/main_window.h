@@ -6,10 +6,13 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "ide/command_table.h"
+#include "ide/toolbar_state.h"
 #include "ide/document_controller.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
@@ -27,6 +30,7 @@ class SerialMonitorWindow;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
 
@@ -40,7 +44,8 @@ class MainWindow : public QMainWindow {
   // Runs a command as the menu, an accelerator or the toolbar would.
   void runCommand(CommandId id);
 
-  // Services other parts use: toolbar buttons, status text, the title.
+  // Services other parts use: toolbar buttons, status text, the title. Setting a button sets
+  // the fact it follows (Find and Compile share one, as do Cut and Copy).
   void setToolbarButtonEnabled(CommandId id, bool enabled);
   bool isToolbarButtonEnabled(CommandId id) const;
   void setStatusText(int part, const QString& text);
@@ -61,6 +66,16 @@ class MainWindow : public QMainWindow {
   settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
+  // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
+  // after the save question; nothing on disk belongs to it until it is saved under a name.
+  // Downloads an object program named on the command line (a file manager opening a .zep),
+  // as Compile > Download does once it is chosen.
+  void downloadObjectProgram(const QString& path);
+  void startUntitledCopy(std::span<const std::uint8_t> text, const settings::ProjectSettings& settings);
+  // A file problem of a command beyond the menus of old ("Error", warning icon).
+  void showFileError(const QString& text);
+  // The status bar's help part shows `text` (menu help), "Ready" when empty.
+  void showMenuHelp(const QString& text);
   SourceEditor& sourceEditor() const { return *editor_; }
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
@@ -70,6 +85,7 @@ class MainWindow : public QMainWindow {
   const WorkFiles& workFiles() const { return workFiles_; }
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
+  SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
 
   // The command handlers the command table calls.
@@ -88,6 +104,7 @@ class MainWindow : public QMainWindow {
   void syntaxCheck();
   void compile();
   void download();
+  void runInSimulator();
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
@@ -120,6 +137,8 @@ class MainWindow : public QMainWindow {
   void makeUntitled();
   language::TargetTerminal compileTarget() const;
   SaveOutcome saveAndReport(SaveOutcome outcome, bool nameChosenHere);
+  // Every toolbar button's enabled state from toolbar_; called wherever a fact changes.
+  void updateToolbar();
 
   UserInteraction& user_;
   WorkFiles workFiles_;
@@ -129,11 +148,13 @@ class MainWindow : public QMainWindow {
   QLabel* statusParts_[2] = {nullptr, nullptr};
   std::map<CommandId, QAction*> menuActions_;
   std::map<CommandId, QAction*> toolbarActions_;
+  ToolbarState toolbar_;
   std::map<MenuId, QMenu*> menus_;
   std::unique_ptr<PrintController> print_;
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept

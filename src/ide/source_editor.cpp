@@ -14,6 +14,8 @@ namespace {
 constexpr int kLineNumberMargin = 0;
 constexpr int kErrorMarkMargin = 1;
 constexpr int kErrorMarker = 1;
+// The line the simulator stands on: a background marker, so it shows in the text itself.
+constexpr int kExecutionMarker = 2;
 // A private format beside the text: whoever replaces the clipboard drops it, so its presence
 // tells that the text there is still ours. The platform's own ownership test is not available
 // everywhere (the offscreen platform never reports ownership).
@@ -35,6 +37,8 @@ SourceEditor::SourceEditor(QWidget* parent)
   markerDefine(QsciScintilla::Circle, kErrorMarker);
   setMarkerBackgroundColor(QColor(0xd0, 0x20, 0x20), kErrorMarker);
   setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), kErrorMarker);
+  markerDefine(QsciScintilla::Background, kExecutionMarker);
+  setMarkerBackgroundColor(QColor(0xff, 0xe8, 0x80), kExecutionMarker);
   SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
   updateLineNumberMargin();
 
@@ -173,6 +177,18 @@ std::vector<int> SourceEditor::markedErrorLines() const {
     marked.push_back(line + 1);
   }
   return marked;
+}
+
+void SourceEditor::markExecutionLine(int line) {
+  markerDeleteAll(kExecutionMarker);
+  if (line < 1 || line > lines()) return;
+  markerAdd(line - 1, kExecutionMarker);
+  ensureLineVisible(line - 1);
+}
+
+int SourceEditor::executionLine() const {
+  const int line = markerFindNext(0, 1 << kExecutionMarker);
+  return line < 0 ? 0 : line + 1;
 }
 
 void SourceEditor::goToSourceLine(int line) {

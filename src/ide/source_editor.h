@@ -55,6 +55,9 @@ class SourceEditor : public QsciScintilla {
   void markErrorLines(std::span<const int> lines);
   void clearErrorMarks();
   std::vector<int> markedErrorLines() const;
+  // The line the simulator stands on, highlighted (0 clears it); 0 when none is.
+  void markExecutionLine(int line);
+  int executionLine() const;
   // Moves the caret to the start of a 1-based line and shows it.
   void goToSourceLine(int line);
 

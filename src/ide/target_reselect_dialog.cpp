@@ -20,8 +20,8 @@ TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
   text->setWordWrap(true);
   targets_ = new QComboBox(this);
   targets_->setObjectName("targetList");
-  for (const settings::TargetChoice& choice : settings::kTargetChoices) {
-    targets_->addItem(Latin1(choice.name), int{choice.code});
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    targets_->addItem(Latin1(model.name), int{model.code});
   }
   targets_->setCurrentIndex(0);
   auto* form = new QFormLayout;
@@ -34,7 +34,7 @@ TargetReselectDialog::TargetReselectDialog(QWidget* owner) : QDialog(owner) {
 }
 
 settings::TargetTerminal TargetReselectDialog::chosenTarget() const {
-  return static_cast<settings::TargetTerminal>(targets_->currentData().toInt());
+  return settings::TargetTerminal(targets_->currentData().toInt());
 }
 
 }  // namespace zepbc::ide

@@ -32,7 +32,7 @@ QString DefaultDataDirectory() {
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-std::optional<WorkFiles> WorkFiles::Create(const QString& dataDirectory, QString* error) {
+std::optional<WorkFiles> WorkFiles::create(const QString& dataDirectory, QString* error) {
   if (dataDirectory.isEmpty() || !QDir().mkpath(dataDirectory) ||
       !QFile::setPermissions(dataDirectory, kOwnerOnly)) {
     if (error) *error = QString("Can't create the data directory %1").arg(dataDirectory);

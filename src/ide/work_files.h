@@ -24,7 +24,7 @@ class WorkFiles {
  public:
   // Creates (owner-only) the data directory and the private folder; nullopt with `error` set
   // when either cannot be made.
-  static std::optional<WorkFiles> Create(const QString& dataDirectory, QString* error);
+  static std::optional<WorkFiles> create(const QString& dataDirectory, QString* error);
 
   WorkFiles(WorkFiles&&) noexcept = default;
   WorkFiles& operator=(WorkFiles&&) noexcept = default;

@@ -5,18 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "language/program_limits.h"
 #include "language/target_terminal.h"
 #include "language/token_codes.h"
 
 namespace zepbc::language {
 
 enum class CompilePass : std::uint8_t { kPass1 = 0, kPass2 = 1 };
-
-// Nesting limits of the structure stacks.
-inline constexpr int kIfNestingLimit = 100;     // open IF statements
-inline constexpr int kElseBranchLimit = 50;     // ELSE IF / ELSE branches of one IF
-inline constexpr int kForNestingLimit = 9;      // open FOR loops
-inline constexpr int kWhileNestingLimit = 15;   // open WHILE loops
 
 enum class BranchKind : std::uint8_t { kElseIf, kElse };
 

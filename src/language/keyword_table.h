@@ -16,7 +16,10 @@ enum KeywordDollar : bool { kNoDollar = false, kDollar = true };
 // whose calls are written with the 0x7F prefix).
 enum KeywordSet : bool { kBasic = false, kExtended = true };
 // Models on which a word is a keyword at all; elsewhere it is an ordinary identifier.
-enum class KeywordTarget : std::uint8_t { kAny, kCedarOnly };
+enum class KeywordTarget : std::uint8_t {
+  kAny,
+  kExtendedFormsOnly,  // models whose row has hasExtendedForms
+};
 
 struct KeywordRow {
   std::string_view name;
@@ -234,7 +237,7 @@ inline constexpr KeywordRow kKeywordTable[] = {
     {"SET_SCREENITEMS", 352, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_SIGNAREA", 350, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_STATION_ID", 237, kNoDollar, kBasic, KeywordTarget::kAny},
-    {"SET_TRIG2KEY", 527, kNoDollar, kExtended, KeywordTarget::kCedarOnly},
+    {"SET_TRIG2KEY", 527, kNoDollar, kExtended, KeywordTarget::kExtendedFormsOnly},
     {"SET_TRIGGER", 513, kNoDollar, kExtended, KeywordTarget::kAny},
     {"SET_VIDEO_MODE", 253, kNoDollar, kBasic, KeywordTarget::kAny},
     {"SET_WEDGE", 269, kNoDollar, kBasic, KeywordTarget::kAny},
@@ -317,6 +320,57 @@ constexpr bool GroupedByFirstLetter() {
 }  // namespace keyword_table_detail
 
 static_assert(keyword_table_detail::MarksAgreeWithCodes());
+
+// The keyword codes token_codes.h names for the front end, with their spellings: a code
+// there that drifts from its row here fails the build.
+struct NamedKeywordCode {
+  TokenCode code;
+  std::string_view name;
+};
+inline constexpr NamedKeywordCode kNamedKeywordCodes[] = {
+    {token::kMod, "MOD"},       {token::kAnd, "AND"},         {token::kXor, "XOR"},
+    {token::kOr, "OR"},         {token::kNot, "NOT"},         {token::kDate, "DATE"},
+    {token::kInput, "INPUT"},   {token::kLocate, "LOCATE"},   {token::kMid, "MID"},
+    {token::kPrint, "PRINT"},   {token::kReturn, "RETURN"},   {token::kTime, "TIME"},
+    {token::kSendCmd, "SEND_CMD"}, {token::kFindRecord, "FIND_RECORD"}, {token::kRestart, "RESTART"},
+    {token::kStop, "STOP"},     {token::kLock, "LOCK"},       {token::kUnlock, "UNLOCK"},
+    {token::kVersion, "VERSION"}, {token::kDim, "DIM"},       {token::kDisable, "DISABLE"},
+    {token::kElse, "ELSE"},     {token::kEnd, "END"},         {token::kExit, "EXIT"},
+    {token::kFor, "FOR"},       {token::kGosub, "GOSUB"},     {token::kGoto, "GOTO"},
+    {token::kIf, "IF"},         {token::kNext, "NEXT"},       {token::kOn, "ON"},
+    {token::kStep, "STEP"},     {token::kSub, "SUB"},         {token::kThen, "THEN"},
+    {token::kTo, "TO"},         {token::kWend, "WEND"},       {token::kWhile, "WHILE"},
+    {token::kRem, "REM"},       {token::kWifiScan, "WIFI_SCAN"},
+};
+
+namespace keyword_table_detail {
+
+constexpr bool NamedCodesAgreeWithRows() {
+  for (const NamedKeywordCode& named : kNamedKeywordCodes) {
+    bool found = false;
+    for (const KeywordRow& row : kKeywordTable) {
+      if (row.name != named.name) continue;
+      if (row.code != named.code) return false;
+      found = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The first extended code is the lowest code of a row marked extended.
+constexpr TokenCode LowestExtendedCode() {
+  TokenCode lowest = 0;
+  for (const KeywordRow& row : kKeywordTable) {
+    if (row.set == kExtended && (lowest == 0 || row.code < lowest)) lowest = row.code;
+  }
+  return lowest;
+}
+
+}  // namespace keyword_table_detail
+
+static_assert(keyword_table_detail::NamedCodesAgreeWithRows(), "a code in token_codes.h differs from its keyword row");
+static_assert(keyword_table_detail::LowestExtendedCode() == token::kFirstExtendedKeyword);
 static_assert(keyword_table_detail::GroupedByFirstLetter());
 
 // The rows whose name starts with `letter` (upper case), as a range of the table.
@@ -344,7 +398,7 @@ constexpr const KeywordRow* FindKeyword(std::string_view upperName, TargetTermin
   for (std::size_t i = range.begin; i < range.end; ++i) {
     const KeywordRow& row = kKeywordTable[i];
     if (row.name != upperName) continue;
-    if (row.target == KeywordTarget::kCedarOnly && target != TargetTerminal::kCedar) return nullptr;
+    if (row.target == KeywordTarget::kExtendedFormsOnly && !TerminalModelOf(target).hasExtendedForms) return nullptr;
     return &row;
   }
   return nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "language/program_limits.h"
 #include "language/token_codes.h"
 
 namespace zepbc::language {
@@ -21,8 +22,8 @@ struct PendingItem {
 // all-zero sentinel the emitter reads as "statement level" (depth 0).
 class PendingItemList {
  public:
-  // 127 records: the emitter's work, output and deferred lists hold as many.
-  static constexpr int kCapacity = 127;
+  // The emitter's work, output and deferred lists hold as many.
+  static constexpr int kCapacity = kStatementItemLimit;
 
   int Count() const { return count_; }
   bool Empty() const { return count_ == 0; }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/program_limits.h"
+
 namespace zepbc::language {
 
 // Index into the terminal's storage of one variable type: a scalar takes one slot, an
@@ -16,20 +18,6 @@ using StorageSlot = std::uint32_t;
 
 enum class VariableType : std::uint8_t { kInteger = 0, kLong = 1, kReal = 2, kString = 3 };
 inline constexpr int kVariableTypeCount = 4;
-
-// Program limits. Each is the capacity of the table that holds the counted things; pass 1
-// goes on counting beyond a capacity (nothing more is stored) so that the statistics show
-// the true numbers and the limit test refuses the program before pass 2.
-inline constexpr int kVariableLimit = 100;         // per type: the terminal's storage tables
-inline constexpr int kLabelLimit = 100;            // named labels
-inline constexpr int kStringConstantLimit = 2500;  // string constants of one program
-inline constexpr int kParsingLineLimit = 1000;     // line tables of the object program
-// Every FOR takes two parsing lines, so 1000 parsing lines hold at most 500 of them.
-inline constexpr int kForSignCapacity = kParsingLineLimit / 2;
-// Slots of one variable type: the object program's header gives each type's slot count in
-// a 16-bit word and every slot operand is 16-bit, so more would make the terminal alias
-// variables.
-inline constexpr std::int64_t kStorageSlotLimit = 0xFFFF;
 
 struct VariableRecord {
   std::string name;         // upper case, without its type suffix
@@ -149,8 +137,6 @@ class JumpTargetTable {
 class StringConstantTable {
  public:
   static constexpr int kCapacity = kStringConstantLimit;
-  // Longest constant: its length is one byte in the object program.
-  static constexpr std::size_t kMaxLength = 255;
 
   // Stores `text` (only counted beyond the capacity) and returns its index.
   std::int32_t Add(std::string_view text);

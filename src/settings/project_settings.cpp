@@ -34,13 +34,6 @@ std::uint8_t NormalizeRecordKeys(std::uint8_t recordLength, std::uint8_t count, 
 
 }  // namespace
 
-std::string_view TargetName(TargetTerminal code) {
-  for (const TargetChoice& choice : kTargetChoices) {
-    if (choice.code == code) return choice.name;
-  }
-  return {};
-}
-
 std::span<const std::string_view> BaudTexts(TargetTerminal code) {
   if (code >= 2) return kBaudTextsModern;
   return kBaudTextsLegacy;
@@ -58,10 +51,12 @@ void MasterCardId::SetText(std::string_view text) {
 }
 
 void NormalizeTarget(ProjectSettings& settings) {
-  if (!IsSelectableTarget(settings.targetTerminal)) settings.targetTerminal = kBirch;
+  if (!IsSelectableTarget(settings.targetTerminal)) settings.targetTerminal = language::kDefaultTargetTerminal;
   settings.transactionFiles.transactionSdMask = 0;
   barcode::ReaderType& reader = settings.barcode.readerType;
-  if (settings.targetTerminal == kAlder || reader != barcode::kReader2D) reader = barcode::kReader1DLaser;
+  if (!TerminalModelOf(settings.targetTerminal).has2DReader || reader != barcode::kReader2D) {
+    reader = barcode::kReader1DLaser;
+  }
 }
 
 void ApplyTargetChoice(ProjectSettings& settings, TargetTerminal code) {
@@ -72,7 +67,7 @@ void ApplyTargetChoice(ProjectSettings& settings, TargetTerminal code) {
 }
 
 void NormalizeDbfKeys(ProjectSettings& settings) {
-  if (settings.targetTerminal == kCedar) {
+  if (UsesLongRecords(settings.targetTerminal)) {
     for (DbfLayout17& record : settings.dbf17) {
       record.indexCount = NormalizeRecordKeys(record.recordLength, record.indexCount, record.keys);
     }
@@ -89,7 +84,7 @@ void NormalizeDbfKeys(ProjectSettings& settings) {
 std::uint8_t PackDbfSdMask(ProjectSettings& settings) {
   std::uint8_t mask = 0;
   for (std::size_t i = 0; i < kDbfFileCount; ++i) {
-    if (settings.targetTerminal == kCedar) {
+    if (UsesLongRecords(settings.targetTerminal)) {
       if (settings.dbf17[i].onSdCard & 1) mask |= static_cast<std::uint8_t>(1u << i);
     } else {
       DbfLayout8& record = settings.dbf8[i];
@@ -103,7 +98,7 @@ std::uint8_t PackDbfSdMask(ProjectSettings& settings) {
 void UnpackDbfSdMask(ProjectSettings& settings, std::uint8_t mask) {
   for (std::size_t i = 0; i < kDbfFileCount; ++i) {
     const bool onSd = (mask >> i) & 1;
-    if (settings.targetTerminal == kCedar) {
+    if (UsesLongRecords(settings.targetTerminal)) {
       settings.dbf17[i].onSdCard = onSd ? 1 : 0;
     } else if (onSd) {
       settings.dbf8[i].countAndSd |= kDbfSdBit;
@@ -113,7 +108,7 @@ void UnpackDbfSdMask(ProjectSettings& settings, std::uint8_t mask) {
 
 TransactionFileSettings GetTransactionFile(const ProjectSettings& settings, std::size_t index) {
   const TransactionFiles& files = settings.transactionFiles;
-  if (settings.targetTerminal == kCedar) {
+  if (UsesLongRecords(settings.targetTerminal)) {
     return {files.cedarPairs[index].fixedLength, (files.cedarPairs[index].onSdCard & 1) != 0};
   }
   return {files.fixedLengths[index], ((files.transactionSdMask >> index) & 1) != 0};
@@ -121,7 +116,7 @@ TransactionFileSettings GetTransactionFile(const ProjectSettings& settings, std:
 
 void SetTransactionFile(ProjectSettings& settings, std::size_t index, const TransactionFileSettings& file) {
   TransactionFiles& files = settings.transactionFiles;
-  if (settings.targetTerminal == kCedar) {
+  if (UsesLongRecords(settings.targetTerminal)) {
     files.cedarPairs[index] = {static_cast<std::uint8_t>(file.onSdCard ? 1 : 0), file.fixedLength};
     return;
   }
@@ -133,7 +128,7 @@ void SetTransactionFile(ProjectSettings& settings, std::size_t index, const Tran
 
 std::uint8_t PackTransactionSdMask(const ProjectSettings& settings) {
   const TransactionFiles& files = settings.transactionFiles;
-  if (settings.targetTerminal != kCedar) return files.transactionSdMask & kSixFilesMask;
+  if (!UsesLongRecords(settings.targetTerminal)) return files.transactionSdMask & kSixFilesMask;
   std::uint8_t mask = 0;
   for (std::size_t i = 0; i < kTransactionFileCount; ++i) {
     if (files.cedarPairs[i].onSdCard & 1) mask |= static_cast<std::uint8_t>(1u << i);
@@ -144,7 +139,7 @@ std::uint8_t PackTransactionSdMask(const ProjectSettings& settings) {
 void UnpackTransactionSdMask(ProjectSettings& settings, std::uint8_t mask) {
   TransactionFiles& files = settings.transactionFiles;
   files.transactionSdMask = mask & kSixFilesMask;
-  if (settings.targetTerminal != kCedar) return;
+  if (!UsesLongRecords(settings.targetTerminal)) return;
   for (std::size_t i = 0; i < kTransactionFileCount; ++i) files.cedarPairs[i].onSdCard = (mask >> i) & 1;
 }
 

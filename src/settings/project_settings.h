@@ -12,24 +12,21 @@
 #include <string_view>
 
 #include "barcode/barcode_settings.h"
+#include "language/target_terminal.h"
 
 namespace zepbc::settings {
 
-// Terminal model code. Other codes occur only in files written for older models.
-using TargetTerminal = std::uint8_t;
-inline constexpr TargetTerminal kAlder = 4;
-inline constexpr TargetTerminal kBirch = 7;
-inline constexpr TargetTerminal kCedar = 9;
+// The terminal model code and the model table (what each model can do) are the language
+// layer's; the settings are stored as that code.
+using language::IsSelectableTarget;
+using language::kAlder;
+using language::kBirch;
+using language::kCedar;
+using language::TargetTerminal;
+using language::TerminalModelOf;
 
-struct TargetChoice {
-  TargetTerminal code;
-  std::string_view name;  // the list text of the target dialogs
-};
-inline constexpr TargetChoice kTargetChoices[] = {{kAlder, "Alder"}, {kBirch, "Birch"}, {kCedar, "Cedar"}};
-
-constexpr bool IsSelectableTarget(TargetTerminal code) { return code == kAlder || code == kBirch || code == kCedar; }
-// "Alder", "Birch", "Cedar", or empty for any other code.
-std::string_view TargetName(TargetTerminal code);
+// The model's name ("Alder", "Birch", "Cedar"), or empty for a code of an older model.
+constexpr std::string_view TargetName(TargetTerminal code) { return TerminalModelOf(code).name; }
 
 // The terminal's COM port set-up as four list indexes, in stored order.
 struct ComPortSettings {
@@ -58,7 +55,7 @@ struct MasterCardId {
   void SetText(std::string_view text);     // cut to 20 bytes; the rest of the field becomes 0
 };
 
-// One transaction file in the Cedar form.
+// One transaction file in the long layout's form (Cedar).
 struct TransactionPair {
   std::uint8_t onSdCard = 0;     // 0 or 1
   std::uint8_t fixedLength = 0;  // 0 = no fixed data length
@@ -111,7 +108,7 @@ struct DbfLayout17 {
   std::array<std::uint8_t, 4> reserved{};  // carried as stored
 };
 
-// RFID tag reading and writing, 8 bytes (Cedar only):
+// RFID tag reading and writing, 8 bytes (long layout only):
 //   0 read tag types | 1 write tag types | 2 read start | 3 write start | 4 read max length | 5-7 reserved
 struct RfidSettings {
   static constexpr std::size_t kSize = 8;
@@ -126,25 +123,40 @@ inline constexpr std::string_view kTagTypeNames[] = {"ISO 15693", "Tagit", "Icod
                                                      "ISO 14443B"};
 
 struct ProjectSettings {
-  TargetTerminal targetTerminal = kBirch;
+  TargetTerminal targetTerminal = language::kDefaultTargetTerminal;
   ComPortSettings primaryPort;
-  ComPortSettings secondaryPort;  // Alder and Birch only
-  MasterCardId masterCardId;      // Alder and Birch with reader type 1 only
+  ComPortSettings secondaryPort;  // short layout only (Alder, Birch)
+  MasterCardId masterCardId;      // short layout with reader type 1 only
   TransactionFiles transactionFiles;
-  std::array<DbfLayout8, kDbfFileCount> dbf8{};    // in use for Alder and Birch
-  std::array<DbfLayout17, kDbfFileCount> dbf17{};  // in use for Cedar
+  std::array<DbfLayout8, kDbfFileCount> dbf8{};    // in use in the short layout (Alder, Birch)
+  std::array<DbfLayout17, kDbfFileCount> dbf17{};  // in use in the long layout (Cedar)
   barcode::BarcodeSettings barcode;  // reader type and both blocks; byte 23 of the active one is the file-space flag
-  RfidSettings rfid;                 // Cedar only
+  RfidSettings rfid;                 // long layout only; the models with hasRfid use it
   bool settingsModified = false;     // SettingsModified: changed since the settings file was last written
 };
 
-// Index files per DBF file for a target: 5 for Cedar, 3 otherwise.
-constexpr std::size_t MaxIndexFiles(TargetTerminal code) {
-  return code == kCedar ? DbfLayout17::kMaxKeys : DbfLayout8::kMaxKeys;
-}
+// Index files per DBF file for a target: its model's key rows.
+constexpr std::size_t MaxIndexFiles(TargetTerminal code) { return TerminalModelOf(code).indexKeyRows; }
 
-// Brings the target into the selectable set (anything else becomes Birch), clears
-// TransactionSdMask and keeps reader type 2 only off Alder (every other value becomes 1).
+// Whether the target stores the DBF files as DbfLayout17 records and the transaction files as
+// pairs (the long layout), or as DbfLayout8 records and lengths with an SD mask.
+constexpr bool UsesLongRecords(TargetTerminal code) { return language::UsesLongSettingsLayout(code); }
+
+namespace project_settings_detail {
+constexpr bool KeyRowsFitTheRecords() {
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    const std::size_t held = model.settingsLayout == language::SettingsLayout::kLong ? DbfLayout17::kMaxKeys
+                                                                                     : DbfLayout8::kMaxKeys;
+    if (model.indexKeyRows > held) return false;
+  }
+  return language::kOlderModel.indexKeyRows <= DbfLayout8::kMaxKeys;
+}
+}  // namespace project_settings_detail
+static_assert(project_settings_detail::KeyRowsFitTheRecords(), "a model has more key rows than its DBF record holds");
+
+// Brings the target into the selectable set (anything else becomes the default, Birch), clears
+// TransactionSdMask and keeps reader type 2 only on a model with a 2D reader (every other
+// value becomes 1).
 void NormalizeTarget(ProjectSettings& settings);
 
 // What a target dialog's OK does: the target, NormalizeTarget, SettingsModified, then the

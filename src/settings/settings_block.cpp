@@ -9,21 +9,21 @@ namespace zepbc::settings {
 
 namespace {
 
-// The Cedar block carries RfidSettings bytes 0-4 only; 5-7 stay 0.
+// The long block carries RfidSettings bytes 0-4 only; 5-7 stay 0.
 constexpr std::size_t kRfidBytesSent = 5;
 
 }  // namespace
 
-std::size_t SettingsBlock::Length() const { return buffer[0] == kCedar ? kLongBlockSize : kShortBlockSize; }
+std::size_t SettingsBlock::Length() const { return language::UsesLongSettingsLayout(TargetTerminal{buffer[0]}) ? kLongBlockSize : kShortBlockSize; }
 
 SettingsBlock BuildSettingsBlock(ProjectSettings& settings) {
   NormalizeDbfKeys(settings);
   // The block is the settings file's image cut to what the terminal takes.
   const std::vector<std::uint8_t> image = EncodeSettingsFile(settings);
   SettingsBlock block;
-  const std::size_t length = settings.targetTerminal == kCedar ? kLongBlockSize : kShortBlockSize;
+  const std::size_t length = language::UsesLongSettingsLayout(settings.targetTerminal) ? kLongBlockSize : kShortBlockSize;
   std::copy_n(image.begin(), length, block.buffer.begin());
-  if (settings.targetTerminal == kCedar) {
+  if (language::UsesLongSettingsLayout(settings.targetTerminal)) {
     std::fill_n(block.buffer.begin() + LongLayout::kRfid + kRfidBytesSent, RfidSettings::kSize - kRfidBytesSent, 0);
   }
   return block;
@@ -38,7 +38,7 @@ SettingsBlockFromFile BuildSettingsBlock(const std::filesystem::path& objectProg
   }
   // Sent as stored, cut to the block's length; a shorter file leaves the rest 0.
   SettingsBlock block;
-  const std::size_t length = load.bytes[0] == kCedar ? kLongBlockSize : kShortBlockSize;
+  const std::size_t length = language::UsesLongSettingsLayout(TargetTerminal{load.bytes[0]}) ? kLongBlockSize : kShortBlockSize;
   std::copy_n(load.bytes.begin(), std::min(length, load.bytes.size()), block.buffer.begin());
   result.block = block;
   return result;

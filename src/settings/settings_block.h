@@ -30,7 +30,7 @@ inline constexpr std::size_t kBlockBufferSize = 258;
 
 struct SettingsBlock {
   std::array<std::uint8_t, kBlockBufferSize> buffer{};
-  // 256 when byte 0 is Cedar (9), otherwise 100.
+  // 256 when byte 0 is a model of the long layout (Cedar, 9), otherwise 100.
   std::size_t Length() const;
   std::span<const std::uint8_t> Bytes() const { return std::span(buffer).first(Length()); }
 };

@@ -109,7 +109,7 @@ void ReadOlderForm(ConstBytes image, ProjectSettings& settings) {
 }
 
 void ReadBodyForTarget(ConstBytes image, ProjectSettings& settings) {
-  if (settings.targetTerminal == kCedar) {
+  if (language::UsesLongSettingsLayout(settings.targetTerminal)) {
     ReadLongBody(image, settings);
   } else if (CarriesReaderType(image.size())) {
     ReadShortWithReaderType(image, settings);
@@ -124,14 +124,14 @@ std::vector<std::uint8_t> EncodeSettingsFile(const ProjectSettings& settings) {
   // The file holds the DBF records as a download would send them.
   ProjectSettings normalized = settings;
   NormalizeDbfKeys(normalized);
-  return normalized.targetTerminal == kCedar ? EncodeLongLayout(normalized) : EncodeShortLayout(normalized);
+  return language::UsesLongSettingsLayout(normalized.targetTerminal) ? EncodeLongLayout(normalized) : EncodeShortLayout(normalized);
 }
 
 TargetTerminal TargetCodeOf(ConstBytes image) {
-  if (image.size() >= kLongLayoutSize) return image[0];
+  if (image.size() >= kLongLayoutSize) return TargetTerminal{image[0]};
   // A ShortLayout with a few bytes appended still names its target at 101.
-  if (image.size() >= kShortLayoutSize && CarriesReaderType(image.size())) return image[ShortLayout::kTargetAgain];
-  if (image.size() >= kShortLayoutSize) return image.back();
+  if (image.size() >= kShortLayoutSize && CarriesReaderType(image.size())) return TargetTerminal{image[ShortLayout::kTargetAgain]};
+  if (image.size() >= kShortLayoutSize) return TargetTerminal{image.back()};
   return kBirch;
 }
 
@@ -182,8 +182,8 @@ void LoadIdeStateImage(ConstBytes image, ProjectSettings& settings) {
     NormalizeTarget(settings);
     return;
   }
-  settings.targetTerminal = image[0];
-  if (settings.targetTerminal == kCedar) {
+  settings.targetTerminal = TargetTerminal{image[0]};
+  if (language::UsesLongSettingsLayout(settings.targetTerminal)) {
     ReadLongBody(image, settings);  // kept as stored: no normalisation on this path
     return;
   }

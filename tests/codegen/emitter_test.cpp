@@ -33,13 +33,13 @@ TEST_F(TwoLineProgramTest, WritesEveryByteOfTheFile) {
 
   items.Clear();
   Record(token::kIntegerVariable, a, token::kPrint, kDepth);
-  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint));
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint, 1));
   EXPECT_TRUE(emitter.StringElement("\r\n"));
-  emitter.WriteCallElement(token::kPrint);
+  emitter.WriteCallElement(token::kPrint, 1);
   EXPECT_TRUE(emitter.LineEnd(2, 2));
 
   items.Clear();
-  EXPECT_TRUE(emitter.StatementFlush(items, token::kStop));
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kStop, 0));
   const auto file = emitter.Finish(3);
   ASSERT_TRUE(file.has_value());
 
@@ -172,16 +172,16 @@ TEST_F(CallTest, PrintOfAFunctionWritesTheArgumentThenBothCalls) {
   const int x = Declare(VariableType::kInteger, "X");
   Record(128, 0, token::kPrint, kDepth);                   // ABS, owned by PRINT
   Record(token::kIntegerVariable, x, 128, kDepth + 1);     // its argument
-  EXPECT_FALSE(emitter.StatementFlush(items, 128));        // nested: parked
+  EXPECT_FALSE(emitter.StatementFlush(items, 128, 1));        // nested: parked
   EXPECT_EQ(Code(), "");
-  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint));
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint, 1));
   EXPECT_EQ(Code(), "69 00 00 40 80 01 40 8F 01");
 }
 
 TEST_F(CallTest, FunctionWithoutArgumentsIsWrittenWithItsToken) {
   Record(151, 0, token::kPrint, kDepth);  // TIMER
-  EXPECT_FALSE(emitter.StatementFlush(items, 151));
-  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint));
+  EXPECT_FALSE(emitter.StatementFlush(items, 151, 0));
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kPrint, 1));
   EXPECT_EQ(Code(), "40 97 00 40 8F 01");
 }
 
@@ -195,8 +195,8 @@ TEST_F(CallTest, NestedFunctionsWriteInnerCallFirst) {
   Record(token::kStringVariable, a, 138, kDepth + 2);
   Record(token::kComma, 0, 138, kDepth + 2);
   Record(token::kIntegerConstant, 2, 138, kDepth + 2);
-  EXPECT_FALSE(emitter.StatementFlush(items, 138));
-  EXPECT_FALSE(emitter.StatementFlush(items, 139));
+  EXPECT_FALSE(emitter.StatementFlush(items, 138, 2));
+  EXPECT_FALSE(emitter.StatementFlush(items, 139, 1));
   EXPECT_TRUE(emitter.Assignment(items));
   EXPECT_EQ(Code(), "69 00 00 73 00 00 49 02 00 40 8A 02 40 8B 01 3A");
 }
@@ -226,51 +226,31 @@ TEST_F(CallTest, ArgumentSeparatorsAreNeverWritten) {
   Record(token::kIntegerConstant, 1, token::kLocate, kDepth);
   Operators(",", token::kLocate, kDepth);
   Record(token::kIntegerConstant, 2, token::kLocate, kDepth);
-  EXPECT_TRUE(emitter.StatementFlush(items, token::kLocate));
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kLocate, 2));
   EXPECT_EQ(Code(), "49 01 00 49 02 00 40 8C 02");
 }
 
 TEST_F(CallTest, ExtendedCodesUseTheExtendedPrefix) {
   Record(token::kIntegerConstant, 1, 513, kDepth);  // SET_TRIGGER(1)
-  EXPECT_TRUE(emitter.StatementFlush(items, 513));
+  EXPECT_TRUE(emitter.StatementFlush(items, 513, 1));
   EXPECT_EQ(Code(), "49 01 00 7F 01 01");
 }
 
-TEST_F(CallTest, OnPowerOnWritesTheCallOf172) {
-  emitter.WriteCallElement(460);
-  EXPECT_TRUE(emitter.CallSub(12));
-  EXPECT_EQ(Code(), "40 AC 00 47 0C 00");
+TEST_F(CallTest, ACallWritesTheArgByteItsHandlerGives) {
+  emitter.WriteCallElement(516, 2);  // GET_BKLIT_LEVEL in its two-argument form
+  EXPECT_EQ(Code(), "7F 04 02");
+}
+
+TEST_F(CallTest, ARunThatIsNoCallWritesNoCallElement) {
+  Record(token::kIntegerConstant, 1, token::kIf, kDepth);
+  EXPECT_TRUE(emitter.StatementFlush(items, token::kIf, kNoCall));
+  EXPECT_EQ(Code(), "49 01 00");
 }
 
 TEST_F(CallTest, OnLabelsUseTheArgByteTheirHandlerCounted) {
   emitter.WriteCallElement(139, 1);  // a call of the selector first must not change it
   emitter.WriteCallElement(180, 4);  // ON X GOSUB with three labels
   EXPECT_EQ(Code(), "40 8B 01 40 B4 04");
-}
-
-TEST_F(CallTest, CodesWithoutARuleWriteNoCall) {
-  emitter.WriteCallElement(token::kSubscripts);
-  emitter.WriteCallElement(token::kIntegerArray);
-  emitter.WriteCallElement(token::kIf);
-  EXPECT_EQ(Code(), "");
-}
-
-class CedarCallTest : public testing::EmitterTest {
- protected:
-  CedarCallTest() : EmitterTest(language::TargetTerminal::kCedar) {}
-};
-
-TEST_F(CedarCallTest, TargetDependentArgBytesFollowTheModel) {
-  emitter.WriteCallElement(211);  // BACKLIT
-  emitter.WriteCallElement(516);  // GET_BKLIT_LEVEL
-  EXPECT_EQ(Code(), "40 D3 02 7F 04 02");
-}
-
-TEST_F(CallTest, TargetDependentArgBytesOnOtherModels) {
-  emitter.WriteCallElement(211);
-  emitter.WriteCallElement(516);
-  emitter.WriteCallElement(293);
-  EXPECT_EQ(Code(), "40 D3 01 7F 04 00 40 25 01");
 }
 
 // ---- Operands: constants, variables, arrays and the header slot counts ----
@@ -280,7 +260,7 @@ class OperandTest : public testing::EmitterTest {
   std::string Printed(language::TokenCode code, int value) {
     items.Clear();
     Record(code, value, token::kPrint, kDepth);
-    emitter.StatementFlush(items, token::kPrint);
+    emitter.StatementFlush(items, token::kPrint, 1);
     const std::string code_ = Code();
     return code_.substr(0, code_.size() - std::string(" 40 8F 01").size());
   }
@@ -318,7 +298,7 @@ TEST_F(OperandTest, LongestStringConstantIs257Bytes) {
   const std::string text(255, 'x');
   const int index = String(text);
   Record(token::kStringConstant, index, token::kPrint, kDepth);
-  emitter.StatementFlush(items, token::kPrint);
+  emitter.StatementFlush(items, token::kPrint, 1);
   const auto& code = emitter.object().code();
   ASSERT_EQ(code.size(), 257u + 3u);
   EXPECT_EQ(code[0], 0x53);
@@ -336,7 +316,7 @@ TEST_F(OperandTest, ScalarTagsFollowTheType) {
   Record(token::kLongVariable, second, token::kPrint, kDepth);
   Record(token::kRealVariable, 0, token::kPrint, kDepth);
   Record(token::kStringVariable, 0, token::kPrint, kDepth);
-  emitter.StatementFlush(items, token::kPrint);
+  emitter.StatementFlush(items, token::kPrint, 1);
   EXPECT_EQ(Code(), "69 00 00 6C 01 00 66 00 00 73 00 00 40 8F 01");
 }
 
@@ -349,7 +329,7 @@ TEST_F(OperandTest, OneDimensionalArrayElementAfterItsSubscript) {
   Record(token::kColon, 0, token::kAssignment, kDepth);
   Record(token::kIntegerArray, a, token::kAssignment, kDepth);
   Record(token::kIntegerConstant, 3, token::kSubscripts, kDepth + 1);
-  EXPECT_FALSE(emitter.StatementFlush(items, token::kSubscripts));
+  EXPECT_FALSE(emitter.StatementFlush(items, token::kSubscripts, kNoCall));
   EXPECT_TRUE(emitter.Assignment(items));
   EXPECT_EQ(Code(), "69 0A 00 49 03 00 41 00 00 01 01 00 0A 00 3A");
 }
@@ -365,7 +345,7 @@ TEST_F(OperandTest, ArraySubscriptExpressionComesFirst) {
   Record(token::kIntegerVariable, i, token::kSubscripts, kDepth + 1);
   Operators("+", token::kSubscripts, kDepth + 1);
   Record(token::kIntegerConstant, 1, token::kSubscripts, kDepth + 1);
-  emitter.StatementFlush(items, token::kSubscripts);
+  emitter.StatementFlush(items, token::kSubscripts, kNoCall);
   emitter.Assignment(items);
   EXPECT_EQ(Code(), "69 0A 00 69 0B 00 49 01 00 2B 41 00 00 01 01 00 0A 00 3A");
 }
@@ -379,8 +359,8 @@ TEST_F(OperandTest, TwoDimensionalArrayAndItsSlotCount) {
   Record(token::kIntegerVariable, i, token::kSubscripts, kDepth + 1);
   Operators(",", token::kSubscripts, kDepth + 1);
   Record(token::kIntegerVariable, j, token::kSubscripts, kDepth + 1);
-  emitter.StatementFlush(items, token::kSubscripts);
-  emitter.StatementFlush(items, token::kPrint);
+  emitter.StatementFlush(items, token::kSubscripts, kNoCall);
+  emitter.StatementFlush(items, token::kPrint, 1);
   EXPECT_EQ(Code(), "69 00 00 69 01 00 44 00 00 02 00 00 02 00 01 00 04 00 40 8F 01");
   const auto file = emitter.Finish(1);
   ASSERT_TRUE(file);
@@ -499,11 +479,11 @@ TEST_F(StructureTest, SingleLineIfWithElseOpensAParsingLineForEachPart) {
 TEST(EmitterPass1Test, RecordsAreConvertedButNothingIsWritten) {
   language::SymbolTables tables;
   language::PendingItemList items;
-  Emitter emitter(tables, language::TargetTerminal::kBirch);
+  Emitter emitter(tables);
   tables.Variables(VariableType::kInteger).Add("X", 0);
   items.Append({token::kIntegerVariable, 0, 128, 2, 0});
   items.Append({token::kIntegerVariable, 0, token::kPrint, 1, 0});
-  EXPECT_FALSE(emitter.StatementFlush(items, token::kPrint));
+  EXPECT_FALSE(emitter.StatementFlush(items, token::kPrint, 1));
   EXPECT_EQ(items.Count(), 1);  // the run was taken off as in pass 2
   EXPECT_FALSE(emitter.LineEnd(1, 1));
   EXPECT_FALSE(emitter.Jump(3));
@@ -523,17 +503,17 @@ class CapacityTest : public testing::EmitterTest {
 
 TEST_F(CapacityTest, NineteenPendingOperatorsFit) {
   NestedParentheses(19);
-  emitter.StatementFlush(items, token::kPrint);
+  emitter.StatementFlush(items, token::kPrint, 1);
   EXPECT_FALSE(emitter.tooComplex());
   EXPECT_EQ(Code(), "49 01 00 40 8F 01");
 }
 
 TEST_F(CapacityTest, TwentyPendingOperatorsAreTooComplexAlsoInPass1) {
   language::PendingItemList pass1Items;
-  Emitter pass1(tables, language::TargetTerminal::kBirch);
+  Emitter pass1(tables);
   for (int i = 0; i < 20; ++i) pass1Items.Append({'(', 0, token::kPrint, kDepth, 0});
   pass1Items.Append({token::kIntegerConstant, 1, token::kPrint, kDepth, 0});
-  pass1.StatementFlush(pass1Items, token::kPrint);
+  pass1.StatementFlush(pass1Items, token::kPrint, 1);
   EXPECT_TRUE(pass1.tooComplex());
   pass1.ClearTooComplex();
   EXPECT_FALSE(pass1.tooComplex());

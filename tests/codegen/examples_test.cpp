@@ -55,9 +55,9 @@ TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
     const base::ReadResult text = base::ReadFileBytes(path);
     ASSERT_TRUE(text.ok());
     const std::vector<std::uint8_t> workCopy = compiler::MakeWorkCopy(text.bytes);
-    for (const language::TargetTerminal target :
-         {language::TargetTerminal::kAlder, language::TargetTerminal::kBirch, language::TargetTerminal::kCedar}) {
-      SCOPED_TRACE(static_cast<int>(target));
+    for (const language::TerminalModel& model : language::kTerminalModels) {
+      const language::TargetTerminal target = model.code;
+      SCOPED_TRACE(model.name);
       CheckObjectProgram(testing::CompileWorkCopy(
           std::string_view(reinterpret_cast<const char*>(workCopy.data()), workCopy.size()), target));
     }

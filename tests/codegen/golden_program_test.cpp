@@ -185,6 +185,66 @@ INSTANTIATE_TEST_SUITE_P(
                       "73 00 00 73 01 00 49 01 00 49 02 00 40 8D 03 49 02 00 40 8D 02 3A 0A 40 F2 00"}),
     CaseName);
 
+// The same kind of check as a listing, one element per line: what each ArgByte and jump
+// stands for reads off the names.
+struct ListingCase {
+  const char* name;
+  const char* source;
+  const char* listing;  // the whole code area, as CodeListing() names it
+};
+
+class GoldenListingTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(GoldenListingTest, CompilesToTheListedElements) {
+  const CompiledSource compiled = CompileWorkCopy(GetParam().source);
+  ExpectCleanProgram(compiled);
+  EXPECT_EQ(compiled.CodeListing(), GetParam().listing) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GoldenListingTest,
+    ::testing::Values(
+        // A built-in call in the selector keeps its own ArgByte; ON's is 1 + its two labels.
+        ListingCase{"OnSelectorWithACall", "ON ABS(X%) GOSUB 10, 10\r\n10 END\r\n",
+                    "VarRef i slot 0\n"
+                    "Call ABS (128) args 1\n"
+                    "IntConst 2\n"
+                    "IntConst 2\n"
+                    "Call ON ... GOSUB (180) args 3\n"
+                    "LineEnd\n"
+                    "LineEnd\n"
+                    "Call STOP (242) args 0\n"},
+        ListingCase{"NestedCountedCalls", "X$ = MID$(MID$(A$, 1, 2), 2)\r\n",
+                    "VarRef s slot 0\n"
+                    "VarRef s slot 1\n"
+                    "IntConst 1\n"
+                    "IntConst 2\n"
+                    "Call MID (141) args 3\n"
+                    "IntConst 2\n"
+                    "Call MID (141) args 2\n"
+                    "Operator :=\n"
+                    "LineEnd\n"
+                    "Call STOP (242) args 0\n"},
+        ListingCase{"ForLoop", "FOR I% = 1 TO 10\r\nNEXT\r\n",
+                    "VarRef i slot 0\n"
+                    "IntConst 1\n"
+                    "Operator :=\n"
+                    "LineEnd\n"
+                    "VarRef i slot 0\n"
+                    "IntConst 10\n"
+                    "Operator <=\n"
+                    "JumpIfFalse line 4\n"
+                    "LineEnd\n"
+                    "VarRef i slot 0\n"
+                    "VarRef i slot 0\n"
+                    "IntConst 1\n"
+                    "Operator +\n"
+                    "Operator :=\n"
+                    "Jump line 2\n"
+                    "LineEnd\n"
+                    "Call STOP (242) args 0\n"}),
+    [](const ::testing::TestParamInfo<ListingCase>& testInfo) { return testInfo.param.name; });
+
 TEST(GoldenTargetTest, CedarCallForms) {
   const CompiledSource birch = CompileWorkCopy("BACKLIT(1)\r\n", language::TargetTerminal::kBirch);
   ExpectCleanProgram(birch);

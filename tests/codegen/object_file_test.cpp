@@ -27,6 +27,27 @@ std::vector<std::uint8_t> BuildProgram(int lastLine, std::size_t codeLength) {
   return writer.Build({}, lastLine);
 }
 
+// A discarding writer keeps neither code nor line records; once it keeps, it writes what it
+// is given from then on.
+TEST(ObjectFileWriterTest, DiscardingKeepsNothingUntilTheWriterKeeps) {
+  ObjectFileWriter writer(WriterMode::kDiscard);
+  writer.WriteTagU32(kTagLongConst, 7);
+  writer.WriteStringConstant("ab");
+  writer.WriteCall(kTagCall, 0xF2, 0);
+  writer.WriteLineEnd(1, 4);
+  EXPECT_FALSE(writer.keeps());
+  EXPECT_EQ(writer.codeLength(), 0u);
+  EXPECT_EQ(writer.record(1).line, 0);
+  EXPECT_EQ(writer.record(2).start, 0u);
+
+  writer.SetMode(WriterMode::kKeep);
+  writer.WriteStringConstant("ab");
+  writer.WriteLineEnd(1, 4);
+  EXPECT_EQ(ToHex(writer.code()), "53 02 61 62 0A");
+  EXPECT_EQ(writer.record(1).line, 4);
+  EXPECT_EQ(writer.record(2).start, 5u);
+}
+
 struct BlockCase {
   int lastLine;
   int lineBlocks;
@@ -77,9 +98,9 @@ TEST(CodeBlockTest, CodeIsFilledToWholeBlocksWithZeroCharacters) {
 TEST(EmptyProgramTest, OnlyTheStopCall) {
   language::SymbolTables tables;
   language::PendingItemList items;
-  Emitter emitter(tables, language::TargetTerminal::kBirch);
+  Emitter emitter(tables);
   emitter.BeginPass2();
-  emitter.StatementFlush(items, language::token::kStop);
+  emitter.StatementFlush(items, language::token::kStop, 0);
   const auto file = emitter.Finish(1);
   ASSERT_TRUE(file);
   ASSERT_EQ(file->size(), 204u);

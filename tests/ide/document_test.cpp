@@ -205,10 +205,10 @@ TEST(WorkFilesTest, AKilledIdesFolderIsRemovedAndARunningOnesIsKept) {
   ASSERT_TRUE(QDir().mkpath(data + "/session-killed"));
   WriteAll(data + "/session-killed/_korvan_.err", "Line    1 : Syntax error.\r\n");
   QString error;
-  auto running = WorkFiles::Create(data, &error);
+  auto running = WorkFiles::create(data, &error);
   ASSERT_TRUE(running.has_value()) << error.toStdString();
   EXPECT_FALSE(QFileInfo::exists(data + "/session-killed"));
-  auto second = WorkFiles::Create(data, &error);
+  auto second = WorkFiles::create(data, &error);
   ASSERT_TRUE(second.has_value()) << error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(running->instanceDirectory()));
   EXPECT_NE(running->instanceDirectory(), second->instanceDirectory());

@@ -26,7 +26,7 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
   std::set<int> ids;
   for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
-  EXPECT_EQ(ids.size(), 29u);
+  EXPECT_EQ(ids.size(), 30u);  // with Run in Simulator and Serial Monitor
   for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
   EXPECT_EQ(ToolbarTable().size(), 10u);
 }
@@ -40,7 +40,7 @@ TEST(ApplicationIdentityTest, SetsNoDisplayNameForThePlatformToAppend) {
   EXPECT_EQ(QGuiApplication::applicationName(), "zepbc-ide");
   EXPECT_EQ(QGuiApplication::applicationVersion(), QString::fromLatin1(zepbc::Version()));
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
-  EXPECT_EQ(QGuiApplication::desktopFileName(), "zepbc-ide");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.tamsel.zepbc_ide");
 }
 
 TEST_F(FrameTest, StartsUntitledWithTheEditingButtonsDisabled) {

@@ -23,7 +23,7 @@ struct ShownKey {
   const char* menuText;
 };
 
-// The Compile menu in order: its three commands, then those of the error listing.
+// The Compile menu in order: its three commands, those of the error listing, the simulator.
 const ShownKey kShownKeys[] = {
     {C::SyntaxCheck, "&Syntax Checking\tCtrl+F7"},
     {C::Compile, "&Compile\tF7"},
@@ -31,6 +31,7 @@ const ShownKey kShownKeys[] = {
     {C::NextError, "&Next Error\tF4"},
     {C::PreviousError, "P&revious Error\tShift+F4"},
     {C::SwitchWindow, "Source/&Output Window\tF6"},
+    {C::RunInSimulator, "&Run in Simulator\tF5"},
     {C::SerialMonitor, "Serial &Monitor...\tCtrl+Shift+M"},
 };
 

@@ -74,8 +74,8 @@ TEST(NormalizeTarget, TargetsAndReaderTypes) {
   };
   const Case cases[] = {
       {kCedar, 3, kCedar, 1}, {kCedar, 2, kCedar, 2}, {kBirch, 2, kBirch, 2},
-      {kBirch, 3, kBirch, 1}, {kAlder, 2, kAlder, 1}, {5, 2, kBirch, 2},
-      {0, 1, kBirch, 1},      {kBirch, 0, kBirch, 1}, {kBirch, 200, kBirch, 1},
+      {kBirch, 3, kBirch, 1}, {kAlder, 2, kAlder, 1}, {TargetTerminal{5}, 2, kBirch, 2},
+      {TargetTerminal{0}, 1, kBirch, 1}, {kBirch, 0, kBirch, 1}, {kBirch, 200, kBirch, 1},
   };
   for (const Case& c : cases) {
     ProjectSettings settings;
@@ -192,10 +192,10 @@ TEST(MasterCardId, DefaultTextAndReplacement) {
 TEST(Words, TargetNamesAndBaudLists) {
   EXPECT_EQ(TargetName(kAlder), "Alder");
   EXPECT_EQ(TargetName(kCedar), "Cedar");
-  EXPECT_EQ(TargetName(5), "");
+  EXPECT_EQ(TargetName(TargetTerminal{5}), "");
   EXPECT_EQ(BaudTexts(kBirch)[0], "115200");
-  EXPECT_EQ(BaudTexts(1)[0], "38400");
-  EXPECT_EQ(BaudTexts(2)[5], "4800");
+  EXPECT_EQ(BaudTexts(TargetTerminal{1})[0], "38400");
+  EXPECT_EQ(BaudTexts(TargetTerminal{2})[5], "4800");
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST(ReadProgramSettings, TargetByteBySize) {
     if (c.size > 102) image.back() = kCedar;
     EXPECT_EQ(TargetCodeOf(image), c.expected) << c.size;
     ProjectSettings settings;
-    settings.targetTerminal = 0;
+    settings.targetTerminal = TargetTerminal{0};
     ASSERT_EQ(ReadProgramSettings(image, settings), ProgramSettingsStatus::kApplied) << c.size;
     EXPECT_EQ(settings.targetTerminal, c.expected) << c.size;
   }

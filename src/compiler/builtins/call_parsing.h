@@ -32,10 +32,11 @@ bool CompileCall(CompileSession& session, const ArgumentList& list, language::To
 void CompileStatementCall(CompileSession& session, const ArgumentList& list,
                           language::TokenCode callCode);
 
-// The form of a row whose argument list depends on the target terminal.
-constexpr const ArgumentList& FormForTarget(const ArgumentList& other, const ArgumentList& cedar,
+// The form of a row whose argument list depends on the target terminal: `extended` on the
+// models with the extended forms (the rows' `cedarArgs`), `other` elsewhere.
+constexpr const ArgumentList& FormForTarget(const ArgumentList& other, const ArgumentList& extended,
                                             language::TargetTerminal target) {
-  return target == language::TargetTerminal::kCedar ? cedar : other;
+  return language::TerminalModelOf(target).hasExtendedForms ? extended : other;
 }
 
 }  // namespace zepbc::compiler::builtins

@@ -21,14 +21,16 @@ struct CompoundForm {
   std::string_view wordName;      // its spelling in the keyword table
   language::TokenCode callCode;
   ArgumentList args;  // START TCPIP's "(N)" is optional: an optional argument and no required one
+  language::TokenCode writtenCode;  // the call element's code: callCode but for ON POWER_ON
 
   consteval CompoundForm(std::string_view statementName, std::string_view wordSpelling, int call,
-                         ArgumentList arguments = {})
+                         ArgumentList arguments = {}, int written = 0)
       : statement(KeywordCode(statementName)),
         word(KeywordCode(wordSpelling)),
         wordName(wordSpelling),
         callCode(call),
-        args(arguments) {}
+        args(arguments),
+        writtenCode(written != 0 ? written : call) {}
 };
 
 inline constexpr CompoundForm kCompoundForms[] = {
@@ -73,7 +75,7 @@ inline constexpr CompoundForm kCompoundForms[] = {
     {"ON", "NET", 177},
     {"ON", "TCPIP", 294},
     {"ON", "TOUCHSCREEN", 353},
-    {"ON", "POWER_ON", kOnPowerOnCall},
+    {"ON", "POWER_ON", kOnPowerOnCall, {}, kOnDiginCall},
 };
 
 inline constexpr std::size_t kCompoundFormCount = 41;

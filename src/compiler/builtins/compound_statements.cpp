@@ -104,7 +104,7 @@ void CompileOnEvent(CompileSession& session, const CompoundForm& form) {
   }
   if (!parser.AdvanceExpect(token::kGosub, 0)) return;
   if (!parser.AdvanceExpect(token::kLabel, 0)) return;
-  session.StatementFlush(form.callCode, count);
+  session.StatementFlush(form.writtenCode, count);
   session.emitter().CallSub(session.value());
   session.Advance();
 }

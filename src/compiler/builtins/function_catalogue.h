@@ -3,8 +3,7 @@
 // The built-in functions: the keywords that stand as an operand of a numeric or a string
 // expression. Each is a thin wrapper of a terminal service; the compiler checks the shape of
 // the argument list and writes the arguments' code followed by one call element, whose
-// `ArgByte` is the number of arguments given (the emitter's call rules hold the same numbers;
-// the catalogue tests keep the two in step).
+// `ArgByte` is the number of arguments given, counted by the handler from the row's form.
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "codegen/support/compile_source.h"
 
+#include "codegen/object_listing.h"
 #include "codegen/support/emitter_fixture.h"
 #include "compiler/compile_session.h"
 #include "compiler/work_files.h"
@@ -7,6 +8,13 @@
 namespace zepbc::codegen::testing {
 
 std::string CompiledSource::CodeHex() const { return program ? ToHex(program->code) : std::string(); }
+
+std::string CompiledSource::CodeListing() const {
+  std::string lines;
+  if (!program) return lines;
+  for (const DecodedElement& element : program->elements) lines += DescribeElement(element) + "\n";
+  return lines;
+}
 
 CompiledSource CompileWorkCopy(std::string_view workCopy, language::TargetTerminal target) {
   compiler::MemoryWorkCopy source(std::vector<std::uint8_t>(workCopy.begin(), workCopy.end()));

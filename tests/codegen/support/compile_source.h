@@ -22,6 +22,9 @@ struct CompiledSource {
 
   // The code area as hex, "" without a program.
   std::string CodeHex() const;
+  // The code area as `zepbc dump` names its elements, one per line ("IntConst 5",
+  // "Call PRINT (143) args 1", "LineEnd"), "" without a program.
+  std::string CodeListing() const;
 };
 
 // `workCopy` is taken as it is (line ends included), like `zepbc compile --raw`.

@@ -27,8 +27,7 @@ struct Bounds {
 
 class EmitterTest : public ::testing::Test {
  protected:
-  explicit EmitterTest(language::TargetTerminal target = language::TargetTerminal::kBirch)
-      : emitter(tables, target) {
+  EmitterTest() : emitter(tables) {
     emitter.BeginPass2();
   }
 

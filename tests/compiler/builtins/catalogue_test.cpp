@@ -1,5 +1,5 @@
-// Consistency of the built-in catalogues with the keyword table and with the emitter's call
-// rules: the three tables are written separately, so these tests are what keeps them in step.
+// Consistency of the built-in catalogues with the keyword table, and the call elements their
+// forms compile to.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/call_rules.h"
 #include "codegen/object_listing.h"
 #include "compiler/builtins/builtins.h"
+#include "compiler/builtins/call_parsing.h"
+#include "compiler/builtins/compile_program.h"
 #include "compiler/builtins/compound_forms.h"
 #include "compiler/builtins/function_catalogue.h"
 #include "compiler/builtins/statement_catalogue.h"
@@ -208,90 +209,74 @@ TEST(BuiltinCatalogues, EntryPointsAnswerFromTheRows) {
   }
 }
 
-// --- the call rules of the emitter ------------------------------------------------------
+// --- the ArgByte of every call form ---------------------------------------------------
 
-struct ExpectedArgBytes {
-  std::vector<int> birch;  // every ArgByte a valid call may have on Alder and Birch
-  std::vector<int> cedar;  // and on Cedar
-};
-
-std::vector<int> ArgBytesOf(const ArgumentList& args) {
-  std::vector<int> argBytes;
-  const auto minimum = static_cast<int>(args.MinimumCount());
-  if (args.IsUnbounded()) {
-    // Three repetitions show the rule; the emitter's count is not bounded by the form.
-    for (int k = 0; k < 3; ++k) argBytes.push_back(minimum + k * static_cast<int>(args.repeatUnit));
-  } else {
-    for (int n = minimum; n <= static_cast<int>(args.MaximumCount()); ++n) argBytes.push_back(n);
+// The argument kinds of a call that gives `count` arguments of `args` (a valid count).
+std::string KindsOfCall(const ArgumentList& args, std::size_t count) {
+  std::string kinds(args.required);
+  while (kinds.size() < count) {
+    const std::size_t next = (kinds.size() - args.required.size()) % args.optional.size();
+    kinds += args.optional[next];
   }
-  return argBytes;
+  return kinds;
+}
+
+// Every count of arguments a call of `args` may give: all of them for a bounded list, three
+// repetitions for a repeating one.
+std::vector<std::size_t> ValidCounts(const ArgumentList& args) {
+  std::vector<std::size_t> counts;
+  if (args.IsUnbounded()) {
+    for (std::size_t k = 0; k < 3; ++k) counts.push_back(args.MinimumCount() + k * args.repeatUnit);
+  } else {
+    for (std::size_t n = args.MinimumCount(); n <= args.MaximumCount(); ++n) counts.push_back(n);
+  }
+  return counts;
+}
+
+std::string CallSource(std::string_view keyword, std::string_view kinds) {
+  std::string source(keyword);
+  if (kinds.empty()) return source;
+  source += "(";
+  for (std::size_t i = 0; i < kinds.size(); ++i) source += std::string(i > 0 ? ", " : "") + (kinds[i] == 'S' ? "\"a\"" : "1");
+  return source + ")";
+}
+
+// The call element ends the statement's code (a function's call is followed by the store).
+std::vector<std::uint8_t> LastCall(const testing::CompiledProgram& program, bool isFunction) {
+  const auto code = testing::StatementCode(program);
+  if (!code || code->size() < 3 + (isFunction ? 1u : 0u)) return {};
+  const auto end = code->end() - (isFunction ? 1 : 0);
+  return std::vector<std::uint8_t>(end - 3, end);
 }
 
 template <typename Row>
-ExpectedArgBytes ExpectedFor(const Row& row) {
-  if (row.shape == CallShape::kTargetDependent) return {ArgBytesOf(row.args), ArgBytesOf(row.cedarArgs)};
-  if (row.shape == CallShape::kUpdateRecord) {
-    const int two = static_cast<int>(row.args.required.size());
-    return {{two, two + 1}, {two, two + 1}};
+void ExpectArgByteIsTheCount(const Row& row, language::TokenCode callCode, std::string_view prefix, bool isFunction) {
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    if (language::FindKeyword(row.keyword, model.code) == nullptr) continue;
+    const ArgumentList& form =
+        row.shape == CallShape::kTargetDependent ? FormForTarget(row.args, row.cedarArgs, model.code) : row.args;
+    for (std::size_t count : ValidCounts(form)) {
+      const std::string source = std::string(prefix) + CallSource(row.keyword, KindsOfCall(form, count));
+      const auto program = testing::CompileProgram(source, model.code);
+      const std::vector<std::uint8_t> expected = {
+          static_cast<std::uint8_t>(callCode >= language::token::kFirstExtendedKeyword ? 0x7F : 0x40),
+          static_cast<std::uint8_t>(callCode & 0xFF), static_cast<std::uint8_t>(count)};
+      EXPECT_EQ(LastCall(program, isFunction), expected) << source << " on " << model.name << "\n" << program.listing;
+    }
   }
-  return {ArgBytesOf(row.args), ArgBytesOf(row.args)};
 }
 
-// The ArgBytes the emitter writes for `code` when the handler counted `counted`.
-int EmittedArgByte(TokenCode code, codegen::TargetModel target, int counted) {
-  const auto element = codegen::ResolveCallElement(code, target, static_cast<std::uint8_t>(counted));
-  return element.has_value() ? element->argByte : -1;
-}
-
-void ExpectRuleMatches(TokenCode callCode, const ExpectedArgBytes& expected, std::string_view name) {
-  const auto rule = codegen::FindArgByteRule(callCode);
-  ASSERT_TRUE(rule.has_value()) << name;
-  const bool counted = expected.birch.size() > 1;
-  EXPECT_EQ(rule->kind == codegen::ArgByteKind::kCounted, counted) << name;
-  for (int argByte : expected.birch) {
-    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kBirch, argByte), argByte) << name;
-    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kAlder, argByte), argByte) << name;
+// The ArgByte of a call is the number of arguments it gave, for every count its form allows
+// and on every model: the rows are the only place that states it.
+TEST(BuiltinCatalogues, EveryCallFormWritesItsArgumentCountAsArgByte) {
+  for (const FunctionRow& row : kFunctionCatalogue) {
+    if (row.shape != CallShape::kPlain && row.shape != CallShape::kTargetDependent) continue;
+    ExpectArgByteIsTheCount(row, row.code, row.result == ResultKind::kString ? "X$ = " : "X% = ", true);
   }
-  for (int argByte : expected.cedar) {
-    EXPECT_EQ(EmittedArgByte(callCode, codegen::TargetModel::kCedar, argByte), argByte) << name;
-  }
-  const auto element = codegen::ResolveCallElement(callCode, codegen::TargetModel::kBirch, 0);
-  ASSERT_TRUE(element.has_value()) << name;
-  EXPECT_EQ(element->prefix, callCode >= language::token::kFirstExtendedKeyword ? 0x7F : 0x40) << name;
-  EXPECT_EQ(element->codeByte, callCode & 0xFF) << name;
-}
-
-TEST(BuiltinCatalogues, EveryFormAgreesWithTheEmittersArgByteRule) {
-  for (const FunctionRow& row : kFunctionCatalogue) ExpectRuleMatches(row.code, ExpectedFor(row), row.keyword);
   for (const StatementRow& row : kStatementCatalogue) {
-    if (row.shape == CallShape::kCompound) continue;
-    ExpectRuleMatches(row.callCode, ExpectedFor(row), row.keyword);
+    if (row.shape != CallShape::kPlain && row.shape != CallShape::kTargetDependent) continue;
+    ExpectArgByteIsTheCount(row, row.callCode, "", false);
   }
-  for (const CompoundForm& form : kCompoundForms) {
-    if (form.callCode == kOnPowerOnCall) continue;
-    ExpectRuleMatches(form.callCode, {ArgBytesOf(form.args), ArgBytesOf(form.args)}, form.wordName);
-  }
-  // Plain STOP, and the event code of ON POWER_ON that is written as the DIGIN event's call.
-  ExpectRuleMatches(language::token::kStop, {{0}, {0}}, "STOP");
-  const auto powerOn = codegen::ResolveCallElement(kOnPowerOnCall, codegen::TargetModel::kBirch, 0);
-  ASSERT_TRUE(powerOn.has_value());
-  EXPECT_EQ(powerOn->codeByte, 172);
-  EXPECT_EQ(powerOn->argByte, 0);
-}
-
-// Every call the emitter knows is written by some form: a rule no handler can reach is a
-// built-in that is missing from the catalogues.
-TEST(BuiltinCatalogues, EveryCallRuleHasAForm) {
-  std::set<int> written = {language::token::kStop, kOnSelectorGosubCall, kOnSelectorGotoCall,
-                           // PRINT, INPUT and LOCATE are compiled outside the catalogues.
-                           language::token::kPrint, language::token::kInput, language::token::kLocate};
-  for (const FunctionRow& row : kFunctionCatalogue) written.insert(row.code);
-  for (const StatementRow& row : kStatementCatalogue) written.insert(row.callCode);
-  for (const CompoundForm& form : kCompoundForms) written.insert(form.callCode);
-  std::set<int> ruled;
-  for (const codegen::ArgByteRule& rule : codegen::ArgByteRules()) ruled.insert(rule.code);
-  written.erase(0);  // the compound rows, whose calls are their forms'
-  EXPECT_EQ(ruled, written);
 }
 
 // The object-program listing names every call it can meet: a call that is no keyword of its
@@ -304,10 +289,14 @@ std::string ListedCall(int code) {
 }
 
 TEST(BuiltinCatalogues, EveryCallHasItsNameInTheObjectListing) {
-  for (const codegen::ArgByteRule& rule : codegen::ArgByteRules()) {
-    if (rule.kind == codegen::ArgByteKind::kReplaced) continue;  // written as another code
-    EXPECT_EQ(ListedCall(rule.code).find("Call ?"), std::string::npos) << rule.code;
-  }
+  std::set<int> written = {language::token::kStop, kOnSelectorGosubCall, kOnSelectorGotoCall,
+                           // PRINT, INPUT and LOCATE are compiled outside the catalogues.
+                           language::token::kPrint, language::token::kInput, language::token::kLocate};
+  for (const FunctionRow& row : kFunctionCatalogue) written.insert(row.code);
+  for (const StatementRow& row : kStatementCatalogue) written.insert(row.callCode);
+  for (const CompoundForm& form : kCompoundForms) written.insert(form.writtenCode);
+  written.erase(0);  // the compound rows, whose calls are their forms'
+  for (int code : written) EXPECT_EQ(ListedCall(code).find("Call ?"), std::string::npos) << code;
   for (const CompoundForm& form : kCompoundForms) {
     if (form.callCode == kOnPowerOnCall) continue;
     const std::string name = std::string(language::KeywordName(form.statement)) + " " + std::string(form.wordName);

@@ -1,7 +1,7 @@
 // One call of every built-in in its shortest valid form, generated from the catalogue rows:
 // it must compile to its arguments and one call element (prefix, code byte, ArgByte). The
-// expectations are built from the form alone, not from the emitter's rules, so a row, a
-// handler or a rule that disagrees with the others shows here.
+// expectations are built from the form alone, not from the handlers' counting, so a row and
+// a handler that disagree show here.
 
 #include <gtest/gtest.h>
 

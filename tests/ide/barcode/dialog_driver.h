@@ -20,20 +20,13 @@
 #include <memory>
 #include <vector>
 
-#include "ide/dialogs/barcode/barcode_slots.h"
+#include "configure/barcode_slots.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/control_binding.h"
 
 namespace zepbc::ide::testing {
 
-// Every table-driven dialog reached from the barcode settings dialog.
-inline std::vector<const DialogTemplate*> AllParameterDialogs() {
-  std::vector<const DialogTemplate*> all(std::begin(dialogs1d::kAllDialogs), std::end(dialogs1d::kAllDialogs));
-  all.insert(all.end(), std::begin(dialogs2d::kAllDialogs), std::end(dialogs2d::kAllDialogs));
-  for (const OptionButton& option : kOptionButtons) all.push_back(option.dialog);
-  all.push_back(&readerdialogs::kScanner1DDlg);
-  all.push_back(&readerdialogs::kScanner2DDlg);
-  return all;
-}
+using configure::AllParameterDialogs;
 
 template <class Widget>
 Widget* Control(QWidget* root, int id) {

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "barcode/dialog_driver.h"
-#include "ide/dialogs/barcode/barcode_grid.h"
+#include "configure/barcode_grid.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/dialogs/barcode/parameter_dialog.h"
 
 namespace zepbc::ide {

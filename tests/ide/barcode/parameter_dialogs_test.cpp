@@ -9,7 +9,8 @@
 
 #include "barcode/bit_fields.h"
 #include "barcode/dialog_driver.h"
-#include "ide/dialogs/barcode/barcode_slots.h"
+#include "configure/barcode_slots.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/dialogs/barcode/parameter_dialog.h"
 
 namespace zepbc::ide {

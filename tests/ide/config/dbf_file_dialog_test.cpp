@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "config/dialog_test_helpers.h"
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/choice_list.h"
 
 namespace zepbc::ide {

@@ -7,7 +7,8 @@
 #include <QGroupBox>
 
 #include "config/dialog_test_helpers.h"
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 
 namespace zepbc::ide {
 namespace {

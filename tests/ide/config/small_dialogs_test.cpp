@@ -140,7 +140,7 @@ TEST(TerminalComPortDialog, WritesAnUndefinedStoredIndexBackUnchanged) {
 
 TEST(TerminalComPortDialog, OlderModelCodesListTheSlowBaudRates) {
   ProjectSettings settings;
-  settings.targetTerminal = 1;
+  settings.targetTerminal = settings::TargetTerminal{1};
   TerminalComPortDialog dialog(settings, kPrimaryPortDialog);
   auto* baud = Control<ChoiceList>(dialog, 301);
   EXPECT_EQ(baud->itemText(0), "38400");

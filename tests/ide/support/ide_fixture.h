@@ -22,7 +22,7 @@ class IdeTest : public ::testing::Test {
 
   void startIde() {
     QString error;
-    auto workFiles = WorkFiles::Create(dataDir.filePath("data"), &error);
+    auto workFiles = WorkFiles::create(dataDir.filePath("data"), &error);
     ASSERT_TRUE(workFiles.has_value()) << error.toStdString();
     window = std::make_unique<MainWindow>(user, std::move(*workFiles));
     window->show();

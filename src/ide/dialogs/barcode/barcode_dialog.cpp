@@ -40,17 +40,16 @@ BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, UserInteractio
   setObjectName(QStringLiteral("BARCODEDLG"));
   setWindowTitle(QStringLiteral("Barcode Settings"));
   auto* column = new QVBoxLayout(this);
-  BuildReaderType();
-  BuildGrid();
+  buildReaderType();
+  buildGrid();
   column->addWidget(CreateOkCancel(this));
-  // The reader type is fixed on the Alder, which has the 1D reader only.
-  readerTypes_->setEnabled(settings_.targetTerminal == settings::kBirch ||
-                           settings_.targetTerminal == settings::kCedar);
-  FillReaderTypes();
-  Reload();
+  // The reader type is fixed on a model with the 1D reader only.
+  readerTypes_->setEnabled(settings::TerminalModelOf(settings_.targetTerminal).has2DReader);
+  fillReaderTypes();
+  reload();
 }
 
-void BarcodeDialog::BuildReaderType() {
+void BarcodeDialog::buildReaderType() {
   auto* group = Named(new QGroupBox(QStringLiteral("Reader Type"), this), kReaderTypeGroupId);
   auto* line = new QHBoxLayout(group);
   line->addWidget(Named(new QLabel(QStringLiteral("Barcode Reader :"), group), kReaderTypeLabelId));
@@ -63,12 +62,12 @@ void BarcodeDialog::BuildReaderType() {
   line->addStretch();
   layout()->addWidget(group);
 
-  connect(readerTypes_, &QComboBox::activated, this, &BarcodeDialog::ReaderTypePicked);
-  connect(reset, &QPushButton::clicked, this, &BarcodeDialog::ResetClicked);
-  connect(scanner_, &QPushButton::clicked, this, &BarcodeDialog::ScannerClicked);
+  connect(readerTypes_, &QComboBox::activated, this, &BarcodeDialog::readerTypePicked);
+  connect(reset, &QPushButton::clicked, this, &BarcodeDialog::resetClicked);
+  connect(scanner_, &QPushButton::clicked, this, &BarcodeDialog::scannerClicked);
 }
 
-void BarcodeDialog::BuildGrid() {
+void BarcodeDialog::buildGrid() {
   auto* group = Named(new QGroupBox(QStringLiteral("Barcode && Parameters"), this), kGridGroupId);
   auto* grid = new QGridLayout(group);
   for (int i = 0; i < kSlotCount; ++i) {
@@ -78,8 +77,8 @@ void BarcodeDialog::BuildGrid() {
     configs_[i] = Named(new QPushButton(QStringLiteral("Config.."), group), kFirstSlotConfigId + i);
     grid->addWidget(checks_[i], row, column);
     grid->addWidget(configs_[i], row, column + 1);
-    connect(checks_[i], &QCheckBox::clicked, this, [this, i] { SlotClicked(i); });
-    connect(configs_[i], &QPushButton::clicked, this, [this, i] { ConfigClicked(i); });
+    connect(checks_[i], &QCheckBox::clicked, this, [this, i] { slotClicked(i); });
+    connect(configs_[i], &QPushButton::clicked, this, [this, i] { configClicked(i); });
   }
   for (std::size_t k = 0; k < std::size(kOptionButtons); ++k) {
     const OptionButton& option = kOptionButtons[k];
@@ -87,25 +86,25 @@ void BarcodeDialog::BuildGrid() {
     options_[k] = Named(new QPushButton(Latin1(option.text), group), option.id);
     grid->addWidget(options_[k], slot % kSlotsPerColumn, 2 * (slot / kSlotsPerColumn), 1, 2);
     connect(options_[k], &QPushButton::clicked, this, [this, &option] {
-      if (RunParameterDialog(*option.dialog)) MarkModified();
+      if (runParameterDialog(*option.dialog)) markModified();
     });
   }
   layout()->addWidget(group);
 }
 
-void BarcodeDialog::FillReaderTypes() {
+void BarcodeDialog::fillReaderTypes() {
   readerTypes_->clear();
   for (std::string_view label : barcode::kReaderTypeLabels) readerTypes_->addItem(Latin1(label));
   readerTypes_->setCurrentIndex(ItemOfReaderType(settings_.barcode.readerType));
 }
 
-void BarcodeDialog::Reload() {
+void BarcodeDialog::reload() {
   grid_.Load(settings_.barcode);
-  ShowGrid();
+  showGrid();
 }
 
 // Puts the grid's state on the widgets.
-void BarcodeDialog::ShowGrid() {
+void BarcodeDialog::showGrid() {
   const bool optionsShown = grid_.OptionButtonsShown();
   for (int i = 0; i < kSlotCount; ++i) {
     const SlotView& view = grid_.Slot(i);
@@ -121,61 +120,61 @@ void BarcodeDialog::ShowGrid() {
   scanner_->setEnabled(barcode::IsKnownReaderType(grid_.ReaderType()));
 }
 
-void BarcodeDialog::MarkModified() {
+void BarcodeDialog::markModified() {
   settings_.settingsModified = true;
   emit settingsModified();
 }
 
 // Only a changed selection switches the reader: picking "2D Reader" again keeps type 3.
-void BarcodeDialog::ReaderTypePicked(int item) {
+void BarcodeDialog::readerTypePicked(int item) {
   if (item == ItemOfReaderType(settings_.barcode.readerType)) return;
   settings_.barcode.readerType = ReaderTypeOfItem(item);
-  MarkModified();
-  Reload();
+  markModified();
+  reload();
 }
 
-void BarcodeDialog::ResetClicked() {
+void BarcodeDialog::resetClicked() {
   barcode::ResetBarcodeSettings(settings_.barcode);
-  MarkModified();
-  FillReaderTypes();
-  Reload();
+  markModified();
+  fillReaderTypes();
+  reload();
 }
 
-void BarcodeDialog::SlotClicked(int slot) {
+void BarcodeDialog::slotClicked(int slot) {
   grid_.Click(slot);
-  ShowGrid();
+  showGrid();
 }
 
-void BarcodeDialog::ConfigClicked(int slot) {
+void BarcodeDialog::configClicked(int slot) {
   const BarcodeSlot& row = kBarcodeSlots[slot];
   if (grid_.ReaderType() == barcode::kReader1DLaser) {
-    if (row.config1D != nullptr && RunParameterDialog(*row.config1D)) MarkModified();
+    if (row.config1D != nullptr && runParameterDialog(*row.config1D)) markModified();
     return;
   }
   if (slot == slot::kCoupon) {
     CouponParametersDialog coupon(grid_.Coupon(), settings_.barcode, user_, this);
     // Only the content dialog's OK writes to the block (the UPC-A preamble).
-    if (user_.execDialog(coupon) == QDialog::Accepted) MarkModified();
+    if (user_.execDialog(coupon) == QDialog::Accepted) markModified();
     grid_.ApplyCouponFlags();
-    ShowGrid();
+    showGrid();
     return;
   }
-  if (row.config2D != nullptr && RunParameterDialog(*row.config2D)) MarkModified();
+  if (row.config2D != nullptr && runParameterDialog(*row.config2D)) markModified();
 }
 
-void BarcodeDialog::ScannerClicked() {
+void BarcodeDialog::scannerClicked() {
   const bool oneD = grid_.ReaderType() == barcode::kReader1DLaser;
-  if (RunParameterDialog(oneD ? readerdialogs::kScanner1DDlg : readerdialogs::kScanner2DDlg)) MarkModified();
+  if (runParameterDialog(oneD ? readerdialogs::kScanner1DDlg : readerdialogs::kScanner2DDlg)) markModified();
 }
 
-bool BarcodeDialog::RunParameterDialog(const DialogTemplate& dialogTemplate) {
+bool BarcodeDialog::runParameterDialog(const DialogTemplate& dialogTemplate) {
   ParameterDialog dialog(dialogTemplate, settings_.barcode, &grid_.Coupon(), this);
   return user_.execDialog(dialog) == QDialog::Accepted;
 }
 
 void BarcodeDialog::accept() {
   grid_.Store(settings_.barcode);
-  MarkModified();
+  markModified();
   QDialog::accept();
 }
 

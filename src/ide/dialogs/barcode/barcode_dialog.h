@@ -9,7 +9,8 @@
 #include <array>
 
 #include "ide/configure_commands.h"
-#include "ide/dialogs/barcode/barcode_grid.h"
+#include "configure/barcode_grid.h"
+#include "ide/dialogs/configure_names.h"
 #include "settings/project_settings.h"
 
 class QCheckBox;
@@ -34,19 +35,19 @@ class BarcodeDialog : public QDialog {
   void settingsModified();
 
  private:
-  void BuildReaderType();
-  void BuildGrid();
-  void FillReaderTypes();
-  void Reload();
-  void ShowGrid();
-  void MarkModified();
+  void buildReaderType();
+  void buildGrid();
+  void fillReaderTypes();
+  void reload();
+  void showGrid();
+  void markModified();
 
-  void ReaderTypePicked(int item);
-  void ResetClicked();
-  void SlotClicked(int slot);
-  void ConfigClicked(int slot);
-  void ScannerClicked();
-  bool RunParameterDialog(const DialogTemplate& dialogTemplate);
+  void readerTypePicked(int item);
+  void resetClicked();
+  void slotClicked(int slot);
+  void configClicked(int slot);
+  void scannerClicked();
+  bool runParameterDialog(const DialogTemplate& dialogTemplate);
 
   settings::ProjectSettings& settings_;
   UserInteraction& user_;

@@ -3,19 +3,19 @@
 namespace zepbc::ide {
 
 CorrectingField::CorrectingField(QLineEdit* edit, CorrectionRule rule) : edit_(edit), rule_(rule) {
-  QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this](const QString& text) { Changed(text); });
+  QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this](const QString& text) { changed(text); });
 }
 
-void CorrectingField::SetNumber(int value) {
+void CorrectingField::setNumber(int value) {
   workingValue_ = value;
   edit_->setText(QString::number(value));
 }
 
-int CorrectingField::Number() const { return ParseFieldNumber(edit_->text().toStdString()).value_or(0); }
+int CorrectingField::number() const { return ParseFieldNumber(edit_->text().toStdString()).value_or(0); }
 
-void CorrectingField::Changed(const QString& text) {
+void CorrectingField::changed(const QString& text) {
   if (!correcting_) {
-    workingValue_ = Number();
+    workingValue_ = number();
     return;
   }
   const FieldCorrection correction = CorrectField(rule_, text.toStdString());

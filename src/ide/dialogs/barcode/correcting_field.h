@@ -6,7 +6,8 @@
 
 #include <QLineEdit>
 
-#include "ide/dialogs/barcode/field_corrections.h"
+#include "configure/field_corrections.h"
+#include "ide/dialogs/configure_names.h"
 
 namespace zepbc::ide {
 
@@ -15,16 +16,16 @@ class CorrectingField {
   CorrectingField(QLineEdit* edit, CorrectionRule rule);
 
   QLineEdit* edit() const { return edit_; }
-  void SetRule(CorrectionRule rule) { rule_ = rule; }
-  void SetCorrecting(bool correcting) { correcting_ = correcting; }
-  void SetNumber(int value);
+  void setRule(CorrectionRule rule) { rule_ = rule; }
+  void setCorrecting(bool correcting) { correcting_ = correcting; }
+  void setNumber(int value);
   // The number the text holds (0 for anything else).
-  int Number() const;
+  int number() const;
   // The value the last change stood for: what a cleared or mistyped field counts as.
-  int WorkingValue() const { return workingValue_; }
+  int workingValue() const { return workingValue_; }
 
  private:
-  void Changed(const QString& text);
+  void changed(const QString& text);
 
   QLineEdit* edit_;
   CorrectionRule rule_;

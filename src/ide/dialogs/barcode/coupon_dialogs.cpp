@@ -54,11 +54,11 @@ CouponParametersDialog::CouponParametersDialog(CouponFlags& flags, barcode::Barc
   ean13_ = AddCheck(checks, kEan13CouponId, "EAN-13 Coupon Code", choice.ean13);
   column->addWidget(group);
   column->addWidget(CreateOkCancel(this));
-  connect(upcA_, &QCheckBox::clicked, this, &CouponParametersDialog::UpcAClicked);
+  connect(upcA_, &QCheckBox::clicked, this, &CouponParametersDialog::upcAClicked);
 }
 
 // UPC-A coupons cannot carry the country code preamble: turning them on asks first.
-void CouponParametersDialog::UpcAClicked(bool on) {
+void CouponParametersDialog::upcAClicked(bool on) {
   if (!on || !NeedsPreambleWarning(flags_)) return;
   const auto answer = user_.showMessage({this, QMessageBox::Warning, QStringLiteral("Warning"),
                                          Latin1(kPreambleWarning), QMessageBox::Ok | QMessageBox::Cancel});

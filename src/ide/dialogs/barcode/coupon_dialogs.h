@@ -7,7 +7,8 @@
 #include <QDialog>
 
 #include "barcode/barcode_settings.h"
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/coupon_flow.h"
+#include "ide/dialogs/configure_names.h"
 
 class QCheckBox;
 
@@ -31,7 +32,7 @@ class CouponParametersDialog : public QDialog {
   void reject() override;
 
  private:
-  void UpcAClicked(bool on);
+  void upcAClicked(bool on);
 
   CouponFlags& flags_;
   const CouponFlags saved_;

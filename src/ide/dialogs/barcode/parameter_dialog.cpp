@@ -4,7 +4,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_values.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/dialogs/barcode/row_binders.h"
 #include "ide/dialogs/barcode/widget_names.h"
 #include "ide/widgets/dialog_buttons.h"
@@ -27,18 +28,18 @@ ParameterDialog::ParameterDialog(const DialogTemplate& dialogTemplate, barcode::
     : QDialog(parent), dialogTemplate_(dialogTemplate), settings_(settings), couponFlags_(couponFlags) {
   setObjectName(Latin1(dialogTemplate.objectName));
   setWindowTitle(Latin1(dialogTemplate.title));
-  BuildRows();
+  buildRows();
 
   const std::vector<ControlValue> values = LoadValues(dialogTemplate_.rows, settings_);
-  for (std::size_t i = 0; i < binders_.size(); ++i) binders_[i]->Show(values[i]);
+  for (std::size_t i = 0; i < binders_.size(); ++i) binders_[i]->show(values[i]);
   // From here on, a field change is the user's and is corrected.
-  for (const auto& binder : binders_) binder->StartEditing();
-  CopyPreambleToCouponFlags();
+  for (const auto& binder : binders_) binder->startEditing();
+  copyPreambleToCouponFlags();
 }
 
 ParameterDialog::~ParameterDialog() = default;
 
-void ParameterDialog::BuildRows() {
+void ParameterDialog::buildRows() {
   auto* column = new QVBoxLayout(this);
   QFormLayout* section = nullptr;
   const GroupTemplate* sectionGroup = nullptr;
@@ -67,15 +68,15 @@ void ParameterDialog::BuildRows() {
 void ParameterDialog::accept() {
   std::vector<ControlValue> values;
   values.reserve(binders_.size());
-  for (const auto& binder : binders_) values.push_back(binder->Value());
+  for (const auto& binder : binders_) values.push_back(binder->value());
   StoreValues(dialogTemplate_.rows, values, settings_);
-  CopyPreambleToCouponFlags();
+  copyPreambleToCouponFlags();
   QDialog::accept();
 }
 
 // The UPC-A dialog keeps the barcode dialog's view of the UPC-A preamble (F4, F5) in step
 // with the block, on opening and on OK.
-void ParameterDialog::CopyPreambleToCouponFlags() {
+void ParameterDialog::copyPreambleToCouponFlags() {
   if (couponFlags_ == nullptr) return;
   for (const ControlRow& row : dialogTemplate_.rows) {
     const auto* coded = std::get_if<CodedChoiceRow>(&row);

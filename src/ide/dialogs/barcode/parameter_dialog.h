@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "barcode/barcode_settings.h"
-#include "ide/dialogs/barcode/control_rows.h"
-#include "ide/dialogs/barcode/coupon_flow.h"
+#include "configure/control_rows.h"
+#include "configure/coupon_flow.h"
+#include "ide/dialogs/configure_names.h"
 
 namespace zepbc::ide {
 
@@ -28,8 +29,8 @@ class ParameterDialog : public QDialog {
   void accept() override;
 
  private:
-  void BuildRows();
-  void CopyPreambleToCouponFlags();
+  void buildRows();
+  void copyPreambleToCouponFlags();
 
   const DialogTemplate& dialogTemplate_;
   barcode::BarcodeSettings& settings_;

@@ -52,7 +52,7 @@ class RadioSet {
     }
     layout->addRow(box_);
   }
-  void Select(std::optional<int> item) {
+  void select(std::optional<int> item) {
     if (item && group_->button(*item) != nullptr) {
       group_->button(*item)->setChecked(true);
       return;
@@ -61,7 +61,7 @@ class RadioSet {
     for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
     group_->setExclusive(true);
   }
-  std::optional<int> Selected() const {
+  std::optional<int> selected() const {
     const int id = group_->checkedId();
     return id >= 0 ? std::optional<int>(id) : std::nullopt;
   }
@@ -79,8 +79,8 @@ class CheckBinder final : public RowBinder {
       : box_(Named(new QCheckBox(Latin1(row.label), parent), row.id)) {
     layout->addRow(box_);
   }
-  void Show(const ControlValue& value) override { box_->setChecked(std::get<bool>(value)); }
-  ControlValue Value() const override { return box_->isChecked(); }
+  void show(const ControlValue& value) override { box_->setChecked(std::get<bool>(value)); }
+  ControlValue value() const override { return box_->isChecked(); }
 
  private:
   QCheckBox* box_;
@@ -92,8 +92,8 @@ class RadioBinder final : public RowBinder {
       : radios_(title, firstId, items, layout, parent) {
     radios_.box()->setEnabled(!disabled);
   }
-  void Show(const ControlValue& value) override { radios_.Select(std::get<std::optional<int>>(value)); }
-  ControlValue Value() const override { return radios_.Selected(); }
+  void show(const ControlValue& value) override { radios_.select(std::get<std::optional<int>>(value)); }
+  ControlValue value() const override { return radios_.selected(); }
 
  private:
   RadioSet radios_;
@@ -110,10 +110,10 @@ class ListBinder final : public RowBinder {
     list_->setEnabled(!disabled);
     layout->addRow(caption, list_);
   }
-  void Show(const ControlValue& value) override {
+  void show(const ControlValue& value) override {
     list_->setCurrentIndex(std::get<std::optional<int>>(value).value_or(-1));
   }
-  ControlValue Value() const override {
+  ControlValue value() const override {
     const int index = list_->currentIndex();
     return index >= 0 ? std::optional<int>(index) : std::nullopt;
   }
@@ -134,24 +134,24 @@ class NumberBinder final : public RowBinder {
     }
     line->addStretch();
     layout->addRow(caption_, line);
-    SetEditable(!row.disabled);
-    if (row.disablingListId != 0) FollowList(row.disablingListId, row.disablingItem, parent);
+    setEditable(!row.disabled);
+    if (row.disablingListId != 0) followList(row.disablingListId, row.disablingItem, parent);
   }
-  void Show(const ControlValue& value) override { field_.SetNumber(std::get<int>(value)); }
-  ControlValue Value() const override { return field_.Number(); }
-  void StartEditing() override { field_.SetCorrecting(true); }
+  void show(const ControlValue& value) override { field_.setNumber(std::get<int>(value)); }
+  ControlValue value() const override { return field_.number(); }
+  void startEditing() override { field_.setCorrecting(true); }
 
  private:
-  void SetEditable(bool editable) {
+  void setEditable(bool editable) {
     caption_->setEnabled(editable);
     field_.edit()->setEnabled(editable);
     if (suffix_ != nullptr) suffix_->setEnabled(editable);
   }
   // Any notification of the list re-decides whether the field can be edited.
-  void FollowList(int listId, int disablingItem, QWidget* parent) {
+  void followList(int listId, int disablingItem, QWidget* parent) {
     auto* list = parent->window()->findChild<QComboBox*>(ControlName(listId));
     if (list == nullptr) return;
-    auto follow = [this, list, disablingItem] { SetEditable(list->currentIndex() != disablingItem); };
+    auto follow = [this, list, disablingItem] { setEditable(list->currentIndex() != disablingItem); };
     QObject::connect(list, &QComboBox::currentIndexChanged, field_.edit(), follow);
     QObject::connect(list, &QComboBox::activated, field_.edit(), follow);
   }
@@ -174,25 +174,25 @@ class Length1DBinder final : public RowBinder {
     layout->addRow(firstLabel_, first_.edit());
     layout->addRow(secondLabel_, second_.edit());
     QObject::connect(modes_.group(), &QButtonGroup::idClicked, firstLabel_,
-                     [this](int item) { Relabel(ModeAt(item)); });
+                     [this](int item) { relabel(ModeAt(item)); });
     // The 1D fields correct every change, the dialog's own writes included.
-    first_.SetCorrecting(true);
-    second_.SetCorrecting(true);
+    first_.setCorrecting(true);
+    second_.setCorrecting(true);
   }
-  void Show(const ControlValue& value) override {
+  void show(const ControlValue& value) override {
     const auto& lengths = std::get<LengthValues>(value);
-    modes_.Select(lengths.option == LengthOption::kMaxMin ? 1 : 0);
-    Relabel(lengths.option);
-    first_.SetNumber(lengths.first);
-    second_.SetNumber(lengths.second);
+    modes_.select(lengths.option == LengthOption::kMaxMin ? 1 : 0);
+    relabel(lengths.option);
+    first_.setNumber(lengths.first);
+    second_.setNumber(lengths.second);
   }
-  ControlValue Value() const override {
-    return LengthValues{ModeAt(modes_.Selected().value_or(1)), first_.WorkingValue(), second_.WorkingValue()};
+  ControlValue value() const override {
+    return LengthValues{ModeAt(modes_.selected().value_or(1)), first_.workingValue(), second_.workingValue()};
   }
 
  private:
   static LengthOption ModeAt(int item) { return item == 0 ? LengthOption::kFixed : LengthOption::kMaxMin; }
-  void Relabel(LengthOption option) {
+  void relabel(LengthOption option) {
     const LengthLabels labels = LengthFieldLabels(option);
     firstLabel_->setText(Latin1(labels.first));
     secondLabel_->setText(Latin1(labels.second));
@@ -213,8 +213,8 @@ class LengthOptionBinder final : public RowBinder {
         list_(Named(new QComboBox(parent), row.listId)),
         firstLabel_(MakeLabel("Length 1:", kFirstLengthLabelId, parent)),
         secondLabel_(MakeLabel("Length 2:", kSecondLengthLabelId, parent)),
-        first_(MakeNumberEdit(row.firstFieldId, parent), FieldRule(LengthOption::kAnyLength)),
-        second_(MakeNumberEdit(row.secondFieldId, parent), FieldRule(LengthOption::kAnyLength)) {
+        first_(MakeNumberEdit(row.firstFieldId, parent), fieldRule(LengthOption::kAnyLength)),
+        second_(MakeNumberEdit(row.secondFieldId, parent), fieldRule(LengthOption::kAnyLength)) {
     for (LengthOption option : kLengthOptionItems) list_->addItem(Latin1(barcode::LengthOptionLabel(option)));
     layout->addRow(new QLabel(QStringLiteral("Length Option :"), parent), list_);
     layout->addRow(firstLabel_, first_.edit());
@@ -223,27 +223,27 @@ class LengthOptionBinder final : public RowBinder {
     if (bounds_ == LengthOptionRow::Bounds::kMsi) {
       for (CorrectingField* field : {&first_, &second_}) {
         QObject::connect(field->edit(), &QLineEdit::editingFinished, field->edit(),
-                         [this, field] { field->SetNumber(LowerBound(field->Number())); });
+                         [this, field] { field->setNumber(LowerBound(field->number())); });
       }
     }
   }
-  void Show(const ControlValue& value) override {
+  void show(const ControlValue& value) override {
     const auto& lengths = std::get<LengthValues>(value);
     list_->setCurrentIndex(LengthOptionItem(lengths.option));
-    Arrange(lengths.option);
-    first_.SetNumber(lengths.first);
-    second_.SetNumber(lengths.second);
+    arrange(lengths.option);
+    first_.setNumber(lengths.first);
+    second_.setNumber(lengths.second);
   }
-  ControlValue Value() const override {
-    return LengthValues{kLengthOptionItems[list_->currentIndex()], first_.Number(), second_.Number()};
+  ControlValue value() const override {
+    return LengthValues{kLengthOptionItems[list_->currentIndex()], first_.number(), second_.number()};
   }
-  void StartEditing() override {
-    first_.SetCorrecting(true);
-    second_.SetCorrecting(true);
+  void startEditing() override {
+    first_.setCorrecting(true);
+    second_.setCorrecting(true);
   }
 
  private:
-  CorrectionRule FieldRule(LengthOption option) const {
+  CorrectionRule fieldRule(LengthOption option) const {
     switch (bounds_) {
       case LengthOptionRow::Bounds::kMsi:
         return CorrectionRule::kLength2DMsi;
@@ -254,7 +254,7 @@ class LengthOptionBinder final : public RowBinder {
     }
     return CorrectionRule::kLength2D;
   }
-  void Arrange(LengthOption option) {
+  void arrange(LengthOption option) {
     const LengthLabels labels = LengthFieldLabels(option);
     firstLabel_->setText(Latin1(labels.first));
     secondLabel_->setText(Latin1(labels.second));
@@ -264,8 +264,8 @@ class LengthOptionBinder final : public RowBinder {
     first_.edit()->setEnabled(firstOn);
     secondLabel_->setEnabled(secondOn);
     second_.edit()->setEnabled(secondOn);
-    first_.SetRule(FieldRule(option));
-    second_.SetRule(FieldRule(option));
+    first_.setRule(fieldRule(option));
+    second_.setRule(fieldRule(option));
   }
   // MSI lengths are 0 or 3-31; while typing, the bound waits until the user leaves the field,
   // but what the dialog writes itself is bounded at once.
@@ -274,9 +274,9 @@ class LengthOptionBinder final : public RowBinder {
   }
   void OptionPicked(int index) {
     const LengthValues fields = FieldsForOption(kLengthOptionItems[index]);
-    Arrange(fields.option);
-    first_.SetNumber(LowerBound(fields.first));
-    second_.SetNumber(LowerBound(fields.second));
+    arrange(fields.option);
+    first_.setNumber(LowerBound(fields.first));
+    second_.setNumber(LowerBound(fields.second));
   }
 
   LengthOptionRow::Bounds bounds_;

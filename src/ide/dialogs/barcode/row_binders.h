@@ -7,8 +7,9 @@
 #include <QString>
 #include <memory>
 
-#include "ide/dialogs/barcode/control_rows.h"
-#include "ide/dialogs/barcode/control_values.h"
+#include "configure/control_rows.h"
+#include "configure/control_values.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/control_binding.h"
 
 class QFormLayout;
@@ -19,11 +20,11 @@ namespace zepbc::ide {
 class RowBinder {
  public:
   virtual ~RowBinder() = default;
-  virtual void Show(const ControlValue& value) = 0;
-  virtual ControlValue Value() const = 0;
+  virtual void show(const ControlValue& value) = 0;
+  virtual ControlValue value() const = 0;
   // Called once the dialog has shown the stored values: from now on field changes are the
   // user's typing (or the dialog's reaction to it) and are corrected.
-  virtual void StartEditing() {}
+  virtual void startEditing() {}
 };
 
 // Builds the widgets of `row` into `layout` (children of `parent`).

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
 
 namespace zepbc::ide {
@@ -50,10 +51,10 @@ static_assert(FieldsFit(kDbf17Fields, Dbf17Image{}.size()));
 constexpr const char* kFileTexts[] = {"#1", "#2", "#3", "#4", "#5"};
 
 // The record of `file` in the form in use as its byte image, and back.
-std::array<std::uint8_t, Dbf17Image{}.size()> RecordImage(const settings::ProjectSettings& settings, bool cedar,
+std::array<std::uint8_t, Dbf17Image{}.size()> RecordImage(const settings::ProjectSettings& settings, bool longRecords,
                                                           int file) {
   std::array<std::uint8_t, Dbf17Image{}.size()> image{};
-  if (cedar) {
+  if (longRecords) {
     const Dbf17Image record = ToImage(settings.dbf17[file]);
     std::copy(record.begin(), record.end(), image.begin());
   } else {
@@ -63,8 +64,8 @@ std::array<std::uint8_t, Dbf17Image{}.size()> RecordImage(const settings::Projec
   return image;
 }
 
-void StoreRecordImage(base::ConstBytes image, bool cedar, int file, settings::ProjectSettings& settings) {
-  if (cedar) {
+void StoreRecordImage(base::ConstBytes image, bool longRecords, int file, settings::ProjectSettings& settings) {
+  if (longRecords) {
     FromImage(image, settings.dbf17[file]);
   } else {
     FromImage(image, settings.dbf8[file]);
@@ -79,10 +80,10 @@ std::span<const ControlBinding> Dbf17Fields() { return kDbf17Fields; }
 DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
-      cedar_(settings.targetTerminal == settings::kCedar),
-      hasSdCard_(settings.targetTerminal != settings::kAlder),
+      longRecords_(settings::UsesLongRecords(settings.targetTerminal)),
+      hasSdCard_(settings::TerminalModelOf(settings.targetTerminal).hasSdCard),
       maxKeys_(static_cast<unsigned>(settings::MaxIndexFiles(settings.targetTerminal))),
-      fields_(cedar_ ? std::span<const ControlBinding>(kDbf17Fields) : std::span<const ControlBinding>(kDbf8Fields)),
+      fields_(longRecords_ ? std::span<const ControlBinding>(kDbf17Fields) : std::span<const ControlBinding>(kDbf8Fields)),
       savedDbf8_(settings.dbf8),
       savedDbf17_(settings.dbf17),
       savedTransactionSdMask_(settings.transactionFiles.transactionSdMask),
@@ -154,7 +155,7 @@ NumberEdit* DbfFileDialog::keyEdit(std::size_t row, std::size_t part) const { re
 void DbfFileDialog::showFile(int file) {
   if (file < 0) return;  // the list never loses its selection; nothing to show
   file_ = file;
-  const auto image = RecordImage(settings_, cedar_, file_);
+  const auto image = RecordImage(settings_, longRecords_, file_);
   recordControls_.load(image);  // shows the stored values as they are, storing nothing
   const bool used = ReadField(image, fields_[0]) != 0;
   const unsigned count = ReadField(image, fields_[1]);
@@ -164,9 +165,9 @@ void DbfFileDialog::showFile(int file) {
 }
 
 void DbfFileDialog::storeField(const ControlBinding& field, unsigned value) {
-  auto image = RecordImage(settings_, cedar_, file_);
+  auto image = RecordImage(settings_, longRecords_, file_);
   WriteField(image, field, value);
-  StoreRecordImage(image, cedar_, file_, settings_);
+  StoreRecordImage(image, longRecords_, file_, settings_);
 }
 
 void DbfFileDialog::recordLengthChanged(unsigned length) {

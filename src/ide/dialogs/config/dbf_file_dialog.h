@@ -42,7 +42,7 @@ class DbfFileDialog : public QDialog {
   void layOut();
 
   settings::ProjectSettings& settings_;
-  const bool cedar_;
+  const bool longRecords_;
   const bool hasSdCard_;    // Birch and Cedar
   const unsigned maxKeys_;  // N: the most index files a record of the form holds
   const std::span<const ControlBinding> fields_;

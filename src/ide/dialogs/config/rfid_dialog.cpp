@@ -7,7 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/number_edit.h"
 

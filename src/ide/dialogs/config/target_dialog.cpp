@@ -11,15 +11,14 @@ TargetDialog::TargetDialog(settings::ProjectSettings& settings, QWidget* parent)
   setObjectName(QStringLiteral("TargetDlg"));
   setWindowTitle(QStringLiteral("Target Tamsel Terminal"));
   list_->setObjectName(ControlName(301));
-  for (const settings::TargetChoice& choice : settings::kTargetChoices)
-    list_->addItem(LatinText(choice.name), choice.code);
+  for (const language::TerminalModel& model : language::kTerminalModels) list_->addItem(LatinText(model.name), model.code);
   list_->showValue(settings_.targetTerminal);
 
   LayOutSingleField(this, QStringLiteral("&Target terminal :"), list_);
 }
 
 void TargetDialog::accept() {
-  settings::ApplyTargetChoice(settings_, static_cast<settings::TargetTerminal>(list_->value()));
+  settings::ApplyTargetChoice(settings_, settings::TargetTerminal(list_->value()));
   QDialog::accept();
 }
 

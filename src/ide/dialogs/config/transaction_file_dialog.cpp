@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "ide/dialogs/config/config_images.h"
+#include "configure/config_images.h"
+#include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
 
 namespace zepbc::ide {
@@ -50,7 +51,7 @@ TransactionFileDialog::TransactionFileDialog(settings::ProjectSettings& settings
   for (int column = 0; column < 4; ++column) {
     grid->addWidget(new QLabel(QString::fromLatin1(kHeadings[column]), this), 0, column);
   }
-  const bool hasSdCard = settings_.targetTerminal != settings::kAlder;
+  const bool hasSdCard = settings::TerminalModelOf(settings_.targetTerminal).hasSdCard;
   for (int i = 0; i < kFiles; ++i) {
     grid->addWidget(new QLabel(QStringLiteral("#%1 :").arg(i + 1), this), i + 1, 0);
     grid->addWidget(controls_.control(kFirstLengthBox + i), i + 1, 1);

@@ -1,0 +1,244 @@
+// zepbc run: the simulator on the command line. The program's input comes from stdin or a
+// file, a line at a time as the program asks for it; what it prints goes to stdout.
+
+#include "cli/run_command.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "cli/listing_output.h"
+#include "cli/program_options.h"
+#include "compiler/compile_report.h"
+#include "compiler/work_files.h"
+#include "settings/program_files.h"
+#include "simulator/compile_for_run.h"
+#include "simulator/machine.h"
+#include "simulator/session.h"
+
+namespace zepbc::cli {
+
+namespace {
+
+// Exit statuses of the run, beside the shared ones.
+constexpr int kExitOutOfSteps = 4;
+constexpr int kExitWaitingForInput = 5;
+
+constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
+
+constexpr base::OptionSpec kInputOption{
+    .flag = "--input", .valueName = "FILE", .help = "the program's input (default: stdin)"};
+constexpr base::OptionSpec kScreenOption{
+    .flag = "--screen", .valueName = "", .help = "print the final screen after the transcript"};
+constexpr base::OptionSpec kMaxStepsOption{
+    .flag = "--max-steps", .valueName = "N", .help = "stop after N steps (default: 10000000)"};
+constexpr base::OptionSpec kFolderOption{
+    .flag = "--folder", .valueName = "DIR", .help = "keep the transaction and DBF files in DIR (default: in memory)"};
+
+constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption,    kDiagnosticsOption, kInputOption,
+                                         kScreenOption, kMaxStepsOption, kFolderOption};
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the program reached its STOP"},
+    {kExitProgramErrors, "a runtime error (\"Runtime error: MESSAGE at line N\" on stderr), or program errors"},
+    {kExitUsage, "usage and file errors, also an object program the reader refuses"},
+    {kExitLimits, "the program exceeds the compiler's limits"},
+    {kExitOutOfSteps, "--max-steps ran out"},
+    {kExitWaitingForInput, "the program waits for input that is not there"},
+};
+
+constexpr std::string_view kNotes =
+    "A file or a pipe of input is read whole before the program runs, a terminal a line at a\n"
+    "time as the program waits for one: one line per INPUT; lines scan:TEXT and\n"
+    "rfid:TEXT are barcode and RFID reads. Calls the simulator does not perform are listed on\n"
+    "stderr at the end (\"not simulated: NAME\").\n";
+
+struct RunOptions {
+  std::optional<std::filesystem::path> input;
+  bool screen = false;
+  std::uint64_t maxSteps = kDefaultMaxSteps;
+  std::optional<std::filesystem::path> folder;
+};
+
+std::optional<RunOptions> RunOptionsOf(const base::ParsedArguments& args, std::string& problem) {
+  RunOptions options;
+  if (const auto input = args.Value(kInputOption.flag)) options.input = std::filesystem::path(std::string(*input));
+  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = std::filesystem::path(std::string(*folder));
+  options.screen = args.Has(kScreenOption.flag);
+  if (const auto steps = args.Value(kMaxStepsOption.flag)) {
+    const auto [end, ec] = std::from_chars(steps->data(), steps->data() + steps->size(), options.maxSteps);
+    if (ec != std::errc() || end != steps->data() + steps->size() || options.maxSteps == 0) {
+      problem = "--max-steps takes a number above 0, not '" + std::string(*steps) + "'";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+bool IsObjectProgramName(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".zep";
+}
+
+// Prints the transcript from `printed` on, with PRINT's CR LF as a plain line end. A CR at
+// the end is held back until the byte after it is known.
+void PrintTranscript(const std::string& transcript, std::size_t& printed, std::ostream& out, bool final) {
+  while (printed < transcript.size()) {
+    const char c = transcript[printed];
+    if (c == '\r') {
+      if (printed + 1 == transcript.size() && !final) break;
+      if (printed + 1 < transcript.size() && transcript[printed + 1] == '\n') {
+        ++printed;
+        continue;
+      }
+    }
+    out << c;
+    ++printed;
+  }
+}
+
+// Runs until the program stops, fails, runs out of steps or waits for input that is not there.
+// `typed` is the input of a terminal: a line is read each time the program waits for one.
+int Drive(simulator::Machine& machine, std::istream* typed, const RunOptions& options, CommandIo& io) {
+  // In slices, printing and dropping the transcript between them: a long run neither waits
+  // to show its output nor holds it all.
+  std::string& transcript = machine.devices().transcript;
+  std::size_t printed = 0;
+  bool endsWithLineEnd = true;
+  std::string line;
+  while (machine.steps() < options.maxSteps) {
+    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && std::getline(*typed, line)) {
+      machine.devices().input.AddStream(line);
+    } else if (machine.status() != simulator::RunStatus::kReady) {
+      break;
+    }
+    machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
+    PrintTranscript(transcript, printed, io.out, false);
+    io.out.flush();
+    if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
+    transcript.erase(0, printed);
+    printed = 0;
+  }
+  PrintTranscript(transcript, printed, io.out, true);
+  if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
+  if (options.screen) {
+    if (!endsWithLineEnd) io.out << '\n';
+    io.out << machine.devices().screen.Text();
+  }
+  for (const simulator::NotPerformedCall& call : machine.notPerformed()) io.err << "not simulated: " << call.name << '\n';
+  switch (machine.status()) {
+    case simulator::RunStatus::kStopped:
+      return kExitOk;
+    case simulator::RunStatus::kError:
+      io.err << "Runtime error: " << machine.error() << " at line " << machine.errorLine() << '\n';
+      return kExitProgramErrors;
+    case simulator::RunStatus::kWaitingForInput:
+      io.err << "The program waits for input at line " << machine.CurrentSourceLine() << '\n';
+      return kExitWaitingForInput;
+    case simulator::RunStatus::kReady:
+      break;
+  }
+  io.err << "Stopped after " << options.maxSteps << " steps at line " << machine.CurrentSourceLine() << '\n';
+  return kExitOutOfSteps;
+}
+
+// The program's settings (for its data files): the settings file beside it, else defaults.
+std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck& check, std::string& error) {
+  if (check.outcome == settings::OpenCheck::Outcome::kFailed) {
+    error = check.message;
+    return std::nullopt;
+  }
+  settings::ProjectSettings programSettings;
+  settings::ApplyTargetChoice(programSettings, language::kDefaultTargetTerminal);
+  if (check.outcome == settings::OpenCheck::Outcome::kReady) settings::ApplyOpen(check, programSettings);
+  return programSettings;
+}
+
+std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, ProgramToCompile& program,
+                                                      CommandIo& io, int& status) {
+  if (IsObjectProgramName(program.options.file)) {
+    codegen::ObjectReadResult read = codegen::ReadObjectProgram(check.text);
+    if (!read.ok()) {
+      status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.error->what, io);
+      return std::nullopt;
+    }
+    return std::move(read.program);
+  }
+  simulator::ProgramToRun built = simulator::CompileForRun(std::move(program.workCopy), program.target);
+  switch (built.compile.outcome) {
+    case compiler::CompileOutcome::kLimitsExceeded:
+      io.err << compiler::ReportAsUtf8(compiler::LimitationReport(built.compile.statistics)) << '\n';
+      status = kExitLimits;
+      return std::nullopt;
+    case compiler::CompileOutcome::kPass1Errors:
+    case compiler::CompileOutcome::kPass2Errors:
+      PrintDiagnostics(built.diagnostics, program.options.file, program.options.diagnostics, io.err);
+      status = kExitProgramErrors;
+      return std::nullopt;
+    case compiler::CompileOutcome::kBuilt:
+      break;
+  }
+  return std::move(built.program);
+}
+
+}  // namespace
+
+const base::CommandSpec kRunCommand{
+    .name = "run",
+    .summary = "run a program in the simulator and print what it prints",
+    .description =
+        "Runs a program in the simulator: a BASIC program is compiled in memory first, an object\n"
+        "program (.zep) runs as it is. What the program prints goes to stdout.",
+    .options = kOptions,
+    .operand = "PROG.bas|PROG.zep",
+    .exitCodes = kExitCodes,
+    .notes = kNotes,
+};
+
+int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
+  std::string error;
+  const std::optional<RunOptions> runOptions = RunOptionsOf(args, error);
+  if (!runOptions) return ReportUsageError(kRunCommand, error, io);
+  std::optional<ProgramToCompile> program = LoadProgram(args, error);
+  if (!program) return ReportFileError(kRunCommand, error, io);
+  const settings::OpenCheck check = settings::CheckOpen(program->options.file);
+  const std::optional<settings::ProjectSettings> programSettings = LoadSettings(check, error);
+  if (!programSettings) return ReportFileError(kRunCommand, error, io);
+
+  std::ifstream inputFile;
+  std::istream* input = io.in;
+  if (runOptions->input) {
+    inputFile.open(*runOptions->input, std::ios::binary);
+    if (!inputFile) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    input = &inputFile;
+  }
+  if (runOptions->folder && !std::filesystem::is_directory(*runOptions->folder)) {
+    return ReportFileError(kRunCommand, "no folder " + runOptions->folder->string(), io);
+  }
+
+  int status = kExitOk;
+  std::optional<codegen::ObjectProgram> objectProgram = ProgramFromFile(check, *program, io, status);
+  if (!objectProgram) return status;
+  simulator::SystemClock clock;
+  simulator::MachineSetup setup;
+  setup.screen = simulator::ScreenOf(program->target);
+  setup.files = simulator::LayoutsFromSettings(*programSettings);
+  setup.folder = runOptions->folder;
+  setup.clock = &clock;
+  simulator::Machine machine(std::move(*objectProgram), std::move(setup));
+  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
+  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
+  // at a time as the program asks, so that a program that reads nothing does not wait.
+  const bool typed = !runOptions->input && io.inIsTerminal;
+  if (input != nullptr && !typed) {
+    const std::string stream((std::istreambuf_iterator<char>(*input)), std::istreambuf_iterator<char>());
+    machine.devices().input.AddStream(stream);
+  }
+  return Drive(machine, typed ? input : nullptr, *runOptions, io);
+}
+
+}  // namespace zepbc::cli

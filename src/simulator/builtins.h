@@ -1,0 +1,50 @@
+#pragma once
+
+// The built-ins the simulator carries out, one row each: computed ones (strings, numbers,
+// date and time, waits) and simulated devices (screen, keypad, beeper, backlight, barcode
+// reader, data files). Every call without a row is not performed: it is recorded, gives 0 or
+// "" when it is a function, and is reported once by name.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "simulator/devices.h"
+#include "simulator/value.h"
+
+namespace zepbc::simulator {
+
+enum class BuiltinGroup { kComputed, kDevice };
+
+// The arguments of one call, in source order.
+class CallArgs {
+ public:
+  explicit CallArgs(std::span<const Value> values) : values_(values) {}
+  std::size_t size() const { return values_.size(); }
+  const Value& at(std::size_t index) const;  // "Illegal function call" when missing
+  std::string Text(std::size_t index) const;  // a string, else "Type mismatch"
+  double Number(std::size_t index) const;     // a number, else "Type mismatch"
+  std::int32_t Whole(std::size_t index) const;  // a number rounded to a long
+
+ private:
+  std::span<const Value> values_;
+};
+
+using BuiltinHandler = std::optional<Value> (*)(Devices& devices, const CallArgs& args);
+
+struct BuiltinRow {
+  int code;  // the call element's code (the keyword's, or the form's for DATE = and the like)
+  BuiltinGroup group;
+  BuiltinHandler run;
+  std::string_view behaviour;  // what the simulator does, for the README and the IDE
+};
+
+std::span<const BuiltinRow> Builtins();
+const BuiltinRow* FindBuiltin(int code);
+
+// The result a call that is not performed gives: "" for a string function, 0 for a numeric
+// one, nothing for a statement.
+std::optional<Value> NotPerformedResult(int code);
+
+}  // namespace zepbc::simulator

@@ -1,0 +1,24 @@
+#include "simulator/compile_for_run.h"
+
+#include "compiler/compile_session.h"
+#include "compiler/work_files.h"
+
+namespace zepbc::simulator {
+
+ProgramToRun CompileForRun(std::vector<std::uint8_t> workCopy, language::TargetTerminal target) {
+  compiler::CompileSession session(target);
+  compiler::MemoryWorkCopy source(std::move(workCopy));
+  compiler::MemoryErrorListing listing;
+  ProgramToRun result;
+  result.compile = compiler::RunCompile(session, source, listing);
+  result.listing = listing.Text();
+  result.diagnostics = session.diagnostics();
+  if (result.compile.outcome == compiler::CompileOutcome::kBuilt && result.compile.objectProgram) {
+    codegen::ObjectReadResult read = codegen::ReadObjectProgram(*result.compile.objectProgram);
+    if (read.ok()) result.program = std::move(read.program);
+    result.variables = NamedVariables(session.tables());
+  }
+  return result;
+}
+
+}  // namespace zepbc::simulator

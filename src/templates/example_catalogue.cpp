@@ -1,0 +1,34 @@
+#include "templates/example_catalogue.h"
+
+#include <string>
+
+namespace zepbc::templates {
+namespace {
+
+struct TargetBit {
+  settings::TargetTerminal target;
+  TargetMask bit;
+};
+constexpr TargetBit kTargetBits[] = {
+    {settings::kAlder, kForAlder}, {settings::kBirch, kForBirch}, {settings::kCedar, kForCedar}};
+
+}  // namespace
+
+bool IsWrittenFor(unsigned targets, settings::TargetTerminal target) {
+  for (const auto& [code, bit] : kTargetBits)
+    if (code == target) return (targets & bit) != 0;
+  return false;
+}
+
+std::string TargetsText(unsigned targets) {
+  if ((targets & kForEveryTarget) == kForEveryTarget) return "every target";
+  std::string text;
+  for (const auto& [code, bit] : kTargetBits) {
+    if ((targets & bit) == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += settings::TargetName(code);
+  }
+  return text;
+}
+
+}  // namespace zepbc::templates

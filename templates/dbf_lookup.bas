@@ -1,0 +1,38 @@
+' A DBF lookup: DBF file 1 holds one 40-byte record per article, its first
+' 13 bytes the barcode (index 1). A scanned or typed code shows the article.
+ON ERROR GOSUB FILE_ERROR
+ENABLE READER(1)
+
+LOOKUP:
+CLS
+PRINT "SCAN OR TYPE A CODE"
+CODE$ = ""
+WHILE CODE$ = ""
+  CODE$ = GET_READER_DATA$(1)
+  PRESSED$ = INKEY$
+  IF PRESSED$ = CHR$(13) THEN
+    LOCATE 2, 1
+    INPUT CODE$
+  END IF
+WEND
+CLS
+PRINT CODE$
+IF FIND_RECORD(1, 1, CODE$) <> 0 THEN
+  RECORD$ = GET_RECORD$(1)
+  LOCATE 2, 1
+  PRINT MID$(RECORD$, 14, 27)
+  BEEP(2000, 5)
+ELSE
+  LOCATE 2, 1
+  PRINT "NOT FOUND"
+  BEEP(500, 20)
+END IF
+WAIT(200)
+GOTO LOOKUP
+
+FILE_ERROR:
+CLS
+PRINT "FILE ERROR"
+PRINT GET_FILE_ERROR
+WAIT(200)
+RETURN

@@ -134,7 +134,7 @@ TEST_F(ParallelDownloadCommandTest, InterruptStopsEveryDownloadAndClosesEveryPor
   const HeldInterrupt held;
   std::atomic<int> midway{0};
   TerminalScript slow;
-  slow.replyDelay = std::chrono::milliseconds(20);
+  slow.replyDelay = std::chrono::milliseconds(50);
   slow.onFrame = [&](int frame) {
     if (frame == 2 && ++midway == 3) ::kill(::getpid(), SIGINT);
   };
@@ -158,7 +158,7 @@ TEST_F(ParallelDownloadCommandTest, StationDownloadsToTheNextTerminal) {
   std::atomic<std::size_t> frames{0};
   TerminalScript swapped;
   swapped.silentAfterDownload = 1;
-  swapped.replyDelay = std::chrono::milliseconds(20);
+  swapped.replyDelay = std::chrono::milliseconds(50);
   swapped.onFrame = [&](int) {
     if (++frames == 2 * kFramesPerDownload + 1) ::kill(::getpid(), SIGINT);
   };

@@ -177,7 +177,7 @@ TEST(ParallelDownloadTest, StopRequestEndsEveryDownloadAndClosesEveryPort) {
   StopWhen stop;
   std::atomic<int> midway{0};
   TerminalScript slow;
-  slow.replyDelay = std::chrono::milliseconds(20);
+  slow.replyDelay = std::chrono::milliseconds(50);
   slow.onFrame = [&](int frame) {
     if (frame == 2 && ++midway == 3) stop.stop = true;
   };

@@ -6,30 +6,18 @@
 #include <vector>
 
 #include "compiler/compile_driver.h"
+#include "generated_program.h"
 #include "compiler/work_files.h"
 
 namespace {
 
 using zepbc::compiler::CompileSession;
 
-// A program of `lines` source lines mixing the core statements: blocks, loops, labels,
-// assignments, PRINT and string constants. Every ten lines form one balanced unit.
+// A program of `lines` source lines, ten to a unit.
 std::vector<std::uint8_t> GeneratedProgram(int lines) {
   std::string text;
   text.reserve(static_cast<std::size_t>(lines) * 24);
-  for (int unit = 0; unit * 10 < lines; ++unit) {
-    const std::string n = std::to_string(unit % 50);
-    text += "L" + std::to_string(unit) + ":\r\n";
-    text += "FOR I = 1 TO 10 STEP 2\r\n";
-    text += "  A" + n + " = A" + n + " + I * (B - 3) / 2\r\n";
-    text += "  IF A" + n + " > 100 AND B <> 2 THEN\r\n";
-    text += "    PRINT \"big\"; A" + n + ", B\r\n";
-    text += "  ELSE IF B = 1 THEN\r\n";
-    text += "    S$ = \"one\" + T$\r\n";
-    text += "  END IF\r\n";
-    text += "NEXT I\r\n";
-    text += "IF B = 0 THEN GOTO L" + std::to_string(unit) + " ELSE B = B - 1\r\n";
-  }
+  for (int unit = 0; unit * 10 < lines; ++unit) text += zepbc::bench::GeneratedUnit(unit);
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ide/editor_commands.h"
 #include "ide/main_window.h"
 
 namespace zepbc::ide {
@@ -41,6 +42,20 @@ constexpr CommandRow kCommands[] = {
      R::WhenEditorHasText, [](MainWindow& w) { w.selectAll(); }},
     {C::Find, M::Edit, true, "&Find...\tCtrl+F", "Ctrl+F", "Finds the specified text", R::LikeFindButton,
      [](MainWindow& w) { w.openFind(); }},
+    {C::FindNext, M::Edit, false, "Find &Next", "F3", "Finds the next occurrence of the specified text",
+     R::LikeFindButton, [](MainWindow& w) { w.editorCommands().findNext(); }},
+    {C::FindPrevious, M::Edit, false, "Find Pre&vious", "Shift+F3",
+     "Finds the previous occurrence of the specified text", R::LikeFindButton,
+     [](MainWindow& w) { w.editorCommands().findPrevious(); }},
+    {C::Replace, M::Edit, false, "R&eplace...", "Ctrl+H", "Replaces specific text with different text",
+     R::LikeFindButton, [](MainWindow& w) { w.editorCommands().openReplace(); }},
+    {C::GoToLine, M::Edit, false, "&Go to Line...", "Ctrl+G", "Moves to a specified line",
+     R::Always, [](MainWindow& w) { w.editorCommands().goToLine(); }},
+    {C::CompleteWord, M::Edit, true, "Complete &Word", "Ctrl+Space",
+     "Completes the word being typed", R::Always, [](MainWindow& w) { w.editorCommands().completeWord(); }},
+    {C::GoToDefinition, M::Edit, false, "Go &to Definition", "F12",
+     "Moves to the definition of the label at the caret", R::WhenEditorHasText,
+     [](MainWindow& w) { w.editorCommands().goToDefinition(); }},
 
     {C::TargetMachine, M::Configure, false, "&Target Machine...", "", "Select the target machine",
      R::Always, [](MainWindow& w) { w.configure(C::TargetMachine); }},
@@ -84,6 +99,10 @@ constexpr CommandRow kCommands[] = {
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},
+
+    {C::CheckWhileTyping, M::View, false, "&Check While Typing", "Ctrl+Shift+F7",
+     "Marks errors in the program while you type",
+     R::Always, [](MainWindow& w) { w.editorCommands().toggleCheckWhileTyping(); }},
 };
 
 constexpr ToolbarRow kToolbar[] = {

@@ -27,6 +27,14 @@ enum class CommandId : int {
   Delete = 2140,
   SelectAll = 2150,
   Find = 2210,
+  // Beyond the specification's commands.
+  FindNext = 2220,
+  FindPrevious = 2230,
+  Replace = 2240,
+  GoToLine = 2250,
+  CompleteWord = 2260,
+  GoToDefinition = 2270,
+  CheckWhileTyping = 5010,
   SyntaxCheck = 3102,
   Compile = 3103,
   Download = 3104,
@@ -47,9 +55,10 @@ enum class CommandId : int {
   About = 9010,
 };
 
-enum class MenuId : int { File, Edit, Configure, Compile, Help };
+// The specification's menus in their order, then the IDE's own.
+enum class MenuId : int { File, Edit, Configure, Compile, Help, View };
 
-inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help"};
+inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View"};
 
 // When a menu item is enabled; computed each time its menu opens.
 enum class MenuRule {

@@ -48,6 +48,11 @@ void CompileController::showErrorListing() {
   output_.showListing(listing.bytes);
   const std::vector<int> lines = ListedSourceLines(listing.bytes);
   editor_.markErrorLines(lines);
+  if (lines.empty()) return;
+  // The caret goes to the first error; painting now lets the status line follow it before
+  // the command's own status text is shown.
+  editor_.goToSourceLine(lines.front());
+  editor_.viewport()->repaint();
 }
 
 void CompileController::showReport(const QString& caption, const std::string& report) {

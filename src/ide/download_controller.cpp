@@ -178,6 +178,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   }
   ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
+  if (portChosen_) portChosen_(portSettings_);
 
   running_ = true;
   const std::string device = download::DevicePathForPort(portSettings_.device).value_or(portSettings_.device);

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,18 @@ class DownloadController {
   // The window whose port a download may take over; none by default.
   void setPortHolder(PortHolder* holder) { portHolder_ = holder; }
   download::DownloadPortSettings& portSettings() { return portSettings_; }
+  // Told the port of every COM Port Properties dialog accepted, to remember it.
+  void setPortChosen(std::function<void(const download::DownloadPortSettings&)> portChosen) {
+    portChosen_ = std::move(portChosen);
+  }
 
  private:
   void run(const QString& objectPath, settings::ProjectSettings* settings);
 
   UserInteraction& user_;
   QWidget& frame_;
-  download::DownloadPortSettings portSettings_;  // for the run only
+  download::DownloadPortSettings portSettings_;
+  std::function<void(const download::DownloadPortSettings&)> portChosen_;
   QString objectNameBuffer_;                     // where the object file dialog starts
   bool running_ = false;
   PortHolder* portHolder_ = nullptr;

@@ -23,17 +23,18 @@
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
+#include "ide/com_port_dialog.h"
 #include "ide/compile_controller.h"
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
-#include "ide/com_port_dialog.h"
 #include "ide/download_controller.h"
-#include "ide/serial_monitor_window.h"
+#include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "ide/output_window.h"
 #include "ide/print_controller.h"
 #include "ide/program_starters.h"
 #include "ide/qt_text.h"
+#include "ide/serial_monitor_window.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
@@ -87,7 +88,7 @@ class ClientArea : public QWidget {
 
 }  // namespace
 
-MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent)
+MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences, QWidget* parent)
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
@@ -106,6 +107,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
 
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
+  download_->portSettings() = preferences.lastPort();
+  download_->setPortChosen([preferences](const download::DownloadPortSettings& port) { preferences.setLastPort(port); });
   compile_ = std::make_unique<CompileController>(*editor_, *output_, user_, *this, workFiles_,
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(
@@ -133,6 +136,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* pare
     QApplication::beep();
     setStatusText(kStatusHelpPart, EditRefusedStatus());
   });
+  // After the frame's own handlers, so that an error's message follows the status line's reset.
+  editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
+                                                     [this] { return compileTarget(); });
+  editorCommands_->attachMenus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
@@ -401,6 +408,12 @@ void MainWindow::openProgram() {
 
 bool MainWindow::openProgramFile(const QString& path) { return afterOpen(document_->openPath(path)); }
 
+void MainWindow::openRecentProgram(const QString& path) {
+  if (isBusy() || !mayDiscardChanges()) return;
+  showSourceWindow();
+  afterOpen(document_->openPath(path));
+}
+
 void MainWindow::downloadObjectProgram(const QString& path) {
   if (!isBusy()) download_->downloadObjectFile(path);
 }
@@ -432,6 +445,7 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   updateToolbar();
   output_->hide();
   setTitleForPath(document_->programPath());
+  editorCommands_->rememberFile(document_->programPath());
   return true;
 }
 
@@ -440,7 +454,10 @@ SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) 
   toolbar_.saveable = false;
   toolbar_.undoable = false;
   updateToolbar();
-  if (nameChosenHere) setTitleForPath(document_->programPath());
+  if (nameChosenHere) {
+    setTitleForPath(document_->programPath());
+    editorCommands_->rememberFile(document_->programPath());
+  }
   return outcome;
 }
 
@@ -495,6 +512,7 @@ void MainWindow::findNext() {
   // it must not move the selection under them.
   if (isBusy()) return;
   findText_ = findDialog_->findText();
+  editorCommands_->rememberSearch(findText_, findDialog_->options());
   if (IsInProgramCharacters(findText_) && editor_->findNext(findText_.toLatin1(), findDialog_->options())) {
     editor_->setFocus();
     return;
@@ -579,6 +597,7 @@ void MainWindow::configure(CommandId id) {
   ConfigureContext context{*this, user_, settings_};
   if (row->run(context)) setSettingsModified();
   editor_->recolor();  // the target decides a few keywords
+  editorCommands_->assist().checkNow();
 }
 
 void MainWindow::about() {

@@ -14,6 +14,7 @@
 #include "ide/command_table.h"
 #include "ide/toolbar_state.h"
 #include "ide/document_controller.h"
+#include "ide/preferences.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
 #include "language/target_terminal.h"
@@ -26,6 +27,7 @@ class BasicLexer;
 class CompileController;
 class DocumentController;
 class DownloadController;
+class EditorCommands;
 class SerialMonitorWindow;
 class FindDialog;
 class OutputWindow;
@@ -38,7 +40,10 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(UserInteraction& user, WorkFiles workFiles, QWidget* parent = nullptr);
+  // `preferences` keeps the IDE's own choices (recent files, checking while typing, the
+  // last download port) apart from the fixed-layout IDE state file.
+  MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences = Preferences(DefaultPreferencesPath()),
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Runs a command as the menu, an accelerator or the toolbar would.
@@ -66,6 +71,8 @@ class MainWindow : public QMainWindow {
   settings::ProjectSettings& projectSettings() { return settings_; }
   // Opens a program given by path (the command line's), as Open does after its dialog.
   bool openProgramFile(const QString& path);
+  // File > Recent Files: the save question, then Open of `path`.
+  void openRecentProgram(const QString& path);
   // Starts an untitled program holding `text` with `settings` (an example's copy, a template),
   // after the save question; nothing on disk belongs to it until it is saved under a name.
   // Downloads an object program named on the command line (a file manager opening a .zep),
@@ -87,6 +94,7 @@ class MainWindow : public QMainWindow {
   FindDialog* findDialog() const { return findDialog_; }
   SimulatorWindow* simulatorWindow() const { return simulator_; }
   QWidget& clientArea() const { return *client_; }
+  EditorCommands& editorCommands() const { return *editorCommands_; }
 
   // The command handlers the command table calls.
   void newProgram();
@@ -154,6 +162,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
+  std::unique_ptr<EditorCommands> editorCommands_;  // before the editor goes
   SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed

@@ -16,15 +16,10 @@
 #include "ide/download_controller.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
-
-QString ScreenshotPath(const char* name) {
-  QDir dir(ZEPBC_BINARY_DIR);
-  dir.mkpath("screenshots");
-  return dir.filePath(QString("screenshots/%1").arg(name));
-}
 
 void ExpectPicture(const QString& file, QSize atLeast) {
   const QImage image(file);

@@ -32,6 +32,11 @@ TEST(ExamplesRunTest, EachExampleWithItsInput) {
       {"subroutines.bas", "", RunStatus::kStopped, "Count:0\nCount:1\nCount:2\nLine-number label reached\nDone\n"},
       // Its menu loops for ever by design; it shows the menu and waits in its loop.
       {"terminal_inventory.bas", "", RunStatus::kReady, "1 SCAN ITEMS\n2 SHOW COUNT\n3 CLEAR COUNT\n"},
+      // Key 2 shows the count of stored items, then the menu again; the Enter that ends the
+      // input line is a key of its own, which no menu item takes, so the menu shows once more.
+      {"terminal_inventory.bas", "2\n", RunStatus::kReady,
+       "1 SCAN ITEMS\n2 SHOW COUNT\n3 CLEAR COUNT\nSTORED ITEMS\n0\n1 SCAN ITEMS\n2 SHOW COUNT\n3 CLEAR COUNT\n"
+       "1 SCAN ITEMS\n2 SHOW COUNT\n3 CLEAR COUNT\n"},
   };
   for (const auto& c : cases) {
     testing::RunSetup setup;

@@ -24,7 +24,7 @@ class IdeTest : public ::testing::Test {
     QString error;
     auto workFiles = WorkFiles::create(dataDir.filePath("data"), &error);
     ASSERT_TRUE(workFiles.has_value()) << error.toStdString();
-    window = std::make_unique<MainWindow>(user, std::move(*workFiles));
+    window = std::make_unique<MainWindow>(user, std::move(*workFiles), Preferences(preferencesPath()));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     settle();
@@ -52,6 +52,8 @@ class IdeTest : public ::testing::Test {
   }
 
   QString path(const QString& name) const { return dataDir.filePath(name); }
+  // The IDE's own preferences, private to the test (kept across startIde()).
+  QString preferencesPath() const { return dataDir.filePath("config/zepbc-ide.conf"); }
 
   QTemporaryDir dataDir;
   ScriptedUser user;

@@ -1,0 +1,237 @@
+// Help while writing in the IDE: errors marked after a pause in typing, completion, calltips,
+// hover texts and Go to Definition, with screenshots of the popup, a calltip and a marked error.
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QToolTip>
+
+#include "ide/editor_assist.h"
+#include "ide/editor_commands.h"
+#include "ide/output_window.h"
+#include "support/ide_fixture.h"
+#include "support/screenshots.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+class EditorAssistTest : public IdeTest {
+ protected:
+  EditorAssist& assist() { return window->editorCommands().assist(); }
+
+  bool waitForMarks(bool present) {
+    return QTest::qWaitFor([&] { return assist().markedLines().empty() != present; }, 3000);
+  }
+
+  void caretToEnd() {
+    editor().SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    settle();
+  }
+
+  QString text() { return editor().text(); }
+
+  // The window with the editor's popups (the completion list, a calltip) drawn where they
+  // stand: they are windows of their own.
+  void saveWithPopups(const char* name) {
+    // A closed list is deleted later, as an event loop would by now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPixmap shot = window->grab();
+    QPainter painter(&shot);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget == window.get() || !widget->isVisible()) continue;
+      painter.drawPixmap(widget->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), widget->grab());
+    }
+    painter.end();
+    const QString file = ScreenshotPath(name);
+    ASSERT_TRUE(shot.save(file));
+    const QImage image(file);
+    EXPECT_GE(image.width(), 600);
+  }
+};
+
+TEST_F(EditorAssistTest, AnErrorIsMarkedAfterThePauseOnceTheCaretLeavesItsLine) {
+  setText("A = 1\r\nPRINT A\r\n");
+  editor().setCursorPosition(0, 5);
+  type(" +");
+  // Checked after the pause, but the line being typed stays unmarked.
+  QTest::qWait(kLiveCheckDelayMs + 300);
+  EXPECT_TRUE(assist().markedLines().empty());
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  settle();
+  EXPECT_EQ(assist().markedLines(), std::vector<int>{0});
+  ASSERT_EQ(assist().markedDiagnostics().size(), 1u);
+  EXPECT_EQ(assist().markedDiagnostics()[0].message, "Not a numeric expression.");
+  // The squiggle covers the marked range, the tooltip and the status bar tell the message.
+  const long start = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 0UL);
+  EXPECT_NE(editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, start + 4), 0);
+  EXPECT_EQ(assist().hoverTextAt({0, 4}), "Not a numeric expression.");
+  editor().setCursorPosition(0, 1);
+  settle();
+  EXPECT_EQ(window->statusText(0), "Not a numeric expression.");
+
+  // Fixing it clears the mark after the next pause.
+  editor().setCursorPosition(0, 7);
+  type(" 2");
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  EXPECT_TRUE(waitForMarks(false));
+  EXPECT_TRUE(assist().markedDiagnostics().empty());
+}
+
+TEST_F(EditorAssistTest, MarksErrorsOnlyPass2FindsAndOpenStructures) {
+  setText("GOTO NOWHERE\r\nFOR I = 1 TO 3\r\n");
+  ASSERT_TRUE(waitForMarks(true));
+  // Pass 1 fails on the open FOR, so pass 2's label error is not listed, as in Compile.
+  EXPECT_EQ(assist().markedLines(), std::vector<int>{1});
+  setText("GOTO NOWHERE\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{0}; }, 3000));
+  EXPECT_EQ(assist().markedDiagnostics()[0].message, "Label does not exist.");
+  // The compile's own marks and listing are untouched by the live check.
+  EXPECT_TRUE(editor().markedErrorLines().empty());
+  EXPECT_FALSE(window->outputWindow().isVisible());
+}
+
+TEST_F(EditorAssistTest, CheckWhileTypingIsAMenuItemRememberedAcrossRuns) {
+  QAction* item = window->menuAction(CommandId::CheckWhileTyping);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_TRUE(item->isChecked());
+  setText("LOCATE 1\r\n");
+  ASSERT_TRUE(waitForMarks(true));
+  window->runCommand(CommandId::CheckWhileTyping);
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_TRUE(assist().markedLines().empty());
+  setText("LOCATE 2\r\n");
+  QTest::qWait(kLiveCheckDelayMs + 300);
+  EXPECT_TRUE(assist().markedLines().empty());
+
+  window.reset();
+  startIde();
+  EXPECT_FALSE(window->menuAction(CommandId::CheckWhileTyping)->isChecked());
+  EXPECT_FALSE(assist().liveChecking());
+  window->runCommand(CommandId::CheckWhileTyping);
+  window.reset();
+  startIde();
+  EXPECT_TRUE(assist().liveChecking());
+}
+
+TEST_F(EditorAssistTest, CompletionOpensAfterAFewCharactersAndOnCtrlSpace) {
+  setText("COUNT% = 1\r\n");
+  caretToEnd();
+  type("PR");
+  EXPECT_TRUE(assist().completionLabels().isEmpty());
+  type("I");
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(assist().completionLabels().contains("PRINT"));
+  assist().insertCompletion("PRINT");
+  EXPECT_FALSE(editor().isListActive());
+  EXPECT_EQ(text(), "COUNT% = 1\r\nPRINT");
+
+  type(" C");
+  QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier);
+  settle();
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(assist().completionLabels().contains("COUNT%"));
+  EXPECT_TRUE(assist().completionLabels().contains("CHR$"));
+  EXPECT_FALSE(assist().completionLabels().contains("CLS"));  // a statement, not in an expression
+  saveWithPopups("zepbc-ide-completion.png");
+  assist().insertCompletion("COUNT%");
+  EXPECT_EQ(text(), "COUNT% = 1\r\nPRINT COUNT%");
+}
+
+TEST_F(EditorAssistTest, ASnippetTakesTheLineIndentationAndPutsTheCaretOnItsFirstPlace) {
+  setText("  WH");
+  caretToEnd();
+  ASSERT_TRUE(assist().complete());
+  assist().insertCompletion("WHILE ... WEND");
+  EXPECT_EQ(text(), "  WHILE condition\r\n  \t\r\n  WEND");
+  EXPECT_EQ(editor().selectionStartPosition(), 8);
+  // The whole insertion is one undo step.
+  editor().undo();
+  EXPECT_EQ(text(), "  WH");
+}
+
+TEST_F(EditorAssistTest, CalltipsOpenOnTheParenthesisAndFollowTheArguments) {
+  setText("");
+  type("A$ = LEFT$(");
+  ASSERT_TRUE(assist().callTipShown());
+  EXPECT_EQ(assist().callTipText(), "LEFT$(string, number) -> string");
+  EXPECT_EQ(editor().SendScintilla(QsciScintilla::SCI_CALLTIPPOSSTART), 11);  // at the caret
+  type("B$,");
+  EXPECT_TRUE(assist().callTipShown());
+  saveWithPopups("zepbc-ide-calltip.png");
+  type(" 2)");
+  EXPECT_FALSE(assist().callTipShown());
+
+  setText("");
+  type("X = INSTR(1, ");
+  EXPECT_EQ(assist().callTipText(), "INSTR(string, string) -> number\nINSTR(number, string, string) -> number");
+}
+
+TEST_F(EditorAssistTest, HoverTellsWhatAWordIs) {
+  setText("DIM GRID%(4)\r\nGRID%(1) = LEN(\"AB\")\r\n");
+  EXPECT_EQ(assist().hoverTextAt({1, 2}), "GRID%(1 TO 4): integer array");
+  EXPECT_EQ(assist().hoverTextAt({1, 12}), "LEN(string) -> number: function (1 argument)");
+  EXPECT_EQ(assist().hoverTextAt({1, 9}), "");
+  // The mouse resting on a word shows it as a tooltip; moving on hides it.
+  const long position = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL) + 12;
+  emit editor().SCN_DWELLSTART(static_cast<int>(position), 10, 10);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), "LEN(string) -> number: function (1 argument)");
+  emit editor().SCN_DWELLEND(static_cast<int>(position), 10, 10);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(EditorAssistTest, GoToDefinitionByF12AndCtrlClick) {
+  setText("GOSUB SHOW\r\nEND\r\nSUB SHOW\r\nEND SUB\r\n");
+  editor().setCursorPosition(0, 7);
+  QTest::keyClick(&editor(), Qt::Key_F12);
+  settle();
+  int line = 0;
+  int index = 0;
+  editor().getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(editor().selectedText(), "SHOW");
+
+  editor().setCursorPosition(1, 0);
+  const long target = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 0UL) + 8;
+  const QPoint at(static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, target)),
+                  static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, target)) + 3);
+  QTest::mouseClick(editor().viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  settle();
+  editor().getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+
+  // A word that is no label goes nowhere and says so.
+  editor().setCursorPosition(1, 1);
+  window->runCommand(CommandId::GoToDefinition);
+  editor().getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(window->statusText(0), "No label definition at the caret");
+}
+
+TEST_F(EditorAssistTest, AMarkedErrorScreenshot) {
+  window->resize(1000, 680);
+  setText(
+      "' Counts the scans of one shift.\r\n"
+      "COUNT = 0\r\n"
+      "FOR I = 1 TO 10\r\n"
+      "  COUNT = COUNT + LEN(NAME$)\r\n"
+      "  LOCATE 1 2\r\n"
+      "NEXT I\r\n"
+      "GOTO DONE\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{4}; }, 3000));
+  editor().setCursorPosition(4, 4);
+  settle();
+  EXPECT_EQ(window->statusText(0), "Syntax error.");
+  const long position = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 4UL) + 11;
+  const QPoint at(static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, position)),
+                  static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position)));
+  QToolTip::showText(editor().viewport()->mapToGlobal(at + QPoint(0, 16)), assist().hoverTextAt({4, 11}), &editor());
+  settle();
+  saveWithPopups("zepbc-ide-marked-error.png");
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

@@ -12,6 +12,9 @@ echo "== build and test"
 bash "$root/scripts/build.sh"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
 
+echo "== the VS Code extension"
+bash "$root/scripts/test_vscode_extension.sh"
+
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

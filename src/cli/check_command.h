@@ -5,7 +5,7 @@
 
 namespace zepbc::cli {
 
-// zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc] FILE:
+// zepbc check [--target alder|birch|cedar] [--raw] [--diagnostics=listing|gcc|json] FILE:
 // Syntax Checking (pass 1 only).
 extern const base::CommandSpec kCheckCommand;
 int RunCheck(const base::ParsedArguments& args, CommandIo& io);

@@ -8,6 +8,7 @@
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
+#include "cli/lsp_command.h"
 #include "cli/monitor_command.h"
 #include "cli/new_command.h"
 #include "cli/ports_command.h"
@@ -51,6 +52,7 @@ constexpr CommandEntry kCommands[] = {
     {&kMonitorCommand, RunMonitorCommand},
     {&kRunCommand, RunRunCommand},
     {&kNewCommand, RunNew},
+    {&kLspCommand, RunLspCommand},
 };
 
 std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }

@@ -5,7 +5,7 @@
 
 namespace zepbc::cli {
 
-// zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc] FILE
+// zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc|json] FILE
 // Both passes; the object program goes to OUT (default: FILE with the extension ".zep"),
 // written once and atomically.
 extern const base::CommandSpec kCompileCommand;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace zepbc::cli {
 
 namespace {
@@ -15,10 +17,27 @@ void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::pat
   out << file.string() << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
 }
 
+void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file, std::ostream& out) {
+  nlohmann::json records = nlohmann::json::array();
+  for (const compiler::Diagnostic& diagnostic : diagnostics) {
+    nlohmann::json record = {{"file", file.string()}, {"line", diagnostic.line}};
+    if (diagnostic.columns) {
+      record["column"] = diagnostic.columns->first;
+      record["endColumn"] = diagnostic.columns->end;
+    }
+    record["severity"] = "error";
+    record["message"] = diagnostic.message;
+    records.push_back(std::move(record));
+  }
+  // A file name that is not UTF-8 cannot be a JSON string as it is: its bad bytes become U+FFFD.
+  out << records.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
 }  // namespace
 
 void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
                       DiagnosticsFormat format, std::ostream& out) {
+  if (format == DiagnosticsFormat::kJson) return PrintJson(diagnostics, file, out);
   for (const compiler::Diagnostic& diagnostic : diagnostics) {
     if (format == DiagnosticsFormat::kGcc) {
       PrintGcc(diagnostic, file, out);

@@ -129,7 +129,7 @@ TEST_F(CheckCommandTest, HelpPrintsTheUsage) {
   const CommandRun run = Zepbc({"check", "--help"});
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_EQ(run.out.rfind("Usage: zepbc check [--target alder|birch|cedar] [--raw]\n"
-                          "                   [--diagnostics=listing|gcc] FILE\n",
+                          "                   [--diagnostics=listing|gcc|json] FILE\n",
                           0),
             0u)
       << run.out;

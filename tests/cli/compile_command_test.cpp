@@ -118,7 +118,7 @@ TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
 TEST_F(CompileCommandTest, HelpShowsEveryOption) {
   const CommandRun run = Zepbc({"compile", "--help"});
   EXPECT_EQ(run.status, kExitOk);
-  for (const char* option : {"--target", "--raw", "-o OUT", "--diagnostics=gcc"}) {
+  for (const char* option : {"--target", "--raw", "-o OUT", "--diagnostics=F", "gcc", "json"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -127,9 +127,9 @@ TEST_F(CompileCommandTest, UsageErrors) {
   EXPECT_EQ(Zepbc({"compile"}).status, kExitUsage);
   const std::string program = Write("p.bas", "PRINT 1\r\n");
   EXPECT_EQ(Zepbc({"compile", program, "-o"}).status, kExitUsage);
-  const CommandRun format = Zepbc({"compile", "--diagnostics=json", program});
+  const CommandRun format = Zepbc({"compile", "--diagnostics=xml", program});
   EXPECT_EQ(format.status, kExitUsage);
-  EXPECT_NE(format.err.find("unknown diagnostics format 'json'"), std::string::npos);
+  EXPECT_NE(format.err.find("unknown diagnostics format 'xml'"), std::string::npos);
   EXPECT_EQ(Zepbc({"compile", (dir_ / "none.bas").string()}).status, kExitUsage);
 }
 

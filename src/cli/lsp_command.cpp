@@ -1,0 +1,52 @@
+#include "cli/lsp_command.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <ostream>
+
+#include "lsp/server_loop.h"
+
+namespace zepbc::cli {
+
+namespace {
+
+constexpr base::OptionSpec kStdioOption{
+    .flag = "--stdio",
+    .valueName = "",
+    .help = "accepted for clients that name the transport; stdin and stdout are the only one",
+};
+
+constexpr base::OptionSpec kOptions[] = {kStdioOption};
+
+constexpr base::ExitCodeSpec kExitCodes[] = {
+    {kExitOk, "the client sent shutdown before it ended the session"},
+    {kExitProgramErrors, "the session ended without shutdown (exit, or stdin closed)"},
+    {kExitUsage, "usage errors"},
+};
+
+}  // namespace
+
+const base::CommandSpec kLspCommand{
+    .name = "lsp",
+    .summary = "serve the Language Server Protocol to an editor (stdin/stdout)",
+    .description =
+        "Serves the Language Server Protocol on stdin and stdout for editors: the errors\n"
+        "`zepbc compile` lists, completion, signature help, hover, definitions, references,\n"
+        "symbols and folding, for the target in the program's settings file (else the\n"
+        "client's initializationOptions.target, else birch). Logs go to stderr.",
+    .options = kOptions,
+    .operand = "",
+    .maxOperands = 0,
+    .operandRequired = false,
+    .exitCodes = kExitCodes,
+};
+
+int RunLspCommand(const base::ParsedArguments&, CommandIo& io) {
+  // A client that goes away must end the server through a failed write, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  io.out.flush();
+  return lsp::ServeLanguageProtocol(STDIN_FILENO, STDOUT_FILENO, io.err);
+}
+
+}  // namespace zepbc::cli

@@ -1,0 +1,327 @@
+#include "lsp/language_server.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "lsp/document_target.h"
+#include "lsp/document_uri.h"
+#include "lsp/language_features.h"
+#include "version.h"
+
+namespace zepbc::lsp {
+
+namespace {
+
+constexpr int kSyncIncremental = 2;
+constexpr int kMessageTypeError = 1;
+
+Position PositionFrom(const Json& json) {
+  return {json.at("line").get<std::uint32_t>(), json.at("character").get<std::uint32_t>()};
+}
+
+Range RangeFrom(const Json& json) { return {PositionFrom(json.at("start")), PositionFrom(json.at("end"))}; }
+
+// What the server answers, announced exactly in `initialize`: each request row below has
+// its capability here.
+Json Capabilities(PositionEncoding encoding) {
+  return {
+      {"positionEncoding", PositionEncodingNameOf(encoding)},
+      {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}, {"save", {{"includeText", false}}}}},
+      {"completionProvider", {{"resolveProvider", false}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}, {"retriggerCharacters", {" "}}}},
+      {"hoverProvider", true},
+      {"definitionProvider", true},
+      {"referencesProvider", true},
+      {"documentSymbolProvider", true},
+      {"foldingRangeProvider", true},
+  };
+}
+
+std::string UriOf(const Json& params) { return params.at("textDocument").at("uri").get<std::string>(); }
+
+// The encoding the client prefers among those it offers (all three are served); UTF-16
+// when it offers none.
+PositionEncoding NegotiatedEncoding(const Json& params) {
+  const Json offered = params.value("/capabilities/general/positionEncodings"_json_pointer, Json::array());
+  if (!offered.is_array()) return PositionEncoding::kUtf16;
+  for (const Json& name : offered) {
+    if (!name.is_string()) continue;
+    if (const auto encoding = PositionEncodingByName(name.get<std::string>())) return *encoding;
+  }
+  return PositionEncoding::kUtf16;
+}
+
+}  // namespace
+
+const LanguageServer::RequestRow LanguageServer::kRequests[] = {
+    {"initialize", &LanguageServer::Initialize},
+    {"shutdown", &LanguageServer::Shutdown},
+    {"textDocument/completion", &LanguageServer::Completion},
+    {"textDocument/signatureHelp", &LanguageServer::SignatureHelp},
+    {"textDocument/hover", &LanguageServer::Hover},
+    {"textDocument/definition", &LanguageServer::Definition},
+    {"textDocument/references", &LanguageServer::References},
+    {"textDocument/documentSymbol", &LanguageServer::DocumentSymbols},
+    {"textDocument/foldingRange", &LanguageServer::FoldingRanges},
+};
+
+const LanguageServer::NotificationRow LanguageServer::kNotifications[] = {
+    {"initialized", &LanguageServer::Initialized},
+    {"exit", &LanguageServer::Exit},
+    {"textDocument/didOpen", &LanguageServer::DidOpen},
+    {"textDocument/didChange", &LanguageServer::DidChange},
+    {"textDocument/didSave", &LanguageServer::DidSave},
+    {"textDocument/didClose", &LanguageServer::DidClose},
+    {"$/cancelRequest", &LanguageServer::Ignore},  // every request is answered at once
+    {"$/setTrace", &LanguageServer::Ignore},
+    {"workspace/didChangeConfiguration", &LanguageServer::Ignore},
+};
+
+void LanguageServer::HandleFrame(const Frame& frame, Clock::time_point now) {
+  now_ = now;
+  if (frame.error) {
+    log_ << "zepbc lsp: " << *frame.error << '\n';
+    Send(ErrorResponse(nullptr, frame.tooLarge ? ErrorCode::kInvalidRequest : ErrorCode::kParseError, *frame.error));
+    return;
+  }
+  Json message = Json::parse(frame.body, nullptr, false);
+  if (message.is_discarded()) {
+    log_ << "zepbc lsp: a message that is not JSON\n";
+    Send(ErrorResponse(nullptr, ErrorCode::kParseError, "the message is not JSON"));
+    return;
+  }
+  HandleMessage(message);
+}
+
+void LanguageServer::HandleMessage(const Json& message) {
+  switch (KindOf(message)) {
+    case MessageKind::kRequest:
+      return HandleRequest(message);
+    case MessageKind::kNotification:
+      return HandleNotification(message);
+    case MessageKind::kResponse:
+      return;  // the server sends no requests, so there is nothing to match
+    case MessageKind::kInvalid:
+      break;
+  }
+  const Json id = message.is_object() && message.contains("id") ? message["id"] : Json();
+  Send(ErrorResponse(id.is_string() || id.is_number_integer() ? id : Json(), ErrorCode::kInvalidRequest,
+                     "not a JSON-RPC 2.0 request or notification"));
+}
+
+void LanguageServer::HandleRequest(const Json& message) {
+  const Json& id = message["id"];
+  const std::string method = message["method"].get<std::string>();
+  const Json params = message.value("params", Json::object());
+  if (state_ == State::kWaitingForInitialize && method != "initialize") {
+    return Send(ErrorResponse(id, ErrorCode::kServerNotInitialized, "the server is not initialized"));
+  }
+  if (state_ == State::kShutDown) return Send(ErrorResponse(id, ErrorCode::kInvalidRequest, "the server is shut down"));
+  if (state_ != State::kWaitingForInitialize && method == "initialize") {
+    return Send(ErrorResponse(id, ErrorCode::kInvalidRequest, "the server is already initialized"));
+  }
+  const auto row = std::ranges::find(kRequests, method, &RequestRow::method);
+  if (row == std::end(kRequests)) {
+    return Send(ErrorResponse(id, ErrorCode::kMethodNotFound, "unknown method " + method));
+  }
+  try {
+    Send(ResponseMessage(id, (this->*row->handle)(params)));
+  } catch (const InvalidParams& error) {
+    Send(ErrorResponse(id, ErrorCode::kInvalidParams, error.message));
+  } catch (const Json::exception& error) {
+    Send(ErrorResponse(id, ErrorCode::kInvalidParams, std::string("invalid parameters: ") + error.what()));
+  } catch (const std::exception& error) {
+    // Whatever else fails is this request's failure only; the server goes on.
+    log_ << "zepbc lsp: " << method << ": " << error.what() << '\n';
+    Send(ErrorResponse(id, ErrorCode::kInternalError, error.what()));
+  }
+}
+
+void LanguageServer::HandleNotification(const Json& message) {
+  const std::string method = message["method"].get<std::string>();
+  // Before `initialize` and after `shutdown`, only `exit` counts.
+  if (state_ != State::kRunning && method != "exit") return;
+  const auto row = std::ranges::find(kNotifications, method, &NotificationRow::method);
+  if (row == std::end(kNotifications)) {
+    if (!method.starts_with("$/")) log_ << "zepbc lsp: ignored notification " << method << '\n';
+    return;
+  }
+  try {
+    (this->*row->handle)(message.value("params", Json::object()));
+  } catch (const InvalidParams& error) {
+    log_ << "zepbc lsp: " << method << ": " << error.message << '\n';
+  } catch (const Json::exception& error) {
+    log_ << "zepbc lsp: " << method << ": invalid parameters: " << error.what() << '\n';
+  } catch (const std::exception& error) {
+    log_ << "zepbc lsp: " << method << ": " << error.what() << '\n';
+  }
+}
+
+void LanguageServer::Send(const Json& message) { sink_.Send(Serialise(message)); }
+
+Json LanguageServer::Initialize(const Json& params) {
+  encoding_ = NegotiatedEncoding(params);
+  const Json target = params.value("/initializationOptions/target"_json_pointer, Json());
+  if (target.is_string()) {
+    const language::TerminalModel* model = language::FindTerminalModelByOption(target.get<std::string>());
+    if (model != nullptr) clientTarget_ = model->code;
+    if (!clientTarget_) log_ << "zepbc lsp: unknown target " << target.get<std::string>() << " (alder, birch or cedar)\n";
+  }
+  snippets_ = params.value("/capabilities/textDocument/completion/completionItem/snippetSupport"_json_pointer, false);
+  state_ = State::kRunning;
+  return {{"capabilities", Capabilities(encoding_)}, {"serverInfo", {{"name", "zepbc"}, {"version", Version()}}}};
+}
+
+Json LanguageServer::Shutdown(const Json&) {
+  shutdownRequested_ = true;
+  state_ = State::kShutDown;
+  documents_.clear();
+  return nullptr;
+}
+
+void LanguageServer::Initialized(const Json&) {}
+
+void LanguageServer::Exit(const Json&) { state_ = State::kExited; }
+
+void LanguageServer::Ignore(const Json&) {}
+
+void LanguageServer::DidOpen(const Json& params) {
+  const Json& item = params.at("textDocument");
+  const std::string uri = item.at("uri").get<std::string>();
+  std::string text = item.at("text").get<std::string>();
+  if (text.size() > maxDocumentBytes_) return RefuseTooLarge(uri, text.size());
+  documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), item.at("version").get<std::int64_t>()), now_});
+}
+
+void LanguageServer::DidChange(const Json& params) {
+  const std::string uri = UriOf(params);
+  OpenDocument* document = Find(uri);
+  for (const Json& change : params.at("contentChanges")) {
+    if (change.contains("range")) {
+      document->text.Replace(RangeFrom(change.at("range")), change.at("text").get<std::string_view>(), encoding_);
+    } else {
+      document->text.ReplaceAll(change.at("text").get<std::string>());
+    }
+    if (document->text.Text().size() > maxDocumentBytes_) return RefuseTooLarge(uri, document->text.Text().size());
+  }
+  document->text.SetVersion(params.at("textDocument").value("version", document->text.Version()));
+  document->checkDue = now_ + kChangeSettleTime;
+}
+
+void LanguageServer::DidSave(const Json& params) {
+  // Saving may have written the settings file beside the program too: check again now.
+  Find(UriOf(params))->checkDue = now_;
+}
+
+void LanguageServer::DidClose(const Json& params) {
+  const std::string uri = UriOf(params);
+  Find(uri);
+  documents_.erase(uri);
+  Send(NotificationMessage("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", Json::array()}}));
+}
+
+LanguageServer::OpenDocument* LanguageServer::Find(const std::string& uri) {
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) throw InvalidParams{"unknown document " + uri};
+  return &found->second;
+}
+
+void LanguageServer::RefuseTooLarge(const std::string& uri, std::size_t size) {
+  documents_.erase(uri);
+  const std::string message = "zepbc lsp: " + uri + " is too large (" + std::to_string(size) +
+                              " bytes; at most " + std::to_string(maxDocumentBytes_) + "): not checked";
+  log_ << message << '\n';
+  Send(NotificationMessage("window/showMessage", {{"type", kMessageTypeError}, {"message", message}}));
+  Send(NotificationMessage("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", Json::array()}}));
+}
+
+std::optional<LanguageServer::Clock::time_point> LanguageServer::NextCheckDue() const {
+  std::optional<Clock::time_point> next;
+  for (const auto& [uri, document] : documents_) {
+    if (document.checkDue && (!next || *document.checkDue < *next)) next = document.checkDue;
+  }
+  return next;
+}
+
+void LanguageServer::RunDueChecks(Clock::time_point now) {
+  for (auto& [uri, document] : documents_) {
+    if (!document.checkDue || *document.checkDue > now) continue;
+    document.checkDue.reset();
+    Publish(uri, document);
+  }
+}
+
+void LanguageServer::Publish(const std::string& uri, const OpenDocument& document) {
+  Send(NotificationMessage("textDocument/publishDiagnostics", {{"uri", uri},
+                                                               {"version", document.text.Version()},
+                                                               {"diagnostics", DiagnosticsOf(uri, document.text)}}));
+}
+
+language::TargetTerminal LanguageServer::TargetOf(const std::string& uri) const {
+  return TargetOfDocument(PathOfFileUri(uri), clientTarget_).target;
+}
+
+Json LanguageServer::DiagnosticsOf(const std::string& uri, const TextDocument& text) const {
+  const DocumentTarget target = TargetOfDocument(PathOfFileUri(uri), clientTarget_);
+  const FeatureContext context{text, encoding_};
+  Json diagnostics = DiagnosticsJson(context, assist::Diagnose({text.ProgramText(), target.target}));
+  if (target.settingsError) {
+    // Where the program starts, before the compiler's own.
+    const std::string& program = text.ProgramText();
+    const auto firstLineEnd = static_cast<std::int32_t>(std::min(program.find_first_of("\r\n"), program.size()));
+    const assist::Range start{{0, 0}, {0, firstLineEnd}};
+    diagnostics.insert(diagnostics.begin(), DiagnosticsJson(context, {{start, assist::Severity::kError, *target.settingsError}})[0]);
+  }
+  return diagnostics;
+}
+
+LanguageServer::Subject LanguageServer::SubjectOf(const Json& params) {
+  const std::string uri = UriOf(params);
+  const TextDocument& text = Find(uri)->text;
+  return {text, {text.ProgramText(), TargetOf(uri)}};
+}
+
+LanguageServer::Request LanguageServer::RequestAt(const Json& params) {
+  Subject subject = SubjectOf(params);
+  const FeatureContext context{subject.text, encoding_};
+  const assist::Position at = ServicePosition(context, PositionFrom(params.at("position")));
+  return {subject, context, at};
+}
+
+Json LanguageServer::Completion(const Json& params) {
+  const Request request = RequestAt(params);
+  return CompletionJson(request.context, assist::Complete(request.subject.service, request.at), snippets_);
+}
+
+Json LanguageServer::SignatureHelp(const Json& params) {
+  const Request request = RequestAt(params);
+  return SignatureHelpJson(request.context, assist::Signatures(request.subject.service, request.at));
+}
+
+Json LanguageServer::Hover(const Json& params) {
+  const Request request = RequestAt(params);
+  return HoverJson(request.context, assist::HoverAt(request.subject.service, request.at));
+}
+
+Json LanguageServer::Definition(const Json& params) {
+  const Request request = RequestAt(params);
+  return LocationsJson(request.context, UriOf(params), assist::Definition(request.subject.service, request.at));
+}
+
+Json LanguageServer::References(const Json& params) {
+  const Request request = RequestAt(params);
+  const bool withDefinition = params.value("/context/includeDeclaration"_json_pointer, false);
+  return LocationsJson(request.context, UriOf(params),
+                       assist::References(request.subject.service, request.at, withDefinition));
+}
+
+Json LanguageServer::DocumentSymbols(const Json& params) {
+  const Subject subject = SubjectOf(params);
+  return DocumentSymbolsJson({subject.text, encoding_}, assist::Symbols(subject.service));
+}
+
+Json LanguageServer::FoldingRanges(const Json& params) {
+  return FoldingRangesJson(assist::FoldingRanges(SubjectOf(params).service));
+}
+
+}  // namespace zepbc::lsp

@@ -1,0 +1,393 @@
+// `zepbc lsp` as an editor meets it: a process on pipes, spoken to in framed JSON-RPC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lsp/document_uri.h"
+#include "lsp/language_server.h"
+#include "lsp/support/lsp_client.h"
+
+namespace zepbc::lsp {
+namespace {
+
+using testing::LspClient;
+using testing::ProcessRun;
+using testing::RunZepbc;
+
+// One error as `zepbc check --diagnostics=gcc` prints it ("FILE:LINE: error: MESSAGE"):
+// 1-based line and message.
+struct Entry {
+  int line;
+  std::string message;
+  friend bool operator==(const Entry&, const Entry&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Entry& entry) {
+    return out << entry.line << ": " << entry.message;
+  }
+};
+
+std::vector<Entry> GccEntries(const std::string& err, const std::string& file) {
+  std::vector<Entry> entries;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(file + ":")) {
+      ADD_FAILURE() << "not a gcc line: " << line;
+      continue;
+    }
+    const std::string rest = line.substr(file.size() + 1);
+    const std::size_t separator = rest.find(": error: ");
+    entries.push_back({std::stoi(rest.substr(0, separator)), rest.substr(separator + 9)});
+  }
+  return entries;
+}
+
+// The count of entries in the listing form (one line each).
+std::size_t ListingCount(const std::string& err) { return static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')); }
+
+// The server's diagnostics in the same form.
+std::vector<Entry> DiagnosticEntries(const Json& published) {
+  std::vector<Entry> entries;
+  for (const Json& diagnostic : published["params"]["diagnostics"]) {
+    entries.push_back({diagnostic["range"]["start"]["line"].get<int>() + 1, diagnostic["message"]});
+  }
+  return entries;
+}
+
+// In line order, as an editor lists them (the compiler lists structures left open last).
+std::vector<Entry> ByLine(std::vector<Entry> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
+  return entries;
+}
+
+class LanguageServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zepbc-lsp-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::string UriOf(const std::string& name) { return FileUriOf(dir_ / name); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(LanguageServerTest, InitializeAnnouncesExactlyWhatIsServed) {
+  LspClient client;
+  const Json response = client.Initialize();
+  const Json& result = response["result"];
+  std::set<std::string> announced;
+  for (const auto& [name, value] : result["capabilities"].items()) announced.insert(name);
+  EXPECT_EQ(announced, (std::set<std::string>{"positionEncoding", "textDocumentSync", "completionProvider",
+                                              "signatureHelpProvider", "hoverProvider", "definitionProvider",
+                                              "referencesProvider", "documentSymbolProvider", "foldingRangeProvider"}));
+  EXPECT_EQ(result["capabilities"]["positionEncoding"], "utf-16");
+  EXPECT_EQ(result["capabilities"]["textDocumentSync"],
+            Json::parse(R"({"openClose":true,"change":2,"save":{"includeText":false}})"));
+  EXPECT_EQ(result["serverInfo"]["name"], "zepbc");
+  EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.WaitForExit(), 0);
+  EXPECT_EQ(client.StrayOutput(), "");
+}
+
+TEST_F(LanguageServerTest, PositionEncodingIsTheClientsFirstChoice) {
+  struct Case {
+    Json offered;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {Json(), "utf-16"},
+      {Json::array({"utf-8", "utf-16"}), "utf-8"},
+      {Json::array({"utf-32"}), "utf-32"},
+      {Json::array({"utf-7", "utf-16"}), "utf-16"},
+      {Json::array({42, "utf-8"}), "utf-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered.dump());
+    LspClient client;
+    Json capabilities = Json::object();
+    if (!c.offered.is_null()) capabilities["general"]["positionEncodings"] = c.offered;
+    EXPECT_EQ(client.Initialize(capabilities)["result"]["capabilities"]["positionEncoding"], c.chosen);
+  }
+}
+
+TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
+  struct Case {
+    std::string name;
+    std::string text;
+    bool passOneErrors;  // `zepbc check` lists the same; else only `compile` sees them
+  };
+  const Case cases[] = {
+      {"syntax", "PRINT 1\nPRINT 1 2\n\nFOR I = 1 TO 2\n  THEN\n", true},
+      {"nesting", "WHILE 1\nIF A THEN\nFOR I = 1 TO 3\nNEXT J\nELSE\nEND IF\n", true},
+      {"labels", "GOTO Nowhere\nGOSUB 10\nA = 1\n", false},
+      {"crlf", "A = 1\r\nB = \r\nC = 2\r", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write(c.name + ".bas", c.text);
+    const ProcessRun compile = RunZepbc({"compile", "--diagnostics=gcc", "-o", file + ".zep", file});
+    const std::vector<Entry> compiled = GccEntries(compile.err, file);
+    ASSERT_FALSE(compiled.empty());
+    // The listing form lists the same errors, one line each.
+    EXPECT_EQ(ListingCount(RunZepbc({"compile", "-o", file + ".zep", file}).err), compiled.size());
+    if (c.passOneErrors) {
+      EXPECT_EQ(GccEntries(RunZepbc({"check", "--diagnostics=gcc", file}).err, file), compiled);
+    }
+
+    LspClient client;
+    client.Initialize();
+    client.OpenDocument(UriOf(c.name + ".bas"), c.text);
+    const std::optional<Json> published = client.WaitForDiagnostics(UriOf(c.name + ".bas"));
+    ASSERT_TRUE(published) << client.Log();
+    EXPECT_EQ(DiagnosticEntries(*published), ByLine(compiled));
+    EXPECT_EQ((*published)["params"]["version"], 1);
+    for (const Json& diagnostic : (*published)["params"]["diagnostics"]) {
+      EXPECT_EQ(diagnostic["severity"], 1);
+      EXPECT_EQ(diagnostic["source"], "zepbc");
+    }
+  }
+}
+
+TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenElseItsLine) {
+  LspClient client;
+  client.Initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
+  // "é" is two units in UTF-8: the "1" the parse stops at is character 12, units 13 to 14.
+  // The FOR left open is marked at its keyword.
+  client.OpenDocument("untitled:1", "  PRINT \"\xC3\xA9\" 1 2\n  FOR I = 1 TO 2\n\n");
+  const std::optional<Json> published = client.WaitForDiagnostics("untitled:1");
+  ASSERT_TRUE(published);
+  const Json& diagnostics = (*published)["params"]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[0]["range"], Json::parse(R"({"start":{"line":0,"character":13},"end":{"line":0,"character":14}})"));
+  EXPECT_EQ(diagnostics[1]["message"], "missing NEXT for the FOR on this line");
+  EXPECT_EQ(diagnostics[1]["range"], Json::parse(R"({"start":{"line":1,"character":2},"end":{"line":1,"character":5}})"));
+}
+
+TEST_F(LanguageServerTest, ChangesClearTheDiagnosticsAfterTypingPauses) {
+  LspClient client;
+  client.Initialize();
+  const std::string uri = "untitled:changes";
+  client.OpenDocument(uri, "A = 1\nPRINT A B\n");
+  ASSERT_EQ((*client.WaitForDiagnostics(uri))["params"]["diagnostics"].size(), 1u);
+
+  // Five quick incremental edits delete " B" one character at a time and then type it
+  // back and delete it again: one list follows, for the last version.
+  const auto edit = [&](int version, int line, int from, int to, const std::string& text) {
+    const Json range = {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}};
+    client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                             {"contentChanges", Json::array({{{"range", range}, {"text", text}}})}});
+  };
+  edit(2, 1, 8, 9, "");
+  edit(3, 1, 7, 8, "");
+  edit(4, 1, 7, 7, " B");
+  edit(5, 1, 7, 9, "");
+  edit(6, 0, 0, 0, "");
+  const std::optional<Json> cleared = client.WaitForDiagnostics(uri);
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ((*cleared)["params"]["version"], 6);
+  EXPECT_EQ((*cleared)["params"]["diagnostics"], Json::array());
+
+  // A full change brings an error back; closing clears the list.
+  client.Notify("textDocument/didChange",
+                {{"textDocument", {{"uri", uri}, {"version", 7}}}, {"contentChanges", Json::array({{{"text", "NEXT\n"}}})}});
+  const std::optional<Json> again = client.WaitForDiagnostics(uri);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(DiagnosticEntries(*again), (std::vector<Entry>{{1, "NEXT without FOR"}}));
+  client.Notify("textDocument/didClose", {{"textDocument", {{"uri", uri}}}});
+  EXPECT_EQ((*client.WaitForDiagnostics(uri))["params"]["diagnostics"], Json::array());
+}
+
+TEST_F(LanguageServerTest, TargetFromTheSettingsFileThenTheClientThenBirch) {
+  // SET_TRIG2KEY is a keyword on Cedar only: elsewhere this is an assignment.
+  const std::string program = "SET_TRIG2KEY = 1\n";
+  Write("trig.bas", program);
+  const auto errorsOf = [&](LspClient& client) {
+    client.OpenDocument(UriOf("trig.bas"), program);
+    const std::optional<Json> published = client.WaitForDiagnostics(UriOf("trig.bas"));
+    return published ? (*published)["params"]["diagnostics"].size() : 99u;
+  };
+  {
+    LspClient client;
+    client.Initialize();
+    EXPECT_EQ(errorsOf(client), 0u);
+  }
+  {
+    LspClient client;
+    client.Initialize(Json::object(), {{"target", "cedar"}});
+    EXPECT_EQ(errorsOf(client), 1u);
+  }
+  std::string birchSettings(102, '\0');
+  birchSettings[0] = 7;
+  birchSettings[101] = 7;
+  Write("trig.ini", birchSettings);
+  LspClient client;
+  client.Initialize(Json::object(), {{"target", "cedar"}});
+  EXPECT_EQ(errorsOf(client), 0u);  // the settings file beside the program wins
+  // A changed settings file counts at the next check.
+  std::string cedarSettings(256, '\0');
+  cedarSettings[0] = 9;
+  Write("trig.ini", cedarSettings);
+  client.Notify("textDocument/didSave", {{"textDocument", {{"uri", UriOf("trig.bas")}}}});
+  const std::optional<Json> published = client.WaitForDiagnostics(UriOf("trig.bas"));
+  ASSERT_TRUE(published);
+  EXPECT_EQ((*published)["params"]["diagnostics"].size(), 1u);
+  // An unreadable one is reported where the program starts, and the client's target used.
+  Write("trig.ini", "short");
+  client.Notify("textDocument/didSave", {{"textDocument", {{"uri", UriOf("trig.bas")}}}});
+  const std::optional<Json> unreadable = client.WaitForDiagnostics(UriOf("trig.bas"));
+  ASSERT_TRUE(unreadable);
+  const std::string expected = "Can't open the settings file " + (dir_ / "trig.ini").string();
+  ASSERT_EQ((*unreadable)["params"]["diagnostics"].size(), 2u);
+  EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["message"], expected);
+  EXPECT_EQ((*unreadable)["params"]["diagnostics"][0]["range"]["start"]["line"], 0);
+}
+
+TEST_F(LanguageServerTest, MalformedInputIsAnsweredAndTheServerGoesOn) {
+  struct Case {
+    std::string bytes;
+    std::optional<int> errorCode;  // nothing: no answer (a notification)
+    Json id;
+  };
+  const auto frame = [](const std::string& body) { return FrameMessage(body); };
+  const Case cases[] = {
+      {"garbage\r\n\r\n", -32700, nullptr},
+      {"Content-Length: x\r\n\r\n", -32700, nullptr},
+      {frame("{not json"), -32700, nullptr},
+      {frame("\"\xFF\xFE\""), -32700, nullptr},  // not UTF-8
+      {frame("[1,2]"), -32600, nullptr},
+      {frame(R"({"jsonrpc":"1.0","id":5,"method":"shutdown"})"), -32600, 5},
+      {frame(R"({"jsonrpc":"2.0","id":6,"method":7})"), -32600, 6},
+      {frame(R"({"jsonrpc":"2.0","id":{"x":1},"method":"shutdown"})"), -32600, nullptr},
+      {frame(R"({"jsonrpc":"2.0","id":"seven","method":"textDocument/unknown"})"), -32601, "seven"},
+      {frame(R"({"jsonrpc":"2.0","id":8,"method":"initialize","params":{}})"), -32600, 8},  // twice
+      {frame(R"({"jsonrpc":"2.0","method":"textDocument/unknown","params":{}})"), std::nullopt, nullptr},
+      {frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":7}})"), std::nullopt, nullptr},
+      {frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"untitled:none"},"contentChanges":[]}})"),
+       std::nullopt, nullptr},
+      {frame(R"({"jsonrpc":"2.0","id":9,"result":null})"), std::nullopt, nullptr},  // a response to nothing
+  };
+  LspClient client;
+  client.Initialize();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    client.SendBytes(c.bytes);
+    // A marker request behind each case: its answer comes after the case's, if any.
+    const Json marker = client.Request("marker/unknown", nullptr);
+    EXPECT_EQ(marker["error"]["code"], -32601);
+  }
+  // The same cases one by one, reading each answer.
+  for (const Case& c : cases) {
+    if (!c.errorCode) continue;
+    SCOPED_TRACE(c.bytes);
+    client.SendBytes(c.bytes);
+    const std::optional<Json> answer = client.WaitFor([](const Json& message) { return message.contains("error"); });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["error"]["code"], *c.errorCode);
+    EXPECT_EQ((*answer)["id"], c.id);
+  }
+  EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
+  EXPECT_EQ(client.StrayOutput(), "");
+  EXPECT_EQ(client.CloseInputAndWait(), 0);
+}
+
+TEST_F(LanguageServerTest, LifecycleAndExitStatus) {
+  {
+    LspClient client;  // requests before initialize are refused; exit without shutdown is 1
+    EXPECT_EQ(client.Request("shutdown", nullptr)["error"]["code"], -32002);
+    client.Notify("exit", nullptr);
+    EXPECT_EQ(client.WaitForExit(), 1);
+  }
+  {
+    LspClient client;  // after shutdown only exit counts
+    client.Initialize();
+    client.Request("shutdown", nullptr);
+    EXPECT_EQ(client.Request("shutdown", nullptr)["error"]["code"], -32600);
+    client.OpenDocument("untitled:late", "NEXT\n");
+    EXPECT_TRUE(client.Drain(std::chrono::milliseconds(500)).empty());
+    client.Notify("exit", nullptr);
+    EXPECT_EQ(client.WaitForExit(), 0);
+  }
+  {
+    LspClient client;  // a client that closes the input ends the server
+    client.Initialize();
+    EXPECT_EQ(client.CloseInputAndWait(), 1);
+  }
+}
+
+TEST_F(LanguageServerTest, ADocumentBeyondTheLimitIsRefusedAndTheServerGoesOn) {
+  LspClient client;
+  client.Initialize();
+  // Written as bytes: building a 64 MiB JSON value in the test would take longer than the
+  // server's work. Parsing it still takes a while in a sanitizer build.
+  client.SendBytes(FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                                R"({"uri":"untitled:huge","languageId":"b","version":1,"text":")" +
+                                std::string((64u << 20) + 1, 'A') + R"("}}})"));
+  const std::optional<Json> shown = client.WaitFor(
+      [](const Json& message) { return message.value("method", "") == "window/showMessage"; }, std::chrono::seconds(100));
+  ASSERT_TRUE(shown);
+  EXPECT_NE((*shown)["params"]["message"].get<std::string>().find("too large"), std::string::npos);
+  client.OpenDocument("untitled:small", "NEXT\n");
+  const std::optional<Json> published = client.WaitForDiagnostics("untitled:small");
+  ASSERT_TRUE(published);
+  EXPECT_EQ((*published)["params"]["diagnostics"].size(), 1u);
+  EXPECT_NE(client.Log().find("too large"), std::string::npos);
+}
+
+// The same limit in process, small enough to reach by an edit as well as by opening.
+class RecordingSink final : public MessageSink {
+ public:
+  void Send(const std::string& body) override { messages.push_back(Json::parse(body)); }
+  std::vector<Json> messages;
+};
+
+TEST(LanguageServerLimitTest, AnEditBeyondTheLimitClosesTheDocument) {
+  RecordingSink sink;
+  std::ostringstream log;
+  LanguageServer server(sink, log, 16);
+  const auto now = LanguageServer::Clock::now();
+  const auto send = [&](const Json& message) { server.HandleFrame({message.dump(), std::nullopt}, now); };
+  send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", Json::object()}});
+  const auto open = [&](const std::string& uri, const std::string& text) {
+    send({{"jsonrpc", "2.0"},
+          {"method", "textDocument/didOpen"},
+          {"params", {{"textDocument", {{"uri", uri}, {"languageId", "b"}, {"version", 1}, {"text", text}}}}}});
+  };
+  open("untitled:big", std::string(17, 'A'));
+  open("untitled:fits", std::string(16, 'A'));
+  send({{"jsonrpc", "2.0"},
+        {"method", "textDocument/didChange"},
+        {"params", {{"textDocument", {{"uri", "untitled:fits"}, {"version", 2}}},
+                    {"contentChanges", Json::array({{{"text", std::string(17, 'B')}}})}}}});
+  send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "textDocument/hover"},
+        {"params", {{"textDocument", {{"uri", "untitled:fits"}}}, {"position", {{"line", 0}, {"character", 0}}}}}});
+  server.RunDueChecks(now + std::chrono::hours(1));
+
+  std::vector<std::string> shown;
+  for (const Json& message : sink.messages) {
+    if (message.value("method", "") == "window/showMessage") shown.push_back(message["params"]["message"]);
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("untitled:big is too large (17 bytes; at most 16)"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("untitled:fits is too large"), std::string::npos) << shown[1];
+  // Neither is kept: the request finds no document and no check is left to publish.
+  EXPECT_EQ(sink.messages.back()["error"]["code"], -32602);
+  EXPECT_EQ(server.NextCheckDue(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zepbc::lsp

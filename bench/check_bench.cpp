@@ -36,6 +36,6 @@ void BM_SyntaxCheck(benchmark::State& state) {
   state.counters["lines"] = lines;
 }
 
-BENCHMARK(BM_SyntaxCheck)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntaxCheck)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The compiler on arbitrary bytes taken as the work copy, for each target terminal: both
 // passes and the object program built in memory. Whatever it builds must be an object
 // program the reader takes without a fault, that a download can cut into frames, and that a
-// second compile of the same bytes builds again byte for byte. The editor's work-copy
-// conversion is run on the same bytes and must give CR LF line ends only.
+// second compile of the same bytes, whose pass 2 reads the program again instead of
+// replaying pass 1's tokens, ends the same: outcome, listing, errors and every byte. The
+// editor's work-copy conversion is run on the same bytes and must give CR LF line ends
+// only, the same whether made in the buffer or copied.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "codegen/object_listing.h"
@@ -26,8 +29,18 @@ using zepbc::compiler::CompileOutcome;
 using zepbc::compiler::CompileResult;
 using zepbc::language::TargetTerminal;
 
-CompileResult Compile(TargetTerminal target, const std::vector<std::uint8_t>& workCopy) {
+using Pass2Input = zepbc::compiler::CompileSession::Pass2Input;
+
+struct Compiled {
+  CompileResult result;
+  std::string listing;
+  zepbc::compiler::Diagnostics diagnostics;
+};
+
+Compiled Compile(TargetTerminal target, const std::vector<std::uint8_t>& workCopy,
+                 Pass2Input input = Pass2Input::kReplay) {
   zepbc::compiler::CompileSession session(target);
+  session.SetPass2Input(input);
   zepbc::compiler::MemoryWorkCopy source(workCopy);
   zepbc::compiler::MemoryErrorListing listing;
   CompileResult result = zepbc::compiler::RunCompile(session, source, listing);
@@ -38,7 +51,14 @@ CompileResult Compile(TargetTerminal target, const std::vector<std::uint8_t>& wo
   if (result.outcome == CompileOutcome::kBuilt) Require(listing.Text().empty());
   Require(result.objectProgram.has_value() == (result.outcome == CompileOutcome::kBuilt));
   Require((result.outcome == CompileOutcome::kLimitsExceeded) == !result.statistics.WithinLimits());
-  return result;
+  return {std::move(result), listing.Text(), session.diagnostics()};
+}
+
+void RequireSame(const Compiled& replayed, const Compiled& reread) {
+  Require(replayed.result.outcome == reread.result.outcome);
+  Require(replayed.result.objectProgram == reread.result.objectProgram);
+  Require(replayed.listing == reread.listing);
+  Require(replayed.diagnostics == reread.diagnostics);
 }
 
 void CheckObjectProgram(const std::vector<std::uint8_t>& objectProgram) {
@@ -66,15 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> raw(data, data + size);
   for (const zepbc::language::TerminalModel& model : zepbc::language::kTerminalModels) {
     const TargetTerminal target = model.code;
-    const CompileResult result = Compile(target, raw);
-    if (!result.objectProgram) continue;
-    CheckObjectProgram(*result.objectProgram);
-    Require(Compile(target, raw).objectProgram == result.objectProgram);
+    const Compiled compiled = Compile(target, raw);
+    RequireSame(compiled, Compile(target, raw, Pass2Input::kReread));
+    if (compiled.result.objectProgram) CheckObjectProgram(*compiled.result.objectProgram);
   }
 
   const std::vector<std::uint8_t> workCopy = zepbc::compiler::MakeWorkCopy(raw);
   CheckWorkCopy(raw, workCopy);
-  const CompileResult edited = Compile(TargetTerminal::kBirch, workCopy);
-  if (edited.objectProgram) CheckObjectProgram(*edited.objectProgram);
+  std::vector<std::uint8_t> buffer;
+  buffer.reserve(raw.size() + workCopy.size());
+  buffer.assign(raw.begin(), raw.end());
+  Require(zepbc::compiler::MakeWorkCopy(std::move(buffer)) == workCopy);
+  const Compiled edited = Compile(TargetTerminal::kBirch, workCopy);
+  RequireSame(edited, Compile(TargetTerminal::kBirch, workCopy, Pass2Input::kReread));
+  if (edited.result.objectProgram) CheckObjectProgram(*edited.result.objectProgram);
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints their figures (compile throughput,
-# Syntax Checking at 10^3, 10^4 and 10^5 lines, download frames per second with CPU/wall).
+# Syntax Checking at 10^3 to 10^6 lines, the front end's hot paths, download frames per second with CPU/wall).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"

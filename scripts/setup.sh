@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, only those missing.
-# Sourced or run by the other scripts; uses sudo when not root.
+# Run by the other scripts; uses sudo when not root. Packages named as arguments
+# are installed too (a script that needs more than the build, such as Lua's compiler).
 set -euo pipefail
 
 ZEPBC_PACKAGES=(
@@ -10,6 +11,7 @@ ZEPBC_PACKAGES=(
   clang libclang-rt-14-dev
   nlohmann-json3-dev neovim
   help2man dpkg-dev lintian appstream desktop-file-utils shared-mime-info bash-completion file
+  "$@"
 )
 
 missing=()

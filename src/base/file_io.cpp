@@ -1,100 +1,121 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "base/posix_file.h"
 
 namespace zepbc::base {
 
-namespace {
+namespace posix {
 
 FileError ErrnoError() { return FileError{std::strerror(errno)}; }
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now so that a failing close (a late write error) is seen.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+namespace {
 
- private:
-  int fd_;
+struct FileTypeName {
+  mode_t type;
+  std::string_view reason;
 };
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
+// What a file that is not a regular one is called when it is refused.
+constexpr std::array<FileTypeName, 5> kNonRegularTypes = {{
+    {S_IFDIR, "Is a directory"},
+    {S_IFIFO, "Not a regular file: a FIFO"},
+    {S_IFCHR, "Not a regular file: a character device"},
+    {S_IFBLK, "Not a regular file: a block device"},
+    {S_IFSOCK, "Not a regular file: a socket"},
+}};
+
+}  // namespace
+
+std::optional<FileError> NotRegularFile(const struct stat& info) {
+  const mode_t type = info.st_mode & S_IFMT;
+  if (type == S_IFREG) return std::nullopt;
+  for (const FileTypeName& name : kNonRegularTypes) {
+    if (name.type == type) return FileError{std::string(name.reason)};
   }
-  return true;
+  return FileError{"Not a regular file"};
+}
+
+}  // namespace posix
+
+namespace {
+
+using posix::ErrnoError;
+using posix::FileDescriptor;
+
+FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
+  return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
+}
+
+ReadResult Failure(FileError error) {
+  ReadResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+// Reads at most `count` bytes; fewer when the file ends first.
+std::optional<FileError> ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 65536;
+  // Looks for bytes beyond a full buffer before growing it: growing it for the read that
+  // only finds the end held a big file twice, and twice its size, for a moment.
+  constexpr std::size_t kProbe = 512;
+  while (bytes.size() < count) {
+    const std::size_t before = bytes.size();
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count - before));
+    const bool full = bytes.capacity() == before;
+    std::array<std::uint8_t, kProbe> probe{};
+    std::uint8_t* into = probe.data();
+    std::size_t size = std::min(want, kProbe);
+    if (!full) {
+      size = std::min(want, bytes.capacity() - before);
+      bytes.resize(before + size);
+      into = bytes.data() + before;
+    }
+    const ssize_t got = ::read(fd, into, size);
+    const int readError = errno;
+    if (!full) bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+      if (readError == EINTR) continue;
+      errno = readError;
+      return ErrnoError();
+    }
+    if (got == 0) break;
+    if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + got);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-ReadResult ReadFileBytes(const std::filesystem::path& path) {
+ReadResult ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
+  // The type is checked before the open too: opening a FIFO or a terminal device can block
+  // or change the line.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return Failure(ErrnoError());
+  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.valid()) return Failure(ErrnoError());
+  // The name may have been given to another file between the two looks.
+  if (::fstat(file.get(), &info) != 0) return Failure(ErrnoError());
+  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
+
   ReadResult result;
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    result.error = ErrnoError();
-    return result;
-  }
-  std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      result.error = ErrnoError();
-      result.bytes.clear();
-      return result;
-    }
-    if (count == 0) break;
-    result.bytes.insert(result.bytes.end(), chunk, chunk + count);
-  }
+  result.fileSize = static_cast<std::uint64_t>(info.st_size);
+  const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
+  if (refuse && result.fileSize > limit.maxBytes) return Failure(TooLarge(result.fileSize, limit.maxBytes));
+  result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);
+  // One byte more than allowed shows a file that grew while it was read.
+  const std::uint64_t readLimit = refuse ? limit.maxBytes + 1 : limit.maxBytes;
+  if (auto error = ReadUpTo(file.get(), readLimit, result.bytes)) return Failure(std::move(*error));
+  if (refuse && result.bytes.size() > limit.maxBytes) return Failure(TooLarge(result.bytes.size(), limit.maxBytes));
   return result;
-}
-
-std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path,
-                                             std::span<const std::uint8_t> bytes) {
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
-  FileDescriptor file(::mkstemp(pattern.data()));
-  if (file.get() < 0) return ErrnoError();
-  const std::string temporary = pattern;
-
-  // Keep the permissions of the file being replaced; a new file gets the usual ones.
-  struct stat existing{};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(file.get(), mode) == 0 || errno == EPERM;
-  ok = ok && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-  std::optional<FileError> error;
-  if (!ok) error = ErrnoError();
-  if (!file.Close() && !error) error = ErrnoError();
-  if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = ErrnoError();
-  if (error) {
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  // Make the rename itself durable.
-  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return std::nullopt;
 }
 
 std::filesystem::path WithExtension(const std::filesystem::path& path, std::string_view extension) {

@@ -14,7 +14,8 @@ enum ExitStatus : int {
   kExitProgramErrors = 1,  // the program has errors, or a download failed
   kExitUsage = 2,          // usage, file or settings errors
   kExitLimits = 3,         // the program exceeds the compiler's limits
-  kExitCancelled = 130,    // stopped by the user (Ctrl+C)
+  kExitSignalBase = 128,   // stopped by a signal: 128 + its number, as the shell reports it
+  kExitCancelled = 130,    // stopped by the user (Ctrl+C: 128 + SIGINT)
 };
 
 inline constexpr std::string_view kProgramName = "zepbc";

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "cli/check_command.h"
 #include "cli/command.h"
+#include "cli/descriptor_output.h"
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
@@ -107,7 +111,7 @@ std::string GroupHelp(std::string_view group) {
 }
 
 int GroupUsageError(std::string_view group, std::string_view problem, CommandIo& io) {
-  io.err << kProgramName << ' ' << group << ": " << problem << " (Usage: " << kProgramName << ' '
+  io.err << kProgramName << ' ' << group << ": " << base::PrintableText(problem) << " (Usage: " << kProgramName << ' '
          << GroupSynopsis(group) << "; see '" << kProgramName << ' ' << group << " --help')\n";
   return kExitUsage;
 }
@@ -133,7 +137,7 @@ Lookup FindCommand(CommandArgs args) {
 }
 
 int UnknownCommand(std::string_view name, CommandIo& io) {
-  io.err << "zepbc: unknown command '" << name << "' (see 'zepbc --help')\n";
+  io.err << "zepbc: unknown command '" << base::PrintableText(name) << "' (see 'zepbc --help')\n";
   return kExitUsage;
 }
 
@@ -161,7 +165,8 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
 std::span<const CommandEntry> Commands() { return kCommands; }
 
 int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io) {
-  io.err << base::UsageErrorLine(kProgramName, spec, problem) << '\n';
+  // The problem may quote an argument: its control characters must not break the line.
+  io.err << base::UsageErrorLine(kProgramName, spec, base::PrintableText(problem)) << '\n';
   return kExitUsage;
 }
 
@@ -170,7 +175,9 @@ int ReportFileError(const base::CommandSpec& spec, std::string_view message, Com
   return kExitUsage;
 }
 
-int RunMain(CommandArgs args, CommandIo& io) {
+namespace {
+
+int Dispatch(CommandArgs args, CommandIo& io) {
   if (args.empty()) {
     io.err << Summary();
     return kExitUsage;
@@ -199,6 +206,34 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitOk;
   }
   return found.command->run(*parsed.arguments, io);
+}
+
+// "zepbc compile", "zepbc settings init": the prefix of the command's messages; "zepbc" for
+// anything that names no command.
+std::string MessagePrefix(CommandArgs args) {
+  if (args.empty()) return std::string(kProgramName);
+  const Lookup found = FindCommand(args);
+  if (found.command == nullptr) return std::string(kProgramName);
+  return std::string(kProgramName) + " " + std::string(found.command->spec->name);
+}
+
+}  // namespace
+
+int RunMain(CommandArgs args, CommandIo& io) {
+  int status = kExitUsage;
+  // Running out of memory ends the command with one line, whatever it was doing.
+  try {
+    status = Dispatch(args, io);
+  } catch (const std::bad_alloc&) {
+    io.err << MessagePrefix(args) << ": out of memory\n";
+    return kExitUsage;
+  }
+  // Output that did not arrive is an error, even when the command itself succeeded.
+  if (const std::optional<std::string> lost = OutputFailure(io.out)) {
+    io.err << MessagePrefix(args) << ": can't write the output: " << *lost << '\n';
+    return kExitUsage;
+  }
+  return status;
 }
 
 }  // namespace zepbc::cli

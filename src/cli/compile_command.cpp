@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_driver.h"
@@ -29,6 +30,11 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
     {kExitLimits, "the program exceeds the compiler's limits: the limitation report on stderr"},
 };
 
+int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::FileError& error) {
+  return ReportFileError(kCompileCommand,
+                         "Can't create the object program " + base::PrintablePath(output) + ": " + error.reason, io);
+}
+
 }  // namespace
 
 const base::CommandSpec kCompileCommand{
@@ -49,10 +55,13 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   const std::optional<std::string_view> outputArg = args.Value(kOutputOption.flag);
   const std::filesystem::path output =
       outputArg ? std::filesystem::path(std::string(*outputArg)) : base::WithExtension(options.file, ".zep");
-  // A program named *.zep (or -o naming the program) must not be replaced by its own code.
-  std::error_code sameError;
-  if (std::filesystem::equivalent(options.file, output, sameError)) {
-    return ReportFileError(kCompileCommand, "the object program " + output.string() + " would replace the program itself", io);
+  // Neither the program (a program named *.zep, or -o naming it) nor the settings file its
+  // target came from may be replaced by the object program. Checked before the compile too,
+  // so that an output that cannot be written is known at once.
+  const base::ProtectedInput inputs[] = {{options.file, "the program"},
+                                         {base::WithExtension(options.file, ".ini"), "the settings file"}};
+  if (const base::OutputTarget outputFile = base::CheckOutputPath(output, inputs); !outputFile.ok()) {
+    return CantCreate(io, output, *outputFile.error);
   }
 
   compiler::CompileSession session(program->target);
@@ -72,9 +81,10 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   }
   // The object program is built in memory and written once: a failure leaves no partial
   // file (and the old one, if any, untouched) and is never reported as a success.
-  if (!result.objectProgram || base::WriteFileAtomically(output, *result.objectProgram)) {
-    io.err << "Can't create the object program " << output.string() << '\n';
-    return kExitUsage;
+  if (!result.objectProgram) return CantCreate(io, output, {"No object program was built"});
+  if (const auto writeError =
+          base::WriteFileAtomically(output, *result.objectProgram, base::Durability::kAtomicOnly, inputs)) {
+    return CantCreate(io, output, *writeError);
   }
   return kExitOk;
 }

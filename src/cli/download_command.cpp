@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
+#include "cli/program_options.h"
+#include "codegen/object_file.h"
 #include "cli/download_command.h"
 #include "cli/parallel_download_output.h"
 #include "cli/port_options.h"
@@ -147,39 +150,57 @@ class CommandLineUi final : public download::DownloadUi {
   bool barDrawn_ = false;
 };
 
-// Ctrl+C while a download runs: SIGINT is held back for the length of the download and the
-// driver's cancellation check looks for it, so no handler and no shared flag are needed and
-// the port is always purged and closed. The signal is taken on the way out.
-class InterruptCheck final : public download::CancelCheck {
+// Ctrl+C, SIGTERM or SIGHUP while a download runs: the three are held back for the length of
+// the download and the driver's cancellation check looks for them, so no handler and no
+// shared flag are needed and the port is always purged and closed. The signal is taken on
+// the way out, and the command ends with 128 + its number, as if it had ended the process.
+class StopSignalCheck final : public download::CancelCheck {
  public:
-  InterruptCheck() {
-    sigemptyset(&interrupt_);
-    sigaddset(&interrupt_, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt_, &previousMask_);
+  StopSignalCheck() {
+    sigemptyset(&stopSignals_);
+    for (const int signal : kStopSignals) sigaddset(&stopSignals_, signal);
+    pthread_sigmask(SIG_BLOCK, &stopSignals_, &previousMask_);
   }
-  InterruptCheck(const InterruptCheck&) = delete;
-  InterruptCheck& operator=(const InterruptCheck&) = delete;
-  ~InterruptCheck() override {
-    if (IsCancelled()) {
+  StopSignalCheck(const StopSignalCheck&) = delete;
+  StopSignalCheck& operator=(const StopSignalCheck&) = delete;
+  ~StopSignalCheck() override {
+    if (received_ != 0) {
+      sigset_t pending;
+      sigpending(&pending);
       const timespec noWait{0, 0};
-      sigtimedwait(&interrupt_, nullptr, &noWait);
+      for (const int signal : kStopSignals) {
+        if (sigismember(&pending, signal) != 1) continue;
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        sigtimedwait(&one, nullptr, &noWait);
+      }
     }
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
   }
 
   bool IsCancelled() override {
-    if (!cancelled_) {
+    if (received_ == 0) {
       sigset_t pending;
       sigpending(&pending);
-      cancelled_ = sigismember(&pending, SIGINT) == 1;
+      for (const int signal : kStopSignals) {
+        if (sigismember(&pending, signal) == 1) {
+          received_ = signal;
+          break;
+        }
+      }
     }
-    return cancelled_;
+    return received_ != 0;
   }
 
+  // The signal that stopped the download; 0 when none did.
+  int received() const { return received_; }
+
  private:
-  sigset_t interrupt_{};
+  static constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  sigset_t stopSignals_{};
   sigset_t previousMask_{};
-  bool cancelled_ = false;
+  int received_ = 0;
 };
 
 bool IsObjectProgram(const std::filesystem::path& file) {
@@ -189,7 +210,7 @@ bool IsObjectProgram(const std::filesystem::path& file) {
   return extension == ".zep";
 }
 
-int ExitStatusOf(download::DownloadResult result) {
+int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
   switch (result) {
     case download::DownloadResult::kSucceeded:
       return kExitOk;
@@ -198,7 +219,7 @@ int ExitStatusOf(download::DownloadResult result) {
     case download::DownloadResult::kDamagedProgram:
       return kExitUsage;
     case download::DownloadResult::kCancelled:
-      return kExitCancelled;
+      return stop.received() != 0 ? kExitSignalBase + stop.received() : kExitCancelled;
   }
   return kExitProgramErrors;
 }
@@ -212,16 +233,18 @@ int Download(const DownloadOptions& options, std::span<const std::uint8_t> objec
   CommandLineUi ui(io, options.retries);
   download::PosixSerialPort port;
   download::SteadyClock clock;
-  InterruptCheck interrupt;
+  StopSignalCheck stop;
   const download::DownloadJob job{options.port, objectProgram, settingsBlock};
-  return ExitStatusOf(download::RunDownload(job, {port, ui, clock, interrupt}));
+  const download::DownloadResult result = download::RunDownload(job, {port, ui, clock, stop});
+  return ExitStatusOf(result, stop);
 }
 
 // A chosen object program goes out with the settings file that lies beside it.
 int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
-  const base::ReadResult program = base::ReadFileBytes(options.file);
+  const base::ReadResult program = base::ReadFileBytes(options.file, codegen::kObjectProgramInput);
   if (!program.ok()) {
-    io.err << "Error: Can't open the file!\n" << options.file.string() << ": " << program.error->reason << '\n';
+    io.err << "Error: Can't open the file!\n"
+           << base::PrintablePath(options.file) << ": " << program.error->reason << '\n';
     return kExitUsage;
   }
   download::SettingsFileBeside settingsBlock(options.file);
@@ -233,10 +256,12 @@ int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
 std::optional<settings::ProjectSettings> ProgramSettings(const settings::OpenCheck& check, CommandIo& io) {
   switch (check.outcome) {
     case settings::OpenCheck::Outcome::kFailed:
-      io.err << "Error: " << check.message << '\n';
+      io.err << "Error: " << check.message;
+      if (!check.reason.empty()) io.err << "\n" << base::PrintablePath(check.paths.program) << ": " << check.reason;
+      io.err << '\n';
       return std::nullopt;
     case settings::OpenCheck::Outcome::kNeedsTarget:
-      io.err << "Error: " << check.paths.settingsFile.string()
+      io.err << "Error: " << base::PrintablePath(check.paths.settingsFile)
              << " names an older terminal model; choose the target terminal in the IDE first\n";
       return std::nullopt;
     case settings::OpenCheck::Outcome::kReady:
@@ -262,7 +287,7 @@ int ReportCompileFailure(const compiler::CompileResult& result, const compiler::
 // A BASIC program is compiled in memory and goes out with the settings block built from its
 // settings; nothing is sent when it does not compile.
 int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
-  const settings::OpenCheck check = settings::CheckOpen(options.file);
+  const settings::OpenCheck check = settings::CheckOpen(options.file, kProgramFileInput);
   std::optional<settings::ProjectSettings> programSettings = ProgramSettings(check, io);
   if (!programSettings) return kExitUsage;
   compiler::CompileSession session(programSettings->targetTerminal);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "codegen/object_listing.h"
 #include "codegen/object_reader.h"
 
@@ -31,20 +32,21 @@ const base::CommandSpec kDumpCommand{
 };
 
 int RunDump(const base::ParsedArguments& args, CommandIo& io) {
-  const std::string path(args.operands().front());
-  const base::ReadResult file = base::ReadFileBytes(path);
+  const std::filesystem::path path(std::string(args.operands().front()));
+  const std::string shown = base::PrintablePath(path);
+  const base::ReadResult file = base::ReadFileBytes(path, codegen::kObjectProgramInput);
   if (!file.ok()) {
-    io.err << "zepbc dump: can't read " << path << ": " << file.error->reason << '\n';
+    io.err << "zepbc dump: can't read " << shown << ": " << file.error->reason << '\n';
     return kExitUsage;
   }
   const codegen::ObjectReadResult read = codegen::ReadObjectProgram(file.bytes);
   if (!read.ok()) {
-    io.err << "zepbc dump: " << path << " is not a valid object program: " << read.error->what << '\n';
+    io.err << "zepbc dump: " << shown << " is not a valid object program: " << read.error->what << '\n';
     return kExitUsage;
   }
   io.out << codegen::FormatObjectProgram(*read.program);
   const std::vector<std::string> faults = codegen::FindStructureFaults(*read.program);
-  for (const std::string& fault : faults) io.err << "zepbc dump: " << path << ": " << fault << '\n';
+  for (const std::string& fault : faults) io.err << "zepbc dump: " << shown << ": " << fault << '\n';
   return faults.empty() ? kExitOk : kExitProgramErrors;
 }
 

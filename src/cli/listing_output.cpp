@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/printable_text.h"
+
 #include <nlohmann/json.hpp>
 
 namespace zepbc::cli {
@@ -14,7 +16,7 @@ std::string WithoutLineEnd(std::string text) {
 }
 
 void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::path& file, std::ostream& out) {
-  out << file.string() << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
+  out << base::PrintablePath(file) << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
 }
 
 void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file, std::ostream& out) {

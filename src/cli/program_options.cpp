@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "compiler/work_files.h"
 #include "settings/settings_file.h"
 
@@ -42,13 +43,13 @@ std::optional<language::TargetTerminal> ResolveTarget(const ProgramOptions& opti
 }
 
 std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options, std::string& error) {
-  base::ReadResult read = base::ReadFileBytes(options.file);
+  base::ReadResult read = base::ReadFileBytes(options.file, kProgramFileInput);
   if (!read.ok()) {
-    error = "cannot read " + options.file.string() + ": " + read.error->reason;
+    error = "cannot read " + base::PrintablePath(options.file) + ": " + read.error->reason;
     return std::nullopt;
   }
   if (options.raw) return std::move(read.bytes);
-  return compiler::MakeWorkCopy(read.bytes);
+  return compiler::MakeWorkCopy(std::move(read.bytes));
 }
 
 }  // namespace

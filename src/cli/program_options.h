@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/file_io.h"
+#include "compiler/work_files.h"
 #include "cli/command.h"
 #include "cli/listing_output.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::cli {
+
+// A program file of the command line: far beyond any program a terminal can hold (1000
+// parsing lines) and well above the million-line programs the benchmarks compile, yet small
+// enough that an endless or mistaken input ends at once instead of filling the memory.
+inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse,
+                                                    compiler::kWorkCopyEndBytes};
 
 // The option rows the commands that compile a program share. The --target values are the
 // model table's, in its order.

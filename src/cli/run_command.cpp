@@ -205,7 +205,7 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   if (!runOptions) return ReportUsageError(kRunCommand, error, io);
   std::optional<ProgramToCompile> program = LoadProgram(args, error);
   if (!program) return ReportFileError(kRunCommand, error, io);
-  const settings::OpenCheck check = settings::CheckOpen(program->options.file);
+  const settings::OpenCheck check = settings::CheckOpen(program->options.file, kProgramFileInput);
   const std::optional<settings::ProjectSettings> programSettings = LoadSettings(check, error);
   if (!programSettings) return ReportFileError(kRunCommand, error, io);
 

@@ -1,11 +1,14 @@
 #include "cli/settings_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "barcode/bit_fields.h"
+#include "base/printable_text.h"
 #include "cli/program_options.h"
 #include "settings/settings_file.h"
 
@@ -191,13 +194,12 @@ int Show(const std::filesystem::path& path, CommandIo& io) {
   if (load.state != st::SettingsFileLoad::State::kLoaded) {
     const std::string reason =
         load.state == st::SettingsFileLoad::State::kMissing ? "No such file or directory" : load.reason;
-    return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + reason + ")");
+    return FileError(io, st::CantOpenSettingsFileMessage(path, reason));
   }
   st::ProjectSettings settings;
   switch (st::ReadProgramSettings(load.bytes, settings)) {
     case st::ProgramSettingsStatus::kTooShort:
-      return FileError(io, st::CantOpenSettingsFileMessage(path) + " (" + std::to_string(load.bytes.size()) +
-                               " bytes, too short for a settings file)");
+      return FileError(io, st::CantOpenSettingsFileMessage(path, st::TooShortReason(load.fileSize)));
     case st::ProgramSettingsStatus::kNeedsTarget:
       io.out << "Target terminal: code " << int(st::TargetCodeOf(load.bytes))
              << " of an older model; the IDE asks to reselect the target terminal when the program is opened\n";
@@ -205,11 +207,19 @@ int Show(const std::filesystem::path& path, CommandIo& io) {
     case st::ProgramSettingsStatus::kApplied:
       break;
   }
-  io.out << "Settings file: " << path.string() << " (" << load.bytes.size() << " bytes, "
+  io.out << "Settings file: " << base::PrintablePath(path) << " (" << load.fileSize << " bytes, "
          << FormName(settings.targetTerminal, load.bytes.size()) << ")\n";
   ShowUnreadParts(io.out, load.bytes, settings.targetTerminal);
   ShowSettings(io.out, settings);
   return kExitOk;
+}
+
+// `settings init` writes a settings block: a name without .ini is most likely the program.
+bool HasIniExtension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".ini";
 }
 
 constexpr std::string_view kReaderChoices[] = {"1", "2"};
@@ -271,11 +281,12 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
     return ReportUsageError(kSettingsInitCommand, problem, io);
   }
   const std::filesystem::path file(std::string(args.operands().front()));
+  if (!HasIniExtension(file)) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
   st::ProjectSettings settings;
   st::ApplyTargetChoice(settings, target);
   settings.barcode.readerType = reader;
   if (const auto error = st::WriteSettingsFile(file, settings)) return FileError(io, *error);
-  io.out << "Wrote the default " << st::TargetName(target) << " settings to " << file.string() << '\n';
+  io.out << "Wrote the default " << st::TargetName(target) << " settings to " << base::PrintablePath(file) << '\n';
   return kExitOk;
 }
 

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_io.h"
 #include "language/program_limits.h"
 
 namespace zepbc::codegen {
@@ -77,6 +78,13 @@ constexpr int LineBlocksFor(int lastParsingLine) {
 constexpr std::size_t CodeBlocksFor(std::size_t codeLength) {
   return (codeLength + kCodeBlockBytes - 1) / kCodeBlockBytes;
 }
+
+// The largest file a header can describe (both block counts are 16-bit words at their
+// maximum); a larger file is no object program and is refused before it is read.
+inline constexpr int kMaxBlockCount = 0xFFFF;
+inline constexpr std::size_t kMaxObjectProgramSize =
+    LayoutForLineBlocks(kMaxBlockCount).codeOffset + static_cast<std::size_t>(kMaxBlockCount) * kCodeBlockBytes;
+inline constexpr base::InputLimit kObjectProgramInput{kMaxObjectProgramSize, base::InputLimit::Beyond::kRefuse};
 
 // Storage sizes of the four variable types, in header order.
 struct SlotCounts {

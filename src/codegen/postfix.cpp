@@ -42,14 +42,6 @@ int StackedPrecedence(int code) {
   return precedence == 0 ? kNeverPopped : precedence;
 }
 
-void EntryList::Append(const CodeEntry& entry) {
-  if (count >= kStatementItemLimit) {
-    overflowed = true;
-    return;
-  }
-  entries[static_cast<std::size_t>(++count)] = entry;
-}
-
 void PostfixConverter::Pop(EntryList& out, int key) {
   out.Append({stack_[static_cast<std::size_t>(top_)], 0, 0, key});
   --top_;

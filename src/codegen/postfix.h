@@ -39,7 +39,14 @@ struct EntryList {
   int count = 0;
   bool overflowed = false;
 
-  void Append(const CodeEntry& entry);
+  // Inline: the emitter appends every item of every statement through here.
+  void Append(const CodeEntry& entry) {
+    if (count >= kStatementItemLimit) {
+      overflowed = true;
+      return;
+    }
+    entries[static_cast<std::size_t>(++count)] = entry;
+  }
   std::span<CodeEntry> used() { return std::span(entries).subspan(1, static_cast<std::size_t>(count)); }
 };
 

@@ -6,7 +6,7 @@ using language::CompilePass;
 
 SyntaxCheckResult RunSyntaxCheck(CompileSession& session, WorkCopySource& workCopy,
                                  ErrorListingSink& listing) {
-  session.RunPass(CompilePass::kPass1, &workCopy, &listing);
+  session.RunPass(CompilePass::kPass1, &workCopy, &listing, CompileSession::Pass1Use::kAlone);
   return {session.state().pass1Ok, StatisticsOf(session)};
 }
 

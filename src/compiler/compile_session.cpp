@@ -159,7 +159,7 @@ class PassDriver {
   language::CompilerState& state_;
 };
 
-void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing) {
+void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing, Pass1Use use) {
   state_.pass = pass;
   if (pass == CompilePass::kPass1) {
     tables_.ResetForPass1();
@@ -187,8 +187,18 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   thenPart_ = false;
   lineEndRequired_ = false;
 
-  reader_.Open(workCopy);
-  lexer_.StartPass();
+  // A pass 1 with errors may have skipped text that a pass 2 would read; its tape is not
+  // replayed (the compile stops after such a pass 1 anyway).
+  LexerSource source = LexerSource::kRead;
+  if (pass == CompilePass::kPass1) {
+    tapeKept_ = use == Pass1Use::kThenPass2 && pass2Input_ == Pass2Input::kReplay;
+    if (tapeKept_) source = LexerSource::kReadAndKeep;
+  } else if (tapeKept_ && state_.pass1Ok) {
+    source = LexerSource::kReplay;
+  }
+  pass2Replayed_ = source == LexerSource::kReplay;
+  if (source != LexerSource::kReplay) reader_.Open(workCopy);
+  lexer_.StartPass(source);
   PassDriver(*this).Run();
   reader_.Close();
 
@@ -198,6 +208,10 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   if (pass == CompilePass::kPass2) objectProgram_ = emitter_.Finish(state_.parsingLine);
 
   if (pass == CompilePass::kPass1) AppendOpenStructures();
+  if (pass == CompilePass::kPass1 && tapeKept_ && !state_.pass1Ok) {
+    tapeKept_ = false;
+    lexer_.ReleaseTape();
+  }
   if (listingCreated_) listing_->Close();
 }
 

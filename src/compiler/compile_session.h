@@ -27,11 +27,23 @@ class CompileSession final : private LexerDiagnostics {
   CompileSession(const CompileSession&) = delete;
   CompileSession& operator=(const CompileSession&) = delete;
 
+  // Whether pass 2 replays the tokens pass 1 read (the default) or reads the work copy
+  // again; both give the same listing and object program.
+  enum class Pass2Input { kReplay, kReread };
+  void SetPass2Input(Pass2Input input) { pass2Input_ = input; }
+  // Whether a pass 1 is followed by pass 2 (it then keeps its tokens for the replay) or is
+  // a Syntax Checking of its own.
+  enum class Pass1Use { kThenPass2, kAlone };
+
   // Runs one pass over the work copy, writing errors to the listing (either may be null:
   // no work copy is an empty program, no listing means entries are not written but the
   // flags are still set). Pass 1 starts from empty tables; pass 2 must follow an error-free
-  // pass 1 within the limits and builds the object program.
-  void RunPass(language::CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing);
+  // pass 1 within the limits and builds the object program. Pass 2 replays pass 1's tokens
+  // when pass 1 kept them and found no error, else it reads the work copy again.
+  void RunPass(language::CompilePass pass, WorkCopySource* workCopy, ErrorListingSink* listing,
+               Pass1Use use = Pass1Use::kThenPass2);
+  // True when the last pass 2 replayed pass 1's tokens instead of reading the work copy.
+  bool Pass2Replayed() const { return pass2Replayed_; }
 
   // The errors of the last pass, in listing order; recorded also when there is no listing.
   const Diagnostics& diagnostics() const { return diagnostics_; }
@@ -108,6 +120,9 @@ class CompileSession final : private LexerDiagnostics {
   bool thenPart_ = false;           // the THEN statement of a single-line IF is compiled
   bool lineEndRequired_ = false;    // the current line's jumps reach past it
   std::optional<std::vector<std::uint8_t>> objectProgram_;
+  Pass2Input pass2Input_ = Pass2Input::kReplay;
+  bool tapeKept_ = false;  // the last pass 1 kept its tokens
+  bool pass2Replayed_ = false;
 };
 
 // Keeps the nesting depth raised by one while a handler parses its arguments.

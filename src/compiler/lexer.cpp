@@ -33,7 +33,20 @@ constexpr TokenCode kVariableCode[] = {token::kIntegerVariable, token::kLongVari
 
 }  // namespace
 
-void Lexer::StartPass() {
+void LexemeTape::AddName(std::string_view name, NameEnd end) {
+  lexemes_.push_back({Kind::kName, end, 0, static_cast<std::int32_t>(names_.size()), {}});
+  names_.append(name);
+  names_.push_back('\0');
+}
+
+std::string_view LexemeTape::NameOf(const Lexeme& lexeme) const {
+  return std::string_view(names_.data() + lexeme.value);  // up to its NUL
+}
+
+void Lexer::StartPass(LexerSource source) {
+  source_ = source;
+  if (source_ == LexerSource::kReadAndKeep) tape_.Clear();
+  replayAt_ = 0;
   cursor_ = reader_.Line();
   lineStart_ = true;
   stringCount_ = 0;
@@ -69,10 +82,58 @@ Token Lexer::Finish(TokenCode code, std::int32_t value) {
 }
 
 void Lexer::SkipToLineEnd() {
+  if (source_ == LexerSource::kReplay) {
+    for (; replayAt_ < tape_.size(); ++replayAt_) {
+      const LexemeTape::Lexeme& next = tape_[replayAt_];
+      if (next.kind == LexemeTape::Kind::kFixed && language::IsLineEnd(next.code)) break;
+    }
+    return;
+  }
   while (*cursor_ != kLf && !AtFileEnd(cursor_)) ++cursor_;
 }
 
 Token Lexer::NextToken() {
+  if (source_ == LexerSource::kReplay) return ReplayToken();
+  replayKind_ = LexemeTape::Kind::kFixed;
+  const Token next = ReadToken();
+  if (source_ == LexerSource::kReadAndKeep) {
+    const LexemeTape::Columns columns{static_cast<std::int16_t>(tokenFirst_), static_cast<std::int16_t>(tokenEnd_)};
+    // Names are on the tape already, with their text.
+    if (replayKind_ == LexemeTape::Kind::kName) {
+      tape_.SetLastColumns(columns);
+    } else {
+      tape_.Add(replayKind_, next, columns);
+    }
+  }
+  return next;
+}
+
+Token Lexer::ReplayToken() {
+  using Kind = LexemeTape::Kind;
+  if (replayAt_ == tape_.size()) return Finish(token::kEndOfFile, 0);
+  const LexemeTape::Lexeme& lexeme = tape_[replayAt_++];
+  // Known before the token is decided: a pass-2 error reported meanwhile names them.
+  tokenFirst_ = lexeme.columns.first;
+  tokenEnd_ = lexeme.columns.end;
+  switch (lexeme.kind) {
+    case Kind::kFixed:
+      return Finish(lexeme.code, lexeme.value);
+    case Kind::kExtendedKeyword:
+      state_.extendedCode = true;
+      return Finish(lexeme.code, lexeme.value);
+    case Kind::kName:
+      return NameToken(lexeme.nameEnd, tape_.NameOf(lexeme));
+    case Kind::kNumber:
+      return IntegerToken(lexeme.value);
+    case Kind::kMinus:
+      return MinusToken();
+    case Kind::kString:
+      return StringToken({});
+  }
+  return Finish(token::kInvalid, 0);
+}
+
+Token Lexer::ReadToken() {
   lastValue_ = 0;
   tokenFirst_ = tokenEnd_ = 0;
   if (lineStart_) {
@@ -116,14 +177,17 @@ Token Lexer::LineFeed() {
 }
 
 Token Lexer::Word(std::uint8_t first) {
-  text_.assign(1, static_cast<char>(Upper(first)));
-  while (IsIdentifierChar(*cursor_)) text_.push_back(static_cast<char>(Upper(*cursor_++)));
-  if (text_ == "IF") return Finish(token::kIf, 0);
-  if (text_ == "ON") return Finish(token::kOn, 0);
-  if (text_ == "OR") return Finish(token::kOr, 0);
+  const std::uint8_t* start = cursor_ - 1;
+  while (IsIdentifierChar(*cursor_)) ++cursor_;
+  text_.resize(static_cast<std::size_t>(cursor_ - start));
+  text_[0] = static_cast<char>(Upper(first));
+  for (std::size_t i = 1; i < text_.size(); ++i) text_[i] = static_cast<char>(Upper(start[i]));
   if (const language::KeywordRow* row = language::FindKeyword(text_, state_.target)) {
     if (row->dollar == language::kDollar && *cursor_ == '$') ++cursor_;
-    if (row->set == language::kExtended) state_.extendedCode = true;
+    if (row->set == language::kExtended) {
+      state_.extendedCode = true;
+      replayKind_ = LexemeTape::Kind::kExtendedKeyword;
+    }
     return Keyword(row->code);
   }
   return Name();
@@ -143,45 +207,67 @@ bool Lexer::LabelRuleApplies() const {
 }
 
 Token Lexer::Name() {
+  using NameEnd = LexemeTape::NameEnd;
+  NameEnd end = NameEnd::kNone;
   switch (*cursor_) {
     case '%':
-      ++cursor_;
-      return Variable(VariableType::kInteger);
+      end = NameEnd::kInteger;
+      break;
     case '&':
-      ++cursor_;
-      return Variable(VariableType::kLong);
+      end = NameEnd::kLong;
+      break;
     case '!':
-      ++cursor_;
-      return Variable(VariableType::kReal);
+      end = NameEnd::kReal;
+      break;
     case '$':
-      ++cursor_;
-      return Variable(VariableType::kString);
+      end = NameEnd::kString;
+      break;
+    case ':':
+      end = NameEnd::kColon;  // taken with the name whatever the name turns out to be
+      break;
     default:
       break;
   }
-  if (LabelRuleApplies()) {
-    if (*cursor_ == ':') ++cursor_;
-    return LabelReference();
-  }
-  if (*cursor_ == ':') {
-    ++cursor_;
-    return LabelDefinition();
-  }
-  if (state_.currentToken == token::kSub) return LabelDefinition();
-  return Variable(VariableType::kInteger);
+  if (end != NameEnd::kNone) ++cursor_;
+  replayKind_ = LexemeTape::Kind::kName;
+  if (source_ == LexerSource::kReadAndKeep) tape_.AddName(text_, end);
+  return NameToken(end, text_);
 }
 
-Token Lexer::Variable(VariableType type) {
+// What a name is depends on the token before it and on the pass, so a replayed name is
+// decided here again.
+Token Lexer::NameToken(LexemeTape::NameEnd end, std::string_view name) {
+  using NameEnd = LexemeTape::NameEnd;
+  switch (end) {
+    case NameEnd::kInteger:
+      return Variable(VariableType::kInteger, name);
+    case NameEnd::kLong:
+      return Variable(VariableType::kLong, name);
+    case NameEnd::kReal:
+      return Variable(VariableType::kReal, name);
+    case NameEnd::kString:
+      return Variable(VariableType::kString, name);
+    case NameEnd::kColon:
+    case NameEnd::kNone:
+      break;
+  }
+  if (LabelRuleApplies()) return LabelReference(name);
+  if (end == NameEnd::kColon) return LabelDefinition(name);
+  if (state_.currentToken == token::kSub) return LabelDefinition(name);
+  return Variable(VariableType::kInteger, name);
+}
+
+Token Lexer::Variable(VariableType type, std::string_view name) {
   language::VariableTable& table = tables_.Variables(type);
   const TokenCode scalar = kVariableCode[static_cast<int>(type)];
-  if (const auto found = table.Find(text_)) {
+  if (const auto found = table.Find(name)) {
     const language::VariableRecord* record = table.Record(*found);
     const bool isArray = record != nullptr && record->dims > 0;
     if (isArray) state_.dimsOfLastArray = record->dims;
     if (state_.InPass2()) table.AssignSlot(*found);
     return Finish(isArray ? scalar + 4 : scalar, *found);
   }
-  const std::int32_t index = table.Add(text_, state_.dimInProgress ? 1 : 0);
+  const std::int32_t index = table.Add(name, state_.dimInProgress ? 1 : 0);
   if (state_.InPass1() && !table.StorageFits()) {
     // Arrays declared earlier leave this variable no slot its type's numbers reach.
     diagnostics_.ReportLexError(message::kArrayTooLarge);
@@ -190,10 +276,10 @@ Token Lexer::Variable(VariableType type) {
   return Finish(scalar, index);
 }
 
-Token Lexer::LabelReference() {
+Token Lexer::LabelReference(std::string_view name) {
   std::int32_t line = state_.parsingLine;
   if (state_.InPass2()) {
-    if (const auto found = tables_.labels.Find(text_)) {
+    if (const auto found = tables_.labels.Find(name)) {
       line = *found;
     } else {
       diagnostics_.ReportPass2Error(message::kLabelMissing);
@@ -202,15 +288,15 @@ Token Lexer::LabelReference() {
   return Finish(token::kLabel, line);
 }
 
-Token Lexer::LabelDefinition() {
-  const auto found = tables_.labels.Find(text_);
+Token Lexer::LabelDefinition(std::string_view name) {
+  const auto found = tables_.labels.Find(name);
   if (state_.InPass2()) return Finish(token::kLabel, found.value_or(state_.parsingLine));
   if (found) {
     diagnostics_.ReportLexError(message::kLabelDuplicated);
     SkipToLineEnd();
     return Finish(token::kLabel, *found);
   }
-  tables_.labels.Define(text_, state_.parsingLine);
+  tables_.labels.Define(name, state_.parsingLine);
   return Finish(token::kLabel, state_.parsingLine);
 }
 
@@ -238,6 +324,12 @@ Token Lexer::Number(std::uint8_t first) {
     diagnostics_.ReportLexError(message::kNumberTooLarge);
     SkipToLineEnd();
   }
+  replayKind_ = LexemeTape::Kind::kNumber;
+  return IntegerToken(number);
+}
+
+// An integer is a label after GOTO, GOSUB and RETURN and in label lists.
+Token Lexer::IntegerToken(std::int32_t number) {
   if (LabelRuleApplies()) {
     std::int32_t target = number;
     if (state_.InPass2()) {
@@ -255,12 +347,9 @@ Token Lexer::Number(std::uint8_t first) {
 Token Lexer::Operator(std::uint8_t first) {
   while (ClassOf(*cursor_) == kBlank) ++cursor_;
   switch (first) {
-    case '-': {
-      const bool afterOperand =
-          lastCode_ == token::kCloseParen ||
-          (lastCode_ >= token::kIntegerVariable && lastCode_ <= token::kStringConstant);
-      return Finish(afterOperand ? token::kMinus : token::kUnaryMinus, 0);
-    }
+    case '-':
+      replayKind_ = LexemeTape::Kind::kMinus;
+      return MinusToken();
     case '<':
       if (*cursor_ == '>') return ++cursor_, Finish(token::kNotEqual, 0);
       if (*cursor_ == '=') return ++cursor_, Finish(token::kLessEqual, 0);
@@ -272,6 +361,13 @@ Token Lexer::Operator(std::uint8_t first) {
     default:
       return Finish(first, 0);  // "*", "+", "/", "=", "\", "^" are their own codes
   }
+}
+
+// A minus after an operand is binary, elsewhere unary.
+Token Lexer::MinusToken() {
+  const bool afterOperand = lastCode_ == token::kCloseParen ||
+                            (lastCode_ >= token::kIntegerVariable && lastCode_ <= token::kStringConstant);
+  return Finish(afterOperand ? token::kMinus : token::kUnaryMinus, 0);
 }
 
 Token Lexer::Punctuation(std::uint8_t first) {
@@ -298,13 +394,20 @@ Token Lexer::StringConstant() {
   const std::string_view text(reinterpret_cast<const char*>(cursor_),
                               static_cast<std::size_t>(end - cursor_));
   cursor_ = end + 1;
-  std::int32_t index = stringCount_++;
-  if (state_.InPass1()) index = tables_.strings.Add(text);
+  replayKind_ = LexemeTape::Kind::kString;
+  const Token constant = StringToken(text);
   if (text.size() > language::kStringConstantLengthLimit) {
     // Its length is one byte in the object program.
     diagnostics_.ReportLexError(message::kStringTooLong);
     SkipToLineEnd();
   }
+  return constant;
+}
+
+// Pass 1 stores the text; pass 2 only counts, repeating pass 1's indices.
+Token Lexer::StringToken(std::string_view text) {
+  std::int32_t index = stringCount_++;
+  if (state_.InPass1()) index = tables_.strings.Add(text);
   return Finish(token::kStringConstant, index);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/diagnostics.h"
 #include "compiler/source_reader.h"
@@ -26,6 +27,64 @@ class LexerDiagnostics {
   ~LexerDiagnostics() = default;
 };
 
+// What the lexer read in pass 1, kept so that pass 2 replays it instead of reading and
+// lexing the program again. Each lexeme is the bytes' share of a token; what depends on
+// the pass or on the parser's state (a name's table, a number as a label, a minus sign's
+// arity, a string's index) is decided again when the lexeme is replayed, by the same code
+// that decides it while reading.
+class LexemeTape {
+ public:
+  enum class Kind : std::uint8_t {
+    kFixed,            // the token as read: punctuation, operators, keywords, line ends
+    kExtendedKeyword,  // a keyword that marks the line's extended code
+    kName,             // an identifier that is no keyword; `value` locates its text
+    kNumber,           // an integer constant; `value` is the number
+    kMinus,            // "-": binary or unary by the token before it
+    kString,           // a string constant; pass 2 numbers them in order
+  };
+  // How a name ended: its type suffix, a ":" taken with it, or neither.
+  enum class NameEnd : std::uint8_t { kNone, kInteger, kLong, kReal, kString, kColon };
+
+  // The token's columns on its line as reading found them (0: none), for the messages of
+  // pass 2; a line holds at most 512 bytes.
+  struct Columns {
+    std::int16_t first = 0;
+    std::int16_t end = 0;
+  };
+  struct Lexeme {
+    Kind kind = Kind::kFixed;
+    NameEnd nameEnd = NameEnd::kNone;
+    std::int16_t code = 0;  // kFixed, kExtendedKeyword
+    std::int32_t value = 0;
+    Columns columns;
+  };
+
+  void Clear() {
+    lexemes_.clear();
+    names_.clear();
+  }
+  void Add(Kind kind, const language::Token& token, Columns columns) {
+    lexemes_.push_back({kind, NameEnd::kNone, static_cast<std::int16_t>(token.code), token.value, columns});
+  }
+  // A name is added as it is read; its columns are known once its token is finished.
+  void AddName(std::string_view name, NameEnd end);
+  void SetLastColumns(Columns columns) { lexemes_.back().columns = columns; }
+  std::size_t size() const { return lexemes_.size(); }
+  const Lexeme& operator[](std::size_t index) const { return lexemes_[index]; }
+  std::string_view NameOf(const Lexeme& lexeme) const;
+
+ private:
+  std::vector<Lexeme> lexemes_;
+  std::string names_;  // every name's text, each followed by a NUL (names never hold one)
+};
+
+// Where the lexer's tokens come from in a pass.
+enum class LexerSource {
+  kRead,          // the reader's lines
+  kReadAndKeep,   // the reader's lines, kept on the tape for a replay
+  kReplay,        // the tape kept by the last pass
+};
+
 // Turns the reader's current line into tokens, one per NextToken call. It recognises
 // keywords, numbers, string constants, operators and punctuation itself, and asks the
 // symbol tables for identifiers.
@@ -35,8 +94,13 @@ class Lexer {
         LexerDiagnostics& diagnostics)
       : state_(state), tables_(tables), reader_(reader), diagnostics_(diagnostics) {}
 
-  // Points the lexer at the reader's first line; string constants count from 0 again.
-  void StartPass();
+  // Points the lexer at the reader's first line, or at the tape's first lexeme; string
+  // constants count from 0 again.
+  void StartPass(LexerSource source = LexerSource::kRead);
+  // The tape of the last pass that kept one.
+  const LexemeTape& tape() const { return tape_; }
+  // Gives the tape's memory back when it will not be replayed.
+  void ReleaseTape() { tape_ = LexemeTape(); }
 
   language::Token NextToken();
 
@@ -48,15 +112,21 @@ class Lexer {
   std::optional<ColumnRange> TokenColumns() const;
 
  private:
+  language::Token ReadToken();
+  language::Token ReplayToken();
   language::Token Finish(language::TokenCode code, std::int32_t value);
   language::Token LineFeed();
   language::Token Word(std::uint8_t first);
   language::Token Keyword(language::TokenCode code);
   language::Token Name();
-  language::Token Variable(language::VariableType type);
-  language::Token LabelReference();
-  language::Token LabelDefinition();
+  language::Token NameToken(LexemeTape::NameEnd end, std::string_view name);
+  language::Token Variable(language::VariableType type, std::string_view name);
+  language::Token LabelReference(std::string_view name);
+  language::Token LabelDefinition(std::string_view name);
   language::Token Number(std::uint8_t first);
+  language::Token IntegerToken(std::int32_t number);
+  language::Token MinusToken();
+  language::Token StringToken(std::string_view text);
   language::Token Operator(std::uint8_t first);
   language::Token Punctuation(std::uint8_t first);
   language::Token Comment();
@@ -75,10 +145,16 @@ class Lexer {
   language::TokenCode lastCode_ = language::token::kEndOfFile;
   std::int32_t lastValue_ = 0;
   std::string text_;
-  std::int32_t stringCount_ = 0;
+  std::int32_t stringCount_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
   // The current token's columns; 0 while none is known (tokenEnd_: still being read).
   std::int32_t tokenFirst_ = 0;
-  std::int32_t tokenEnd_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
+  std::int32_t tokenEnd_ = 0;
+
+  LexerSource source_ = LexerSource::kRead;
+  LexemeTape tape_;
+  std::size_t replayAt_ = 0;
+  // How the token being read is replayed; set by the functions that read it.
+  LexemeTape::Kind replayKind_ = LexemeTape::Kind::kFixed;
 };
 
 }  // namespace zepbc::compiler

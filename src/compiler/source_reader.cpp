@@ -1,5 +1,8 @@
 #include "compiler/source_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zepbc::compiler {
 
 namespace {
@@ -60,19 +63,35 @@ std::uint8_t SourceReader::TakeByte() {
   return byte;
 }
 
-void SourceReader::NextLine() {
+std::size_t SourceReader::RunEnd(std::size_t from) const {
+  const std::uint8_t* const begin = block_.data();
+  const std::uint8_t* const blockEnd = begin + kBlockSize;
+  const auto* lineFeed = static_cast<const std::uint8_t*>(std::memchr(begin + from, kLineFeed, kBlockSize - from));
+  const std::uint8_t* end = lineFeed != nullptr ? lineFeed : blockEnd;
+  // The file ends at two 0xFF before the line feed; a lone 0xFF is text.
+  for (const std::uint8_t* p = begin + from; p < end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, kFileEnd, static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    if (p[1] == kFileEnd) return static_cast<std::size_t>(p - begin);
+  }
+  return static_cast<std::size_t>(end - begin);
+}
+
+void SourceReader::StoreRun(std::size_t from, std::size_t to, std::size_t& length) {
   // Bytes of the line before its terminator; the terminator (and, at the end of the file,
   // the second 0xFF) must still fit behind them.
+  const std::size_t room = kLineCapacity - 1;
+  if (length < room) {
+    const std::size_t fits = std::min(to - from, room - length);
+    std::memcpy(line_.data() + length, block_.data() + from, fits);
+  }
+  length += to - from;
+  if (length >= kLineCapacity) lineTooLong_ = true;
+}
+
+void SourceReader::NextLine() {
   std::size_t length = 0;
   lineTooLong_ = false;
-  auto store = [&](std::uint8_t byte) {
-    if (length + 1 < kLineCapacity) {
-      line_[length] = byte;
-    } else {
-      lineTooLong_ = true;
-    }
-    ++length;
-  };
   // The first byte at the read position is always taken, whatever it is. A line feed
   // there is an empty line of text with bare line feeds: it ends the line at once, since
   // the lexer stops at the first line feed and would lose the line behind it.
@@ -81,12 +100,16 @@ void SourceReader::NextLine() {
     line_[0] = kLineFeed;
     return;
   }
-  store(first);
+  line_[0] = first;
+  length = 1;
+  // The rest up to a line feed or the file's end (two 0xFF), a block's run at a time; a run
+  // that reaches the block's end refills the block, as taking its last byte would.
   for (;;) {
-    const std::uint8_t byte = block_[blockPos_];
-    const bool fileEnd = byte == kFileEnd && block_[blockPos_ + 1] == kFileEnd;
-    if (byte == kLineFeed || fileEnd) break;
-    store(TakeByte());
+    const std::size_t end = RunEnd(blockPos_);
+    StoreRun(blockPos_, end, length);
+    blockPos_ = end;
+    if (end < kBlockSize) break;
+    ReadBlock();
   }
   // The terminator, taken without a block refill.
   const std::uint8_t terminator = block_[blockPos_++];

@@ -33,6 +33,11 @@ class SourceReader {
  private:
   void ReadBlock();
   std::uint8_t TakeByte();
+  // Where the line's run from `from` ends in the block: at its terminator (a line feed or
+  // the two 0xFF of the file's end), else at the block's end.
+  std::size_t RunEnd(std::size_t from) const;
+  // Appends the block's bytes [from, to) to the line, as far as the line buffer holds them.
+  void StoreRun(std::size_t from, std::size_t to, std::size_t& length);
 
   WorkCopySource* source_ = nullptr;
   std::array<std::uint8_t, kBlockSize + kGuardBytes> block_{};

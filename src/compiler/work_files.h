@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/file_io.h"
 
 namespace zepbc::compiler {
 
@@ -74,24 +77,36 @@ class MemoryErrorListing final : public ErrorListingSink {
   std::string text_;
 };
 
+// The listing is gathered in memory and written whole at Close, through the one atomic
+// writer, so a listing that cannot be written is known with its reason.
 class FileErrorListing final : public ErrorListingSink {
  public:
   explicit FileErrorListing(std::filesystem::path path) : path_(std::move(path)) {}
   bool Create() override;
-  void Append(std::string_view text) override;
+  void Append(std::string_view text) override { text_ += text; }
   void Close() override;
+  const std::filesystem::path& path() const { return path_; }
+  // Why the last Close could not write the listing; nothing when it was written.
+  const std::optional<base::FileError>& writeError() const { return writeError_; }
 
  private:
   std::filesystem::path path_;
-  std::ofstream file_;
+  std::string text_;
+  std::optional<base::FileError> writeError_;
 };
 
 // The work copy as the editor streams it out: every line break (CR LF, a lone LF or a lone
 // CR) becomes CR LF, and one CR LF is appended.
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text);
+// The final CR LF.
+inline constexpr std::size_t kWorkCopyEndBytes = 2;
+// The same, made in the file's own buffer when its capacity allows (a file with CR LF line
+// breaks needs kWorkCopyEndBytes more): a big program is not held twice.
+std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text);
 
-// Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"). False
-// when it cannot be written: the compile then goes on with whatever work copy is on disk.
-bool WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text);
+// Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"); the
+// reason when it cannot be written, and then nothing may be compiled: what is on disk is
+// not the editor's text.
+std::optional<base::FileError> WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text);
 
 }  // namespace zepbc::compiler

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/object_reader.h"
 #include "download/ir_transceiver.h"
 #include "download/protocol.h"
 #include "download/serial_link.h"
@@ -68,6 +69,13 @@ DownloadResult ResultOf(Outcome outcome) {
 }  // namespace
 
 DownloadResult RunDownload(const DownloadJob& job, const DownloadServices& services) {
+  // A terminal gets only what the object-program reader accepts, checked before the port is
+  // opened; the reader names what is wrong.
+  const codegen::ObjectReadResult read = codegen::ReadObjectProgram(job.objectProgram);
+  if (!read.ok()) {
+    services.ui.Show(kObjectProgramDamaged, read.error->what);
+    return DownloadResult::kDamagedProgram;
+  }
   const std::optional<std::vector<ObjectFrame>> frames = PlanObjectFrames(job.objectProgram);
   if (!frames) {
     services.ui.Show(kObjectProgramDamaged, {});

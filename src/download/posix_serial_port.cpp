@@ -1,7 +1,6 @@
 #include "download/posix_serial_port.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -14,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <vector>
+
+#include "download/group_file.h"
 
 namespace zepbc::download {
 
@@ -34,16 +35,6 @@ std::optional<speed_t> BaudCodeFor(std::uint32_t baudRate) {
     if (entry.baudRate == baudRate) return entry.code;
   }
   return std::nullopt;
-}
-
-std::string GroupName(gid_t gid) {
-  std::vector<char> buffer(4096);
-  group entry{};
-  group* found = nullptr;
-  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-    return std::to_string(gid);
-  }
-  return found->gr_name;
 }
 
 std::string DescribePermissionDenied(const std::string& device) {

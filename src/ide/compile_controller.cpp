@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "compiler/compile_driver.h"
 #include "ide/output_window.h"
 #include "ide/source_editor.h"
@@ -15,6 +16,10 @@ namespace zepbc::ide {
 namespace {
 
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// The listing has at most one line per source line; the editor's limit bounds the source.
+constexpr base::InputLimit kListingInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
 // The work copy a pass reads and the listing it writes, in this IDE's private folder.
 struct PassFiles {
@@ -30,20 +35,37 @@ CompileController::CompileController(SourceEditor& editor, OutputWindow& output,
                                      QWidget& frame, const WorkFiles& workFiles, StatusText status)
     : editor_(editor), output_(output), user_(user), frame_(frame), workFiles_(workFiles), status_(std::move(status)) {}
 
-// Every command starts with the output window hidden and the editor's text in the work copy;
-// when the copy cannot be written the compile goes on with whatever is on disk.
-void CompileController::startCommand() {
+void CompileController::showFileError(const QString& what, const QString& path, const base::FileError& error) {
+  user_.showMessage({&frame_, QMessageBox::Warning, "Error",
+                     QString("%1 %2: %3").arg(what, FromStd(base::PrintablePath(ToPath(path))), FromStd(error.reason)),
+                     QMessageBox::Ok});
+}
+
+// Every command starts with the output window hidden and the editor's text in the work copy.
+// A work copy that cannot be written stops the command: what is on disk is not the text.
+bool CompileController::startCommand() {
   output_.hide();
   editor_.clearErrorMarks();
-  const std::vector<std::uint8_t> copy = compiler::MakeWorkCopy(editor_.programBytes());
-  base::WriteFileAtomically(ToPath(workFiles_.workCopyPath()), copy);
+  if (const auto error = compiler::WriteWorkCopy(ToPath(workFiles_.workCopyPath()), editor_.programBytes())) {
+    showFileError("Can't write the work copy", workFiles_.workCopyPath(), *error);
+    return false;
+  }
+  return true;
+}
+
+// A listing that could not be written stops the command with its reason: the passes' verdict
+// cannot be shown.
+bool CompileController::listingWritten(const compiler::FileErrorListing& listing) {
+  if (!listing.writeError()) return true;
+  showFileError("Can't write the error listing", workFiles_.errorListingPath(), *listing.writeError());
+  return false;
 }
 
 // Shows the output window with the listing; a missing listing leaves it as it was.
 void CompileController::showErrorListing() {
   output_.show();
   output_.raise();
-  const base::ReadResult listing = base::ReadFileBytes(ToPath(workFiles_.errorListingPath()));
+  const base::ReadResult listing = base::ReadFileBytes(ToPath(workFiles_.errorListingPath()), kListingInput);
   if (!listing.ok()) return;
   output_.showListing(listing.bytes);
   const std::vector<int> lines = ListedSourceLines(listing.bytes);
@@ -61,10 +83,11 @@ void CompileController::showReport(const QString& caption, const std::string& re
 }
 
 void CompileController::syntaxCheck(language::TargetTerminal target) {
-  startCommand();
+  if (!startCommand()) return;
   compiler::CompileSession session(target);
   PassFiles files(workFiles_);
   const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, files.workCopy, files.listing);
+  if (!listingWritten(files.listing)) return;
   if (!result.ok) {
     showErrorListing();
     status_("Finished syntax checking");
@@ -74,13 +97,15 @@ void CompileController::syntaxCheck(language::TargetTerminal target) {
   showReport("Syntax checking", compiler::StatisticsReport(result.statistics));
 }
 
-bool CompileController::compile(language::TargetTerminal target, const QString& objectPath) {
+bool CompileController::compile(language::TargetTerminal target, const QString& objectPath,
+                                const settings::ProgramPaths& program) {
   status_("Compiling ...");
   frame_.repaint();
-  startCommand();
+  if (!startCommand()) return false;
   compiler::CompileSession session(target);
   PassFiles files(workFiles_);
   const compiler::CompileResult result = compiler::RunCompile(session, files.workCopy, files.listing);
+  if (!listingWritten(files.listing)) return false;
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       showReport("Limitation Checking", compiler::LimitationReport(result.statistics));
@@ -97,9 +122,20 @@ bool CompileController::compile(language::TargetTerminal target, const QString& 
       break;
   }
   status_("Finished compilation");
-  if (!result.objectProgram || base::WriteFileAtomically(ToPath(objectPath), *result.objectProgram)) {
-    user_.showMessage({&frame_, QMessageBox::Warning, "Error",
-                       QString("Can't create the object program %1").arg(objectPath), QMessageBox::Ok});
+  // The object program never replaces the program or its settings file (a program named
+  // *.zep would otherwise be overwritten by its own code).
+  std::vector<base::ProtectedInput> inputs;
+  if (!program.Untitled()) {
+    inputs = {{program.program, "the program"}, {program.settingsFile, "the settings file"}};
+  }
+  std::optional<base::FileError> error;
+  if (!result.objectProgram) {
+    error = base::FileError{"No object program was built"};
+  } else {
+    error = base::WriteFileAtomically(ToPath(objectPath), *result.objectProgram, base::Durability::kAtomicOnly, inputs);
+  }
+  if (error) {
+    showFileError("Can't create the object program", objectPath, *error);
     return false;
   }
   return true;

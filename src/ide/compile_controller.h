@@ -9,7 +9,10 @@
 
 #include <functional>
 
+#include "base/file_io.h"
+#include "compiler/work_files.h"
 #include "language/target_terminal.h"
+#include "settings/program_files.h"
 
 class QWidget;
 
@@ -28,11 +31,14 @@ class CompileController {
                     const WorkFiles& workFiles, StatusText status);
 
   void syntaxCheck(language::TargetTerminal target);
-  // True when the object program was built and written to `objectPath`.
-  bool compile(language::TargetTerminal target, const QString& objectPath);
+  // True when the object program was built and written to `objectPath`, which never replaces
+  // the program's own files.
+  bool compile(language::TargetTerminal target, const QString& objectPath, const settings::ProgramPaths& program);
 
  private:
-  void startCommand();
+  bool startCommand();
+  bool listingWritten(const compiler::FileErrorListing& listing);
+  void showFileError(const QString& what, const QString& path, const base::FileError& error);
   void showErrorListing();
   void showReport(const QString& caption, const std::string& report);
 

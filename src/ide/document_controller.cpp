@@ -49,14 +49,11 @@ OpenOutcome DocumentController::open() {
 }
 
 OpenOutcome DocumentController::openPath(const QString& path) {
-  const settings::OpenCheck check = settings::CheckOpen(ToPath(path));
-  if (check.outcome == settings::OpenCheck::Outcome::kFailed) {
-    showError(FromStd(check.message));
-    return OpenOutcome::NotOpened;
-  }
   // A text the editor cannot hold whole is not opened: saving a cut copy would lose the rest.
-  if (static_cast<long>(check.text.size()) > kEditorTextLimit) {
-    showError(FromStd(settings::kCantOpenFileMessage));
+  const settings::OpenCheck check = settings::CheckOpen(ToPath(path), kEditorProgramInput);
+  if (check.outcome == settings::OpenCheck::Outcome::kFailed) {
+    // The fixed message, and on its second line the system's reason when there is one.
+    showError(check.reason.empty() ? FromStd(check.message) : FromStd(check.message + "\n" + check.reason));
     return OpenOutcome::NotOpened;
   }
   std::optional<settings::TargetTerminal> chosenTarget;

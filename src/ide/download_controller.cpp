@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/file_io.h"
+#include "codegen/object_file.h"
 #include "download/driver.h"
 #include "download/posix_serial_port.h"
 #include "ide/com_port_dialog.h"
@@ -154,9 +155,9 @@ void DownloadController::downloadCompiledProgram(const QString& objectPath, sett
 
 void DownloadController::run(const QString& objectPath, settings::ProjectSettings* settings) {
   if (running_) return;
-  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString());
+  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString(), codegen::kObjectProgramInput);
   if (!program.ok()) {
-    ShowNotice(user_, &frame_, download::kCantOpenFile, {});
+    ShowNotice(user_, &frame_, download::kCantOpenFile, program.error->reason);
     return;
   }
   // After a compile the block is built from the settings now; from the menu it is read from

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,15 @@
 #include "ide/icon_themes.h"
 #include "ide/ide_arguments.h"
 #include "ide/main_window.h"
+#include "ide/memory_guard.h"
 #include "ide/user_interaction.h"
 #include "ide/work_files.h"
 #include "version.h"
 
 namespace {
+
+// What an IDE that runs out of memory outside any command ends with.
+constexpr int kExitOutOfMemory = 2;
 
 // The arguments Qt left after taking its own options.
 std::vector<std::string> ApplicationArguments() {
@@ -29,14 +34,13 @@ std::vector<std::string> ApplicationArguments() {
   return texts;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunIde(int argc, char** argv) {
   // Answered before the application object exists: they need no display.
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (const std::optional<int> answered = zepbc::ide::AnswerWithoutWindow(args, std::cout)) return *answered;
 
-  QApplication app(argc, argv);
+  zepbc::ide::QtUserInteraction user;
+  zepbc::ide::GuardedApplication app(argc, argv, user);
   zepbc::ide::SetApplicationIdentity();
   zepbc::ide::UseSystemIconThemes();
 
@@ -51,9 +55,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zepbc-ide: %s\n", qPrintable(error));
     return 1;
   }
-  zepbc::ide::QtUserInteraction user;
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
   window.show();
+  window.reportDataDirectoryProblem();
   if (start.program) {
     const QFileInfo file(QString::fromLocal8Bit(*start.program));
     // An object program (a file manager opening a .zep) is offered for downloading once the
@@ -65,4 +69,15 @@ int main(int argc, char** argv) {
     }
   }
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunIde(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("zepbc-ide: out of memory\n", stderr);
+    return kExitOutOfMemory;
+  }
 }

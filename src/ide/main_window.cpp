@@ -86,6 +86,11 @@ class ClientArea : public QWidget {
   QWidget* source_ = nullptr;
 };
 
+// What running without a data directory means for the user.
+constexpr const char* kWithoutDataDirectory =
+    "Untitled programs can't be compiled (save the program first), and the settings of this "
+    "session are not kept for the next start.";
+
 }  // namespace
 
 MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences preferences, QWidget* parent)
@@ -149,7 +154,11 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     move(frameRequested_.topLeft());
     resize(frameRequested_.size());
   }
-  settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  if (workFiles_.hasDataDirectory()) {
+    settings::LoadIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  } else {
+    settings::ApplyMissingIdeState(settings_);
+  }
   editor_->setFocus();
 }
 
@@ -526,9 +535,25 @@ language::TargetTerminal MainWindow::compileTarget() const {
 
 void MainWindow::syntaxCheck() { compile_->syntaxCheck(compileTarget()); }
 
-void MainWindow::compile() {
+void MainWindow::reportDataDirectoryProblem() {
+  if (workFiles_.hasDataDirectory()) return;
+  user_.showMessage({this, QMessageBox::Warning, "Error",
+                     workFiles_.dataDirectoryProblem() + ".\n" + QString(kWithoutDataDirectory), QMessageBox::Ok});
+}
+
+// Compile's part without the download question: false when nothing was built.
+bool MainWindow::buildObjectProgram() {
   const QString objectPath = document_->objectPath();
-  if (!compile_->compile(compileTarget(), objectPath)) return;
+  if (objectPath.isEmpty()) {
+    user_.showMessage({this, QMessageBox::Warning, "Error", kWithoutDataDirectory, QMessageBox::Ok});
+    return false;
+  }
+  return compile_->compile(compileTarget(), objectPath, document_->paths());
+}
+
+void MainWindow::compile() {
+  if (!buildObjectProgram()) return;
+  const QString objectPath = document_->objectPath();
   const QMessageBox::StandardButton answer =
       user_.showMessage({this, QMessageBox::Question, "Build", "Build successfully, do you want to download the program ?",
                          QMessageBox::Yes | QMessageBox::No});
@@ -550,10 +575,12 @@ void MainWindow::openSerialMonitor() {
 // The program as the editor holds it, compiled in memory and run in a window of its own. A
 // program with errors is compiled as Compile does, which shows them.
 void MainWindow::runInSimulator() {
-  const std::filesystem::path folder = std::filesystem::path(workFiles_.dataDirectory().toStdString()) / "simulation";
+  // Without a data directory the simulated files live in this IDE's private folder, for this run only.
+  const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
+  const std::filesystem::path folder = std::filesystem::path(home.toStdString()) / "simulation";
   SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
   if (!factory) {
-    compile_->compile(compileTarget(), document_->objectPath());
+    buildObjectProgram();
     return;
   }
   if (simulator_ != nullptr) {
@@ -630,7 +657,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A state file that cannot be written does not keep the IDE open.
-  settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  if (workFiles_.hasDataDirectory()) settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
   offerClipboardText();
   event->accept();
 }

@@ -90,6 +90,8 @@ class MainWindow : public QMainWindow {
   // The Serial Monitor, or null before it was first opened.
   SerialMonitorWindow* serialMonitor() const { return serialMonitor_; }
   const WorkFiles& workFiles() const { return workFiles_; }
+  // At start: says why the IDE runs without a data directory, and what that means.
+  void reportDataDirectoryProblem();
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
   SimulatorWindow* simulatorWindow() const { return simulator_; }
@@ -111,6 +113,7 @@ class MainWindow : public QMainWindow {
   void openFind();
   void syntaxCheck();
   void compile();
+  bool buildObjectProgram();
   void download();
   void runInSimulator();
   void goToNextError();

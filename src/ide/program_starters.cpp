@@ -10,6 +10,7 @@
 
 #include "base/file_io.h"
 #include "ide/main_window.h"
+#include "ide/source_editor.h"
 #include "settings/settings_file.h"
 #include "templates/data_locations.h"
 #include "templates/example_catalogue.h"
@@ -53,7 +54,8 @@ void ShowHelpWhileHovered(MainWindow& window, QMenu& menu) {
 
 void OpenExampleCopy(MainWindow& window, const tp::ExampleProgram& example, const QString& folder) {
   const QString path = QDir(folder).filePath(Latin1(example.file));
-  const base::ReadResult text = base::ReadFileBytes(path.toStdString());
+  // An example the editor could not hold whole is not copied into it.
+  const base::ReadResult text = base::ReadFileBytes(path.toStdString(), kEditorProgramInput);
   if (!text.ok()) {
     window.showFileError(QString("Can't open the example %1: %2").arg(path, QString::fromStdString(text.error->reason)));
     return;

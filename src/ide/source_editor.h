@@ -12,10 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_io.h"
+
 namespace zepbc::ide {
 
 // The most characters the editor holds; an edit that would exceed it is refused whole.
 inline constexpr long kEditorTextLimit = 0xFFFFF;
+// A program file the editor could not hold whole is refused by its size before it is read.
+inline constexpr base::InputLimit kEditorProgramInput{kEditorTextLimit, base::InputLimit::Beyond::kRefuse};
 
 struct CaretPlace {
   int line = 1;    // 1-based line of the selection's start

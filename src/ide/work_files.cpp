@@ -1,29 +1,41 @@
 #include "ide/work_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
+
+#include "base/printable_text.h"
 
 namespace zepbc::ide {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr const char* kSessionPattern = "session-XXXXXX";
 constexpr const char* kSessionLockName = "session.lock";
 
-// Removes the private folders whose IDE no longer runs (their lock is free or stale).
-void RemoveAbandonedSessions(const QString& dataDirectory) {
-  const QDir data(dataDirectory);
-  for (const QString& name : data.entryList({"session-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QDir session(data.filePath(name));
-    QLockFile lock(session.filePath(kSessionLockName));
-    lock.setStaleLockTime(0);  // only a dead owner makes a lock stale, never its age
-    if (!lock.tryLock(0)) continue;  // its IDE is running
-    lock.unlock();
+std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// Removes the private folders whose IDE no longer runs (nobody holds their lock).
+void RemoveAbandonedSessions(const QString& directory) {
+  const QDir parent(directory);
+  for (const QString& name : parent.entryList({"session-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir session(parent.filePath(name));
+    {
+      const base::FileLock::Attempt attempt = base::FileLock::TryLock(ToPath(session.filePath(kSessionLockName)));
+      if (!attempt.lock) continue;  // its IDE is running, or the folder is not ours to judge
+    }
     session.removeRecursively();
   }
+}
+
+// The data directory when it may be used, else the reason why not.
+QString DataDirectoryProblem(const QString& dataDirectory) {
+  if (dataDirectory.isEmpty()) return "No data directory is known for this user";
+  if (const auto error = base::UsePrivateDirectory(ToPath(dataDirectory))) {
+    return QString("The data directory %1 can't be used: %2")
+        .arg(FromStd(base::PrintablePath(ToPath(dataDirectory))), FromStd(error->reason));
+  }
+  return {};
 }
 
 }  // namespace
@@ -33,28 +45,32 @@ QString DefaultDataDirectory() {
 }
 
 std::optional<WorkFiles> WorkFiles::create(const QString& dataDirectory, QString* error) {
-  if (dataDirectory.isEmpty() || !QDir().mkpath(dataDirectory) ||
-      !QFile::setPermissions(dataDirectory, kOwnerOnly)) {
-    if (error) *error = QString("Can't create the data directory %1").arg(dataDirectory);
-    return std::nullopt;
-  }
-  RemoveAbandonedSessions(dataDirectory);
-  // QTemporaryDir makes its folder owner-only with an unguessable name.
-  auto instance = std::make_unique<QTemporaryDir>(QDir(dataDirectory).filePath(kSessionPattern));
+  const QString problem = DataDirectoryProblem(dataDirectory);
+  // Without a data directory of its own the folder goes where every program's temporary
+  // files go; QTemporaryDir makes it owner-only with an unguessable name.
+  const QString home = problem.isEmpty() ? QDir(dataDirectory).absolutePath() : QDir::tempPath();
+  if (problem.isEmpty()) RemoveAbandonedSessions(home);
+  auto instance = std::make_unique<QTemporaryDir>(QDir(home).filePath(kSessionPattern));
   if (!instance->isValid()) {
-    if (error) *error = QString("Can't create a work folder in %1: %2").arg(dataDirectory, instance->errorString());
+    if (error) *error = QString("Can't create a work folder in %1: %2").arg(home, instance->errorString());
     return std::nullopt;
   }
-  auto lock = std::make_unique<QLockFile>(QDir(instance->path()).filePath(kSessionLockName));
-  if (!lock->tryLock(0)) {
-    if (error) *error = QString("Can't lock the work folder %1").arg(instance->path());
+  const QString lockPath = QDir(instance->path()).filePath(kSessionLockName);
+  base::FileLock::Attempt attempt = base::FileLock::TryLock(ToPath(lockPath));
+  if (!attempt.lock) {
+    const std::string reason = attempt.error ? attempt.error->reason : "It is held by another process";
+    if (error) *error = QString("Can't lock the work folder %1: %2").arg(instance->path(), FromStd(reason));
     return std::nullopt;
   }
-  return WorkFiles(QDir(dataDirectory).absolutePath(), std::move(instance), std::move(lock));
+  return WorkFiles(problem.isEmpty() ? home : QString(), problem, std::move(instance), std::move(*attempt.lock));
 }
 
-WorkFiles::WorkFiles(QString dataDirectory, std::unique_ptr<QTemporaryDir> instance, std::unique_ptr<QLockFile> lock)
-    : dataDirectory_(std::move(dataDirectory)), instance_(std::move(instance)), lock_(std::move(lock)) {}
+WorkFiles::WorkFiles(QString dataDirectory, QString problem, std::unique_ptr<QTemporaryDir> instance,
+                     base::FileLock lock)
+    : dataDirectory_(std::move(dataDirectory)),
+      dataDirectoryProblem_(std::move(problem)),
+      instance_(std::move(instance)),
+      lock_(std::move(lock)) {}
 
 WorkFiles::~WorkFiles() {
   lock_.reset();  // unlocked before its folder goes
@@ -63,7 +79,11 @@ WorkFiles::~WorkFiles() {
 QString WorkFiles::instanceDirectory() const { return instance_ ? instance_->path() : QString(); }
 QString WorkFiles::workCopyPath() const { return QDir(instanceDirectory()).filePath(kWorkCopyName); }
 QString WorkFiles::errorListingPath() const { return QDir(instanceDirectory()).filePath(kErrorListingName); }
-QString WorkFiles::untitledObjectPath() const { return QDir(dataDirectory_).filePath(kUntitledObjectName); }
-QString WorkFiles::ideStatePath() const { return QDir(dataDirectory_).filePath(kIdeStateName); }
+QString WorkFiles::untitledObjectPath() const {
+  return hasDataDirectory() ? QDir(dataDirectory_).filePath(kUntitledObjectName) : QString();
+}
+QString WorkFiles::ideStatePath() const {
+  return hasDataDirectory() ? QDir(dataDirectory_).filePath(kIdeStateName) : QString();
+}
 
 }  // namespace zepbc::ide

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -30,8 +31,7 @@ struct KeywordRow {
 };
 
 // Every keyword, grouped by first letter. Several rows share a code (aliases such as CLS
-// and CLEAR_SCREEN). IF, ON and OR are rows too, although the lexer recognises them by
-// their two letters before it looks here.
+// and CLEAR_SCREEN).
 inline constexpr KeywordRow kKeywordTable[] = {
     {"ABS", 128, kNoDollar, kBasic, KeywordTarget::kAny},
     {"ADD_RECORD", 221, kNoDollar, kBasic, KeywordTarget::kAny},
@@ -373,30 +373,47 @@ static_assert(keyword_table_detail::NamedCodesAgreeWithRows(), "a code in token_
 static_assert(keyword_table_detail::LowestExtendedCode() == token::kFirstExtendedKeyword);
 static_assert(keyword_table_detail::GroupedByFirstLetter());
 
-// The rows whose name starts with `letter` (upper case), as a range of the table.
-struct KeywordRange {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
+// The rows by name in an open-addressed hash table built at compile time: most words take
+// one probe and one compare, where a scan of the first letter's rows compared a dozen.
+namespace keyword_table_detail {
 
-constexpr std::array<KeywordRange, 26> BuildKeywordIndex() {
-  std::array<KeywordRange, 26> index{};
-  for (std::size_t i = 0; i < kKeywordCount; ++i) {
-    KeywordRange& range = index[static_cast<std::size_t>(kKeywordTable[i].name.front() - 'A')];
-    if (range.begin == range.end) range.begin = i;
-    range.end = i + 1;
-  }
-  return index;
+// A power of two with the table at most a quarter full, so probe runs stay short.
+inline constexpr std::size_t kHashSlots = 2048;
+static_assert(kHashSlots >= 4 * kKeywordCount && (kHashSlots & (kHashSlots - 1)) == 0);
+// Slot contents: 0 for empty, else the row index + 1.
+using HashSlot = std::uint16_t;
+
+constexpr std::size_t KeywordSlot(std::string_view name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return hash & (kHashSlots - 1);
 }
 
-inline constexpr std::array<KeywordRange, 26> kKeywordIndex = BuildKeywordIndex();
+constexpr std::array<HashSlot, kHashSlots> BuildHash() {
+  std::array<HashSlot, kHashSlots> hash{};
+  for (std::size_t row = 0; row < kKeywordCount; ++row) {
+    std::size_t at = KeywordSlot(kKeywordTable[row].name);
+    bool known = false;
+    while (hash[at] != 0 && !known) {
+      // A name's first row is the one looked up; a later row of the same name is never found.
+      known = kKeywordTable[hash[at] - 1].name == kKeywordTable[row].name;
+      at = (at + 1) & (kHashSlots - 1);
+    }
+    if (!known) hash[at] = static_cast<HashSlot>(row + 1);
+  }
+  return hash;
+}
+
+inline constexpr std::array<HashSlot, kHashSlots> kHash = BuildHash();
+
+}  // namespace keyword_table_detail
 
 // The keyword row whose name is exactly `upperName` and that is a keyword on `target`.
 constexpr const KeywordRow* FindKeyword(std::string_view upperName, TargetTerminal target) {
-  if (upperName.empty() || upperName.front() < 'A' || upperName.front() > 'Z') return nullptr;
-  const KeywordRange range = kKeywordIndex[static_cast<std::size_t>(upperName.front() - 'A')];
-  for (std::size_t i = range.begin; i < range.end; ++i) {
-    const KeywordRow& row = kKeywordTable[i];
+  using keyword_table_detail::kHash, keyword_table_detail::kHashSlots;
+  for (std::size_t at = keyword_table_detail::KeywordSlot(upperName); kHash[at] != 0;
+       at = (at + 1) & (kHashSlots - 1)) {
+    const KeywordRow& row = kKeywordTable[kHash[at] - 1];
     if (row.name != upperName) continue;
     if (row.target == KeywordTarget::kExtendedFormsOnly && !TerminalModelOf(target).hasExtendedForms) return nullptr;
     return &row;

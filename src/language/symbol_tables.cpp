@@ -9,14 +9,12 @@ std::int64_t VariableRecord::SlotCount() const {
 }
 
 std::optional<std::int32_t> VariableTable::Find(std::string_view name) const {
-  const auto found = indexByName_.find(std::string(name));
-  if (found == indexByName_.end()) return std::nullopt;
-  return found->second;
+  return indexByName_.Find(name);
 }
 
 std::int32_t VariableTable::Add(std::string_view name, std::int32_t dims) {
   const auto index = static_cast<std::int32_t>(indexByName_.size());
-  indexByName_.emplace(std::string(name), index);
+  indexByName_.Insert(name, index);
   if (index < kCapacity) {
     // Room for the whole table at once: records never move, so a record reference stays
     // valid while more names are read.
@@ -63,13 +61,11 @@ void VariableTable::Clear() {
 }
 
 std::optional<std::int32_t> LabelTable::Find(std::string_view name) const {
-  const auto found = lineByName_.find(std::string(name));
-  if (found == lineByName_.end()) return std::nullopt;
-  return found->second;
+  return lineByName_.Find(name);
 }
 
 void LabelTable::Define(std::string_view name, std::int32_t line) {
-  lineByName_.emplace(std::string(name), line);
+  lineByName_.Insert(name, line);
   if (static_cast<int>(records_.size()) < kCapacity) records_.push_back({std::string(name), line});
 }
 

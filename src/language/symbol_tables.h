@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/name_map.h"
 #include "language/program_limits.h"
 
 namespace zepbc::language {
@@ -63,7 +64,7 @@ class VariableTable {
 
  private:
   std::vector<VariableRecord> records_;
-  std::unordered_map<std::string, std::int32_t> indexByName_;
+  NameMap indexByName_;
 };
 
 struct LabelRecord {
@@ -87,7 +88,7 @@ class LabelTable {
 
  private:
   std::vector<LabelRecord> records_;
-  std::unordered_map<std::string, std::int32_t> lineByName_;
+  NameMap lineByName_;
 };
 
 // The line-number label at the start of the source line that begins each parsing line.

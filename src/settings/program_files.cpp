@@ -9,15 +9,17 @@ ProgramPaths NamedProgramPaths(const std::filesystem::path& program) {
 }
 
 ProgramPaths UntitledProgramPaths(const std::filesystem::path& dataDirectory) {
+  if (dataDirectory.empty()) return ProgramPaths{};  // nowhere to keep its object program
   return ProgramPaths{{}, dataDirectory / kUntitledObjectProgramName, {}};
 }
 
-OpenCheck CheckOpen(const std::filesystem::path& program) {
+OpenCheck CheckOpen(const std::filesystem::path& program, base::InputLimit programLimit) {
   OpenCheck check;
   check.paths = NamedProgramPaths(program);
-  base::ReadResult text = base::ReadFileBytes(program);
+  base::ReadResult text = base::ReadFileBytes(program, programLimit);
   if (!text.ok()) {
     check.message = std::string(kCantOpenFileMessage);
+    check.reason = text.error->reason;
     return check;
   }
   check.text = std::move(text.bytes);
@@ -26,8 +28,12 @@ OpenCheck CheckOpen(const std::filesystem::path& program) {
     check.outcome = OpenCheck::Outcome::kReady;
     return check;
   }
-  if (load.state == SettingsFileLoad::State::kUnreadable || load.bytes.size() < kMinimumSettingsFileSize) {
-    check.message = CantOpenSettingsFileMessage(check.paths.settingsFile);
+  if (load.state == SettingsFileLoad::State::kUnreadable) {
+    check.message = CantOpenSettingsFileMessage(check.paths.settingsFile, load.reason);
+    return check;
+  }
+  if (load.bytes.size() < kMinimumSettingsFileSize) {
+    check.message = CantOpenSettingsFileMessage(check.paths.settingsFile, TooShortReason(load.fileSize));
     return check;
   }
   check.outcome = IsSelectableTarget(TargetCodeOf(load.bytes)) ? OpenCheck::Outcome::kReady
@@ -48,12 +54,20 @@ void ApplyOpen(const OpenCheck& check, ProjectSettings& settings, std::optional<
 
 SaveOutcome SaveProgram(const ProgramPaths& paths, std::span<const std::uint8_t> text, ProjectSettings& settings) {
   SaveOutcome outcome;
-  if (base::WriteFileAtomically(paths.program, text)) {
-    outcome.error = CantCreateFileMessage(paths.program);
+  if (paths.program == paths.settingsFile) {
+    outcome.error = CantCreateFileMessage(paths.program, "The program would be its own settings file");
+    return outcome;
+  }
+  // Neither file may replace the other, also under another name (a link).
+  const base::ProtectedInput settingsFile{paths.settingsFile, "the settings file"};
+  if (const auto error =
+          base::WriteFileAtomically(paths.program, text, base::Durability::kDurable, std::span(&settingsFile, 1))) {
+    outcome.error = CantCreateFileMessage(paths.program, error->reason);
     return outcome;
   }
   outcome.textWritten = true;
-  outcome.error = WriteSettingsFile(paths.settingsFile, settings);
+  const base::ProtectedInput program{paths.program, "the program"};
+  outcome.error = WriteSettingsFile(paths.settingsFile, settings, std::span(&program, 1));
   return outcome;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_io.h"
 #include "settings/project_settings.h"
 #include "settings/settings_file.h"
 
@@ -26,6 +27,7 @@ struct ProgramPaths {
   bool Untitled() const { return program.empty(); }
 };
 ProgramPaths NamedProgramPaths(const std::filesystem::path& program);
+// Without a data directory (empty) an untitled program has no object program path.
 ProgramPaths UntitledProgramPaths(const std::filesystem::path& dataDirectory);
 
 // Texts of the File commands.
@@ -49,11 +51,13 @@ struct OpenCheck {
   };
   Outcome outcome = Outcome::kFailed;
   std::string message;
+  std::string reason;  // kFailed for the program file: the system's words (the message is fixed)
   ProgramPaths paths;
   std::vector<std::uint8_t> text;                           // the program file's bytes
   std::optional<std::vector<std::uint8_t>> settingsImage;   // none: no settings file, settings stay
 };
-OpenCheck CheckOpen(const std::filesystem::path& program);
+// `programLimit` is the caller's: the IDE's editor holds less than the command line reads.
+OpenCheck CheckOpen(const std::filesystem::path& program, base::InputLimit programLimit);
 
 // Open, step two: clears SettingsModified and reads the settings image, or, after the
 // re-selection dialog, applies the chosen target (which marks the settings modified) and

@@ -5,6 +5,7 @@
 
 #include "base/byte_io.h"
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "settings/settings_codec.h"
 
 namespace zepbc::settings {
@@ -146,11 +147,15 @@ ProgramSettingsStatus ReadProgramSettings(ConstBytes image, ProjectSettings& set
 
 void ReadWithChosenTarget(ConstBytes image, ProjectSettings& settings) { ReadBodyForTarget(image, settings); }
 
+std::string TooShortReason(std::uint64_t size) {
+  return std::to_string(size) + " bytes, too short for a settings file";
+}
+
 SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path) {
   SettingsFileLoad load;
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return load;
-  base::ReadResult read = base::ReadFileBytes(path);
+  base::ReadResult read = base::ReadFileBytes(path, kSettingsFileInput);
   if (!read.ok()) {
     load.state = SettingsFileLoad::State::kUnreadable;
     load.reason = read.error->reason;
@@ -158,11 +163,15 @@ SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path) {
   }
   load.state = SettingsFileLoad::State::kLoaded;
   load.bytes = std::move(read.bytes);
+  load.fileSize = read.fileSize;
   return load;
 }
 
-std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings) {
-  if (base::WriteFileAtomically(path, EncodeSettingsFile(settings))) return CantCreateFileMessage(path);
+std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
+                                             std::span<const base::ProtectedInput> inputs) {
+  if (const auto error = base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable, inputs)) {
+    return CantCreateFileMessage(path, error->reason);
+  }
   settings.settingsModified = false;
   return std::nullopt;
 }
@@ -213,7 +222,9 @@ void LoadIdeState(const std::filesystem::path& directory, ProjectSettings& setti
 
 std::optional<std::string> SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings) {
   const std::filesystem::path path = IdeStatePath(directory);
-  if (base::WriteFileAtomically(path, EncodeSettingsFile(settings))) return CantCreateFileMessage(path);
+  if (const auto error = base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable)) {
+    return CantCreateFileMessage(path, error->reason);
+  }
   return std::nullopt;
 }
 
@@ -222,13 +233,17 @@ ProgramTarget ReadProgramTarget(const std::filesystem::path& program) {
   const SettingsFileLoad load = LoadSettingsFile(path);
   ProgramTarget result;
   if (load.state == SettingsFileLoad::State::kMissing) return result;
-  if (load.state == SettingsFileLoad::State::kUnreadable || load.bytes.size() < kMinimumSettingsFileSize) {
-    result.error = CantOpenSettingsFileMessage(path);
+  if (load.state == SettingsFileLoad::State::kUnreadable) {
+    result.error = CantOpenSettingsFileMessage(path, load.reason);
+    return result;
+  }
+  if (load.bytes.size() < kMinimumSettingsFileSize) {
+    result.error = CantOpenSettingsFileMessage(path, TooShortReason(load.fileSize));
     return result;
   }
   const TargetTerminal code = TargetCodeOf(load.bytes);
   if (!IsSelectableTarget(code)) {
-    result.error = "The settings file " + path.string() +
+    result.error = "The settings file " + base::PrintablePath(path) +
                    " names no target terminal of this version; reselect the target terminal in the IDE";
     return result;
   }
@@ -236,12 +251,21 @@ ProgramTarget ReadProgramTarget(const std::filesystem::path& program) {
   return result;
 }
 
-std::string CantOpenSettingsFileMessage(const std::filesystem::path& path) {
-  return "Can't open the settings file " + path.string();
+namespace {
+
+std::string WithReason(std::string message, std::string_view reason) {
+  if (!reason.empty()) message += ": " + std::string(reason);
+  return message;
 }
 
-std::string CantCreateFileMessage(const std::filesystem::path& path) {
-  return "Can't create the file " + path.string();
+}  // namespace
+
+std::string CantOpenSettingsFileMessage(const std::filesystem::path& path, std::string_view reason) {
+  return WithReason("Can't open the settings file " + base::PrintablePath(path), reason);
+}
+
+std::string CantCreateFileMessage(const std::filesystem::path& path, std::string_view reason) {
+  return WithReason("Can't create the file " + base::PrintablePath(path), reason);
 }
 
 }  // namespace zepbc::settings

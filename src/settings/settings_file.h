@@ -29,8 +29,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/file_io.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::settings {
@@ -97,18 +99,26 @@ ProgramSettingsStatus ReadProgramSettings(std::span<const std::uint8_t> image, P
 // settings.targetTerminal (a Cedar choice reads it as a LongLayout from offset 1).
 void ReadWithChosenTarget(std::span<const std::uint8_t> image, ProjectSettings& settings);
 
+// A settings file is judged by its size, and no layout goes beyond the LongLayout: only its
+// first bytes are ever read, whatever the file's size.
+inline constexpr base::InputLimit kSettingsFileInput{kLongLayoutSize, base::InputLimit::Beyond::kReadPrefix};
+
 // A settings file as found on disk.
 struct SettingsFileLoad {
   enum class State { kMissing, kLoaded, kUnreadable } state = State::kMissing;
-  std::vector<std::uint8_t> bytes;  // kLoaded
+  std::vector<std::uint8_t> bytes;  // kLoaded: at most its first kLongLayoutSize bytes
+  std::uint64_t fileSize = 0;       // kLoaded: the whole file's size
   std::string reason;               // kUnreadable: the system's words
 };
 SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path);
+// "N bytes, too short for a settings file".
+std::string TooShortReason(std::uint64_t size);
 
-// Replaces the file at `path` atomically with EncodeSettingsFile(settings) and clears
-// SettingsModified; on failure returns "Can't create the file <path>", the old file is
-// intact and SettingsModified stays as it was.
-std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings);
+// Replaces the file at `path` atomically and durably with EncodeSettingsFile(settings) and
+// clears SettingsModified; on failure returns "Can't create the file <path>: <reason>", the
+// old file is intact and SettingsModified stays as it was. None of `inputs` is replaced.
+std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
+                                             std::span<const base::ProtectedInput> inputs = {});
 
 // The IDE state file, kept in a directory the caller gives.
 inline constexpr std::string_view kIdeStateFileName = "_korvan_.ini";
@@ -133,9 +143,10 @@ struct ProgramTarget {
 };
 ProgramTarget ReadProgramTarget(const std::filesystem::path& program);
 
-// "Can't open the settings file <path>", the message for an unreadable or too short file.
-std::string CantOpenSettingsFileMessage(const std::filesystem::path& path);
-// "Can't create the file <path>", for a program or settings file that cannot be written.
-std::string CantCreateFileMessage(const std::filesystem::path& path);
+// "Can't open the settings file <path>", the message for an unreadable or too short file,
+// with ": <reason>" when one is given. Control characters in the path are shown escaped.
+std::string CantOpenSettingsFileMessage(const std::filesystem::path& path, std::string_view reason = {});
+// "Can't create the file <path>: <reason>", for a program or settings file that cannot be written.
+std::string CantCreateFileMessage(const std::filesystem::path& path, std::string_view reason = {});
 
 }  // namespace zepbc::settings

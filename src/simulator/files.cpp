@@ -9,8 +9,12 @@ namespace zepbc::simulator {
 
 namespace {
 
+// A simulated terminal's data file: a terminal's memory holds a few MiB at the most, so a
+// larger file is no terminal's and is not read whole into memory.
+constexpr base::InputLimit kDataFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
+
 std::string ReadText(const std::filesystem::path& path) {
-  const base::ReadResult read = base::ReadFileBytes(path);
+  const base::ReadResult read = base::ReadFileBytes(path, kDataFileInput);
   if (!read.ok()) return {};
   return std::string(read.bytes.begin(), read.bytes.end());
 }
@@ -67,7 +71,8 @@ void SimulationFiles::Load() {
 void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
   if (!folder_) return;
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  if (base::WriteFileAtomically(*folder_ / name, span)) error_ = FileError::kCannotWrite;
+  // The simulated terminal's files are the user's data: kept durably like program text.
+  if (base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable)) error_ = FileError::kCannotWrite;
 }
 
 void SimulationFiles::StoreTransactions(int file) { transactionDirty_[static_cast<std::size_t>(file - 1)] = true; }

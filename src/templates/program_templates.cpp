@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/file_io.h"
+#include "base/printable_text.h"
 #include "settings/settings_file.h"
 #include "templates/template_sources.h"
 
@@ -82,14 +83,14 @@ std::optional<std::string> WriteNewProgram(const std::filesystem::path& program,
   for (const auto& path : {program, settingsPath}) {
     std::error_code error;
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
-      return path.string() + " already exists";
+      return base::PrintablePath(path) + " already exists";
   }
   auto settings = TemplateSettings(source, target);
   if (const auto error = st::WriteSettingsFile(settingsPath, settings)) return *error;
-  if (const auto error = base::WriteFileAtomically(program, TemplateProgramBytes(source))) {
+  if (const auto error = base::WriteFileAtomically(program, TemplateProgramBytes(source), base::Durability::kDurable)) {
     std::error_code ignored;
     std::filesystem::remove(settingsPath, ignored);
-    return st::CantCreateFileMessage(program) + ": " + error->reason;
+    return st::CantCreateFileMessage(program, error->reason);
   }
   return std::nullopt;
 }

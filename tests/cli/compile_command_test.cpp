@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "cli/command.h"
 #include "cli/support/command_runner.h"
 
@@ -21,7 +22,7 @@ TEST_F(CompileCommandTest, WritesTheObjectProgramBesideTheProgram) {
   const CommandRun run = Zepbc({"compile", program});
   ASSERT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.err, "");
-  const base::ReadResult object = base::ReadFileBytes(dir_ / "two.lines.zep");
+  const base::ReadResult object = base::ReadFileBytes(dir_ / "two.lines.zep", zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(object.ok());
   ASSERT_EQ(object.bytes.size(), 204u);
   const std::vector<std::uint8_t> code(object.bytes.begin() + 140, object.bytes.begin() + 165);
@@ -91,7 +92,7 @@ TEST_F(CompileCommandTest, AnObjectProgramThatCannotBeWrittenIsAnError) {
   const std::string output = (dir_ / "missing-dir" / "p.zep").string();
   const CommandRun run = Zepbc({"compile", "-o", output, program});
   EXPECT_EQ(run.status, kExitUsage);
-  EXPECT_EQ(run.err, "Can't create the object program " + output + "\n");
+  EXPECT_EQ(run.err, "zepbc compile: Can't create the object program " + output + ": No such file or directory\n");
 
   // Over a directory: the rename fails, and no temporary file is left behind.
   std::filesystem::create_directories(dir_ / "taken.zep");
@@ -106,8 +107,9 @@ TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
   const std::string program = Write("prog.zep", "PRINT 1\r\n");
   const CommandRun run = Zepbc({"compile", program});
   EXPECT_EQ(run.status, kExitUsage);
-  EXPECT_EQ(run.err, "zepbc compile: the object program " + program + " would replace the program itself\n");
-  const base::ReadResult text = base::ReadFileBytes(program);
+  EXPECT_EQ(run.err,
+            "zepbc compile: Can't create the object program " + program + ": It is the program " + program + " itself\n");
+  const base::ReadResult text = base::ReadFileBytes(program, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "PRINT 1\r\n");
 

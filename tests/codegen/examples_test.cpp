@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "codegen/elements.h"
 #include "codegen/object_reader.h"
 #include "codegen/support/compile_source.h"
@@ -52,7 +53,7 @@ TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
   ASSERT_FALSE(programs.empty());
   for (const std::filesystem::path& path : programs) {
     SCOPED_TRACE(path.filename().string());
-    const base::ReadResult text = base::ReadFileBytes(path);
+    const base::ReadResult text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
     ASSERT_TRUE(text.ok());
     const std::vector<std::uint8_t> workCopy = compiler::MakeWorkCopy(text.bytes);
     for (const language::TerminalModel& model : language::kTerminalModels) {

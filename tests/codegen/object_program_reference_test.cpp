@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/test_input.h"
 #include "base/file_io.h"
 #include "codegen/support/compile_source.h"
 #include "compiler/work_files.h"
@@ -47,7 +48,7 @@ const CorpusProgram kCorpus[] = {
 const fs::path kCorpusDir = fs::path(ZEPBC_TEST_DATA_DIR) / "object_programs";
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  const base::ReadResult read = base::ReadFileBytes(path);
+  const base::ReadResult read = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
   EXPECT_TRUE(read.ok()) << path;
   return read.bytes;
 }

@@ -70,10 +70,12 @@ TEST(CompileDriver, WorkFilesOnDisk) {
       std::filesystem::path(::testing::TempDir()) / ("work_files_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string text = "PRINT 1\nPRINT 1 2";
-  ASSERT_TRUE(WriteWorkCopy(dir / "_korvan_.tmp",
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+  ASSERT_FALSE(WriteWorkCopy(dir / "_korvan_.tmp",
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
   EXPECT_EQ(std::filesystem::file_size(dir / "_korvan_.tmp"), text.size() + 3);
-  EXPECT_FALSE(WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {}));
+  const auto unwritable = WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {});
+  ASSERT_TRUE(unwritable.has_value());
+  EXPECT_EQ(unwritable->reason, "No such file or directory");
   CompileSession session(TargetTerminal::kBirch);
   FileWorkCopy source(dir / "_korvan_.tmp");
   FileErrorListing listing(dir / "_korvan_.err");
@@ -81,6 +83,14 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   std::ifstream in(dir / "_korvan_.err", std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, testing::Entry(2, "Syntax error."));
+  EXPECT_FALSE(listing.writeError().has_value());
+
+  // A listing that cannot be written says why, so that the caller can stop.
+  CompileSession again(TargetTerminal::kBirch);
+  FileErrorListing lost(dir / "gone" / "_korvan_.err");
+  EXPECT_FALSE(RunSyntaxCheck(again, source, lost).ok);
+  ASSERT_TRUE(lost.writeError().has_value());
+  EXPECT_EQ(lost.writeError()->reason, "No such file or directory");
   std::filesystem::remove_all(dir);
 }
 

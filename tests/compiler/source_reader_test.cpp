@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,72 @@ TEST(WorkCopy, EveryLineBreakBecomesCrLfAndOneIsAppended) {
   EXPECT_EQ(copy("A\r\nB\nC\rD"), "A\r\nB\r\nC\r\nD\r\n");
   EXPECT_EQ(copy("A\n\r\n"), "A\r\n\r\n\r\n");
   EXPECT_EQ(copy("A\r\r\n"), "A\r\n\r\n\r\n");
+}
+
+// Lines just below, at and above the line buffer, cut by the blocks wherever they fall: a
+// line fits when its bytes and its terminator fit 512 bytes; one that does not holds only
+// its terminator and says so.
+TEST(SourceReader, LinesAroundTheBufferSizeAtRandomBlockOffsets) {
+  std::mt19937 random(512);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> lines;
+    std::string bytes;
+    for (int i = 0; i < 12; ++i) {
+      const std::size_t length = (random() % 2 == 0) ? 505 + random() % 12 : 2 + random() % 700;
+      lines.push_back(std::string(length - 2, static_cast<char>('A' + i)) + "\r\n");
+      bytes += lines.back();
+    }
+    MemoryWorkCopy source(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    SourceReader reader;
+    reader.Open(&source);
+    for (const std::string& line : lines) {
+      const bool tooLong = line.size() > SourceReader::kLineCapacity;
+      ASSERT_EQ(reader.LineTooLong(), tooLong) << "round " << round << ", a line of " << line.size();
+      ASSERT_EQ(CurrentLine(reader), tooLong ? "\n" : line) << "round " << round;
+      reader.NextLine();
+    }
+    ASSERT_EQ(CurrentLine(reader), kSentinel) << "round " << round;
+  }
+}
+
+// The rule stated byte by byte, against which the work copy (made in place from the end)
+// is compared on random mixes of line breaks.
+std::string WorkCopyByRule(const std::string& text) {
+  std::string copy;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      copy += text[i];
+      continue;
+    }
+    copy += "\r\n";
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return copy + "\r\n";
+}
+
+TEST(WorkCopy, InPlaceAndCopiedAgreeWithTheRuleOnRandomLineBreaks) {
+  std::mt19937 random(16);
+  constexpr char kAlphabet[] = {'A', '\r', '\n', '\r', '\n', 'B'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = kAlphabet[random() % std::size(kAlphabet)];
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const std::string expected = WorkCopyByRule(text);
+    const std::vector<std::uint8_t> copied = MakeWorkCopy(std::span<const std::uint8_t>(bytes));
+    ASSERT_EQ(std::string(copied.begin(), copied.end()), expected) << ::testing::PrintToString(text);
+    // In the buffer itself when it has the room (always, or only for CR LF breaks), else copied.
+    for (const std::size_t spare : {bytes.size() + kWorkCopyEndBytes, kWorkCopyEndBytes, std::size_t{0}}) {
+      std::vector<std::uint8_t> buffer;
+      buffer.reserve(bytes.size() + spare);
+      buffer.assign(bytes.begin(), bytes.end());
+      const std::uint8_t* const storage = buffer.data();
+      const std::vector<std::uint8_t> made = MakeWorkCopy(std::move(buffer));
+      ASSERT_EQ(std::string(made.begin(), made.end()), expected) << ::testing::PrintToString(text) << spare;
+      if (expected.size() <= bytes.size() + spare && !bytes.empty()) {
+        EXPECT_EQ(made.data(), storage) << "not made in place: " << ::testing::PrintToString(text);
+      }
+    }
+  }
 }
 
 }  // namespace

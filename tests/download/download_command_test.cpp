@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "cli/command.h"
 #include "download/protocol.h"
 #include "download/support/download_fixtures.h"
@@ -57,9 +59,9 @@ class DownloadCommandTest : public ::testing::Test {
 
   std::string WriteProgram(const std::string& name, bool withSettings = true) {
     const std::filesystem::path program = dir_ / name;
-    EXPECT_FALSE(base::WriteFileAtomically(program, MakeObjectProgram(1, 2)).has_value());
+    EXPECT_FALSE(base::WriteFileAtomically(program, MakeObjectProgram(1, 2), zepbc::base::Durability::kAtomicOnly).has_value());
     if (withSettings) {
-      EXPECT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(7, 102))
+      EXPECT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(7, 102), zepbc::base::Durability::kAtomicOnly)
                        .has_value());
     }
     return program.string();
@@ -120,10 +122,10 @@ TEST_F(DownloadCommandTest, FileProblemsAreExitTwoAndSendNothing) {
   const std::filesystem::path damaged = dir_ / "BAD.ZEP";
   std::vector<std::uint8_t> bytes = MakeObjectProgram(2, 3);
   bytes.resize(bytes.size() - 64);
-  ASSERT_FALSE(base::WriteFileAtomically(damaged, bytes).has_value());
+  ASSERT_FALSE(base::WriteFileAtomically(damaged, bytes, zepbc::base::Durability::kAtomicOnly).has_value());
   const RunResult bad = RunZepbc({"download", "--port", terminal.devicePath(), damaged.string()});
   EXPECT_EQ(bad.status, kExitUsage);
-  EXPECT_EQ(bad.err, "Error: The object program is damaged.\n");
+  EXPECT_EQ(bad.err, "Error: The object program is damaged.\ncode area shorter than its code block count\n");
   terminal.Stop();
   EXPECT_EQ(terminal.Record().handshakeRequests, 0);
 }
@@ -143,35 +145,40 @@ TEST_F(DownloadCommandTest, PortThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(result.err, "Error: Can't open the COM port!\nNo such device: /dev/zepbc-none\n");
 }
 
-// Ctrl+C reaches the process while a frame is on its way; every thread holds SIGINT back,
-// as the single-threaded command does, so the command's check sees it pending.
-TEST_F(DownloadCommandTest, InterruptStopsTheDownloadCleanly) {
+// Ctrl+C, SIGTERM or SIGHUP reaches the process while a frame is on its way; every thread
+// holds the signal back, as the single-threaded command does, so the command's check sees it
+// pending. Each stops the download cleanly and ends it with 128 + the signal's number.
+TEST_F(DownloadCommandTest, StopSignalsEndTheDownloadCleanly) {
   const std::string program = WriteProgram("PROG.ZEP");
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigset_t previous;
-  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &interrupt, &previous), 0);
-  RunResult result{};
-  TerminalRecord record;
-  {
-    TerminalScript script;
-    script.onFrame = [](int frame) {
-      if (frame == 3) ::kill(::getpid(), SIGINT);
-    };
-    TerminalSimulator terminal(script);
-    result = RunZepbc({"download", "--port", terminal.devicePath(), program});
-    terminal.Stop();
-    record = terminal.Record();
+  for (const auto& [signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    const int stopSignal = signalNumber;  // a lambda cannot capture a structured binding here
+    SCOPED_TRACE(strsignal(stopSignal));
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, stopSignal);
+    sigset_t previous;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &held, &previous), 0);
+    RunResult result{};
+    TerminalRecord record;
+    {
+      TerminalScript script;
+      script.onFrame = [stopSignal](int frame) {
+        if (frame == 3) ::kill(::getpid(), stopSignal);
+      };
+      TerminalSimulator terminal(script);
+      result = RunZepbc({"download", "--port", terminal.devicePath(), program});
+      terminal.Stop();
+      record = terminal.Record();
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, stopSignal), 0);  // taken by the command, not left to kill us
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.err, "Download cancelled.\n");
+    EXPECT_EQ(record.frames.size(), 4u);
+    EXPECT_EQ(record.endMarks, 0);
   }
-  sigset_t pending;
-  sigpending(&pending);
-  EXPECT_EQ(sigismember(&pending, SIGINT), 0);  // taken by the command, not left to kill us
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  EXPECT_EQ(result.status, kExitCancelled);
-  EXPECT_EQ(result.err, "Download cancelled.\n");
-  EXPECT_EQ(record.frames.size(), 4u);
-  EXPECT_EQ(record.endMarks, 0);
 }
 
 // The simulator as a program of its own, as it is used by hand: it prints its device, plays
@@ -241,15 +248,15 @@ class BasicProgramDownloadTest : public DownloadCommandTest {
  protected:
   std::filesystem::path WriteCedarProgram(std::string_view text) {
     const std::filesystem::path program = dir_ / "CEDAR.BAS";
-    EXPECT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end())).has_value());
+    EXPECT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).has_value());
     const std::filesystem::path ini = base::WithExtension(program, ".ini");
     EXPECT_EQ(RunZepbc({"settings", "init", "--target", "cedar", ini.string()}).status, kExitOk);
-    base::ReadResult image = base::ReadFileBytes(ini);
+    base::ReadResult image = base::ReadFileBytes(ini, zepbc::testing::kAnyTestInput);
     EXPECT_TRUE(image.ok());
     EXPECT_EQ(image.bytes.size(), 256u);
     image.bytes[193] = 0x11;
     image.bytes[195] = 0x33;
-    EXPECT_FALSE(base::WriteFileAtomically(ini, image.bytes).has_value());
+    EXPECT_FALSE(base::WriteFileAtomically(ini, image.bytes, zepbc::base::Durability::kAtomicOnly).has_value());
     return program;
   }
 
@@ -265,7 +272,7 @@ class BasicProgramDownloadTest : public DownloadCommandTest {
 TEST_F(BasicProgramDownloadTest, CompiledProgramGoesOutWithTheBlockBuiltFromItsSettings) {
   const std::filesystem::path program = WriteCedarProgram("A% = 5\r\nPRINT A%\r\n");
   ASSERT_EQ(RunZepbc({"compile", program.string()}).status, kExitOk);
-  const base::ReadResult objectProgram = base::ReadFileBytes(base::WithExtension(program, ".zep"));
+  const base::ReadResult objectProgram = base::ReadFileBytes(base::WithExtension(program, ".zep"), zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(objectProgram.ok());
 
   const TerminalRecord compiled = DownloadFile(program, kExitOk);
@@ -292,7 +299,7 @@ TEST_F(BasicProgramDownloadTest, CompiledProgramGoesOutWithTheBlockBuiltFromItsS
 TEST_F(BasicProgramDownloadTest, ProgramWithoutSettingsFileTakesTheDefaults) {
   const std::filesystem::path program = dir_ / "plain.bas";
   const std::string text = "PRINT 1\r\n";
-  ASSERT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end())).has_value());
+  ASSERT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).has_value());
   const TerminalRecord record = DownloadFile(program, kExitOk);
   ASSERT_FALSE(record.frames.empty());
   EXPECT_EQ(record.frames.front().size(), 100u);
@@ -313,7 +320,7 @@ TEST_F(BasicProgramDownloadTest, NothingIsSentWhenTheProgramDoesNotCompile) {
 
 TEST_F(BasicProgramDownloadTest, UnusableSettingsFileIsAFileError) {
   const std::filesystem::path program = WriteCedarProgram("PRINT 1\r\n");
-  ASSERT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(9, 40)).has_value());
+  ASSERT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(9, 40), zepbc::base::Durability::kAtomicOnly).has_value());
   TerminalSimulator terminal(TerminalScript{});
   const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program.string()});
   EXPECT_EQ(result.status, kExitUsage);

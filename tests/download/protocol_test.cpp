@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
+#include "codegen/object_reader.h"
 #include "download/protocol.h"
 #include "download/settings_block_source.h"
 #include "download/support/download_run.h"
@@ -155,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, XonXoffTest, ::testing::ValuesIn(kHeldOutputCases
 
 TEST(Progress, MovesAfterEveryBlockByTheShareOfTheFileSent) {
   DownloadSetup setup;
-  setup.program = MakeObjectProgram(1, 13, 62);  // 1034 bytes, the last 62 never sent
-  ASSERT_EQ(setup.program.size(), 1034u);
+  setup.program = MakeObjectProgram(1, 13);
+  ASSERT_EQ(setup.program.size(), 972u);
   BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
   const DownloadRun run = RunAgainstTerminal(setup, source);
   ASSERT_EQ(run.result, DownloadResult::kSucceeded);
   ASSERT_EQ(run.ui.progress.size(), 15u);  // one per 64-byte frame; the small frames do not move it
-  EXPECT_EQ(run.ui.progress.front(), 7);    // (8 + 2 + 64) * 100 / 1034
-  EXPECT_EQ(run.ui.progress[1], 13);        // 138 * 100 / 1034
-  EXPECT_EQ(run.ui.progress[2], 19);        // 140 + 64 after codeBlocks' 2 bytes
-  EXPECT_EQ(run.ui.progress.back(), 94);    // 972 * 100 / 1034
+  EXPECT_EQ(run.ui.progress.front(), 7);    // (8 + 2 + 64) * 100 / 972
+  EXPECT_EQ(run.ui.progress[1], 14);        // 138 * 100 / 972
+  EXPECT_EQ(run.ui.progress[2], 20);        // 140 + 64 after codeBlocks' 2 bytes
+  EXPECT_EQ(run.ui.progress.back(), 100);   // the whole file
 }
 
 struct SettingsFileCase {
@@ -202,7 +204,7 @@ std::filesystem::path FreshDirectory(const std::string& name) {
 
 TEST_P(SettingsFileTest, MenuDownloadSendsTheFileBesideTheProgram) {
   const std::filesystem::path dir = FreshDirectory(GetParam().name);
-  ASSERT_FALSE(base::WriteFileAtomically(dir / "PROG.ini", GetParam().file).has_value());
+  ASSERT_FALSE(base::WriteFileAtomically(dir / "PROG.ini", GetParam().file, zepbc::base::Durability::kAtomicOnly).has_value());
   SettingsFileBeside source(dir / "PROG.ZEP");
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 1);
@@ -217,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileTest, ::testing::ValuesIn(SettingsFil
 
 TEST(SettingsFile, MissingOrShortFileFailsAfterTheHandshakeAndOffersARetry) {
   const std::filesystem::path dir = FreshDirectory("missing-ini");
-  ASSERT_FALSE(base::WriteFileAtomically(dir / "SHORT.ini", MakeSettingsBytes(kBirch, 82)).has_value());
+  ASSERT_FALSE(base::WriteFileAtomically(dir / "SHORT.ini", MakeSettingsBytes(kBirch, 82), zepbc::base::Durability::kAtomicOnly).has_value());
   for (const char* program : {"MISSING.zep", "SHORT.zep"}) {
     SettingsFileBeside source(dir / program);
     DownloadSetup setup;
@@ -404,8 +406,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, EndMarkTest, ::testing::ValuesIn(kEndCases),
 struct DamagedCase {
   const char* name;
   std::vector<std::uint8_t> program;
+  const char* reason;  // the object-program reader's words
 };
 
+// Everything the object-program reader refuses is refused here too, before the port opens.
 std::vector<DamagedCase> DamagedCases() {
   std::vector<std::uint8_t> cutInTables = MakeObjectProgram(3, 1);
   cutInTables.resize(10 + 64 * 3);
@@ -414,11 +418,18 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<std::uint8_t> hugeCodeBlocks = MakeObjectProgram(1, 1);
   hugeCodeBlocks[12 + 64 * 2 - 2] = 0xFF;
   hugeCodeBlocks[12 + 64 * 2 - 1] = 0xFF;
+  std::vector<std::uint8_t> noLineBlocks = MakeObjectProgram(1, 1);
+  noLineBlocks[8] = 0;  // its frames would still fit the file
+  std::vector<std::uint8_t> unknownTag = MakeObjectProgram(1, 1);
+  unknownTag[12 + 64 * 2] = 0xD4;
   return {
-      {"CutInTheLineTables", cutInTables},
-      {"OneByteShortOfItsCode", cutInCode},
-      {"CodeBlocksBeyondTheFile", hugeCodeBlocks},
-      {"NoHeader", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"CutInTheLineTables", cutInTables, "truncated source line table"},
+      {"OneByteShortOfItsCode", cutInCode, "code area shorter than its code block count"},
+      {"CodeBlocksBeyondTheFile", hugeCodeBlocks, "code area shorter than its code block count"},
+      {"NoHeader", {1, 2, 3, 4, 5, 6, 7, 8, 9}, "truncated header"},
+      {"NoLineBlocks", noLineBlocks, "line block count is 0"},
+      {"BytesAfterTheLastCodeBlock", MakeObjectProgram(1, 1, 1), "bytes after the last code block"},
+      {"UnknownElementTag", unknownTag, "unknown element tag 0xD4 at code offset 0"},
   };
 }
 
@@ -431,6 +442,10 @@ TEST_P(DamagedProgramTest, NothingIsSent) {
   const DownloadRun run = RunAgainstTerminal(setup, source);
   EXPECT_EQ(run.result, DownloadResult::kDamagedProgram);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"The object program is damaged."});
+  ASSERT_EQ(run.ui.shown.size(), 1u);
+  EXPECT_EQ(run.ui.shown[0].detail, GetParam().reason);
+  const std::vector<std::uint8_t> bytes = GetParam().program;
+  EXPECT_FALSE(codegen::ReadObjectProgram(bytes).ok());
   EXPECT_EQ(run.terminal.handshakeRequests, 0);
   EXPECT_EQ(run.terminal.unexpectedBytes, 0u);
   EXPECT_TRUE(run.ui.asked.empty());

@@ -182,7 +182,8 @@ TEST_F(CompileTest, AnObjectProgramThatCannotBeWrittenIsReportedAndNotOffered) {
   window->runCommand(C::SaveAs);
   QDir(path("gone")).removeRecursively();
   window->runCommand(C::Compile);
-  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't create the object program " + path("gone/prog.zep")});
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't create the object program " + path("gone/prog.zep") +
+                                                      ": No such file or directory"});
   EXPECT_EQ(user.messages[0].caption, "Error");
 }
 

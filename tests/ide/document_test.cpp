@@ -115,7 +115,8 @@ TEST_F(DocumentTest, UnreadableSettingsFileFailsOpenWithNothingChanged) {
   user.answers.push_back(QMessageBox::No);
   user.openNames.push_back(path("short.bas"));
   window->runCommand(C::Open);
-  EXPECT_EQ(user.messageTexts().back(), "Can't open the settings file " + path("short.ini"));
+  EXPECT_EQ(user.messageTexts().back(),
+            "Can't open the settings file " + path("short.ini") + ": 82 bytes, too short for a settings file");
   EXPECT_EQ(user.messages.back().caption, "Error");
   EXPECT_EQ(Bytes(editor().programBytes()), "PRINT 1");
   EXPECT_EQ(window->windowTitle(), kTitle);
@@ -161,7 +162,8 @@ TEST_F(DocumentTest, FailedProgramWriteKeepsTheTextModified) {
   type("PRINT 1");
   user.saveNames.push_back(path("no-such-dir/x.bas"));
   window->runCommand(C::Save);
-  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't create the file " + path("no-such-dir/x.bas")});
+  EXPECT_EQ(user.messageTexts(),
+            std::vector<QString>{"Can't create the file " + path("no-such-dir/x.bas") + ": No such file or directory"});
   EXPECT_TRUE(window->isModified());
 }
 

@@ -144,7 +144,7 @@ TEST_F(DownloadTest, AMissingPortIsReportedAndNothingElseHappens) {
 TEST_F(DownloadTest, AnUnreadableObjectProgramStopsBeforeThePortDialog) {
   user.openNames.push_back(path("missing.zep"));
   window->runCommand(CommandId::Download);
-  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't open the file!"});
+  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't open the file!\nNo such file or directory"});
   EXPECT_TRUE(user.dialogNames.empty());
 }
 

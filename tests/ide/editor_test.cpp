@@ -113,7 +113,8 @@ TEST_F(EditorLimitTest, AProgramLargerThanTheEditorIsNotOpened) {
   big.close();
   setText("PRINT 1");
   EXPECT_FALSE(window->openProgramFile(path("big.bas")));
-  EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Can't open the file!"});
+  EXPECT_EQ(user.messageTexts(),
+            std::vector<QString>{"Can't open the file!\nFile too large: 1048576 bytes, at most 1048575"});
   EXPECT_EQ(editor().textLength(), 7);
 }
 

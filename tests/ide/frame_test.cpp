@@ -297,7 +297,7 @@ TEST_F(FrameTest, ASaveThatFailsStopsClosing) {
   EXPECT_FALSE(window->close());
   EXPECT_EQ(user.messageTexts(),
             (std::vector<QString>{"Save changes to current file ?",
-                                  "Can't create the file " + path("missing-dir/a.bas")}));
+                                  "Can't create the file " + path("missing-dir/a.bas") + ": No such file or directory"}));
 }
 
 TEST_F(FrameTest, SettingsChangeAloneEnablesSaveAndAsksOnClose) {

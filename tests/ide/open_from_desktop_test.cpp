@@ -33,7 +33,7 @@ TEST_F(OpenFromDesktopTest, AMissingObjectProgramSaysSo) {
   window->downloadObjectProgram(path("GONE.ZEP"));
   settle();
   ASSERT_EQ(user.messages.size(), 1u);
-  EXPECT_EQ(user.messages[0].text, "Can't open the file!");
+  EXPECT_EQ(user.messages[0].text, "Can't open the file!\nNo such file or directory");
   EXPECT_TRUE(user.dialogNames.empty());
 }
 

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "settings/settings_file.h"
 #include "support/ide_fixture.h"
 #include "templates/example_catalogue.h"
@@ -56,7 +58,7 @@ TEST_F(ProgramStartersTest, AnExampleOpensAsACopyAndSavingLeavesTheOriginal) {
 
   action("example:grading.bas")->trigger();
   settle();
-  EXPECT_EQ(editorBytes(), base::ReadFileBytes(original.toStdString()).bytes);
+  EXPECT_EQ(editorBytes(), base::ReadFileBytes(original.toStdString(), zepbc::testing::kAnyTestInput).bytes);
   EXPECT_TRUE(window->isModified()) << "an unsaved copy: closing asks whether to save";
   EXPECT_TRUE(window->windowTitle().endsWith("untitled")) << window->windowTitle().toStdString();
 
@@ -86,7 +88,7 @@ TEST_F(ProgramStartersTest, ATemplateBringsItsTextAndTheSettingsForTheCurrentTar
   window->runCommand(CommandId::Save);
   settle();
   auto expected = tp::TemplateSettings(program, st::kCedar);
-  EXPECT_EQ(base::ReadFileBytes(path("lookup.ini").toStdString()).bytes, st::EncodeSettingsFile(expected));
+  EXPECT_EQ(base::ReadFileBytes(path("lookup.ini").toStdString(), zepbc::testing::kAnyTestInput).bytes, st::EncodeSettingsFile(expected));
 }
 
 TEST_F(ProgramStartersTest, ChangedTextIsOfferedForSavingFirstAndCancelKeepsIt) {

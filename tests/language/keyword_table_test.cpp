@@ -74,6 +74,32 @@ TEST(KeywordTable, SetTrig2KeyOnlyForCedar) {
   }
 }
 
+// Lookup is hashed: every row must be reachable by its name, and only by its exact name.
+TEST(KeywordTable, FindsEveryRowByItsNameAndNothingElse) {
+  for (const KeywordRow& row : kKeywordTable) {
+    const KeywordRow* first = &row;
+    for (const KeywordRow& earlier : kKeywordTable) {
+      if (earlier.name == row.name) {
+        first = &earlier;
+        break;
+      }
+    }
+    EXPECT_EQ(FindKeyword(row.name, TargetTerminal::kCedar), first) << row.name;
+    const bool onBirch = first->target != KeywordTarget::kExtendedFormsOnly;
+    EXPECT_EQ(FindKeyword(row.name, TargetTerminal::kBirch), onBirch ? first : nullptr) << row.name;
+    const std::string name(row.name);
+    for (const std::string& other : {name.substr(0, name.size() - 1), name + "X", name + "_", "_" + name}) {
+      const KeywordRow* found = FindKeyword(other, TargetTerminal::kCedar);
+      if (found != nullptr) {
+        EXPECT_EQ(found->name, other) << "looking up " << other;
+      }
+    }
+  }
+  for (std::string_view word : {"", "print", "Print", "A", "IFF", "O", "ZZZ", "PRINT "}) {
+    EXPECT_EQ(FindKeyword(word, TargetTerminal::kCedar), nullptr) << word;
+  }
+}
+
 TEST(PendingItemList, HoldsExactly127RecordsAfterTheSentinel) {
   PendingItemList list;
   for (int i = 1; i <= PendingItemList::kCapacity; ++i) {

@@ -1,3 +1,4 @@
+#include "common/test_input.h"
 #include "settings/program_files.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(ProgramPathsTest, DerivedNamesReplaceOnlyTheFileNamesExtension) {
 
 TEST_F(ProgramFiles, OpenWithoutSettingsFileKeepsTheSettings) {
   Write(program(), text_);
-  const OpenCheck check = CheckOpen(program());
+  const OpenCheck check = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   ASSERT_EQ(check.outcome, OpenCheck::Outcome::kReady);
   EXPECT_EQ(check.text, text_);
   EXPECT_FALSE(check.settingsImage.has_value());
@@ -51,7 +52,7 @@ TEST_F(ProgramFiles, OpenReadsTheSettingsFile) {
   saved.rfid.readStart = 12;
   saved.secondaryPort.baudIndex = 5;
   Write(ini(), EncodeSettingsFile(saved));
-  const OpenCheck check = CheckOpen(program());
+  const OpenCheck check = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   ASSERT_EQ(check.outcome, OpenCheck::Outcome::kReady);
   ProjectSettings settings;
   settings.secondaryPort.baudIndex = 2;
@@ -64,20 +65,20 @@ TEST_F(ProgramFiles, OpenReadsTheSettingsFile) {
 TEST_F(ProgramFiles, OpenFailsBeforeAnythingChangesForABadSettingsFile) {
   Write(program(), text_);
   Write(ini(), PatternImage(82));
-  const OpenCheck tooShort = CheckOpen(program());
+  const OpenCheck tooShort = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   EXPECT_EQ(tooShort.outcome, OpenCheck::Outcome::kFailed);
-  EXPECT_EQ(tooShort.message, "Can't open the settings file " + ini().string());
+  EXPECT_EQ(tooShort.message, "Can't open the settings file " + ini().string() + ": 82 bytes, too short for a settings file");
 
   std::filesystem::remove(ini());
   std::filesystem::create_directory(ini());
-  const OpenCheck unreadable = CheckOpen(program());
+  const OpenCheck unreadable = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   EXPECT_EQ(unreadable.outcome, OpenCheck::Outcome::kFailed);
-  EXPECT_EQ(unreadable.message, "Can't open the settings file " + ini().string());
+  EXPECT_EQ(unreadable.message, "Can't open the settings file " + ini().string() + ": Is a directory");
 }
 
 TEST_F(ProgramFiles, OpenFailsForAProgramFileThatCannotBeRead) {
   std::filesystem::create_directory(program());
-  const OpenCheck check = CheckOpen(program());
+  const OpenCheck check = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   EXPECT_EQ(check.outcome, OpenCheck::Outcome::kFailed);
   EXPECT_EQ(check.message, "Can't open the file!");
 }
@@ -88,7 +89,7 @@ TEST_F(ProgramFiles, OpenOfAnOlderFileAsksForATarget) {
   file[1] = 1;
   file.back() = 3;
   Write(ini(), file);
-  const OpenCheck check = CheckOpen(program());
+  const OpenCheck check = CheckOpen(program(), zepbc::testing::kAnyTestInput);
   ASSERT_EQ(check.outcome, OpenCheck::Outcome::kNeedsTarget);
   ProjectSettings settings;
   ApplyOpen(check, settings, kCedar);
@@ -120,7 +121,7 @@ TEST_F(ProgramFiles, SaveThatCannotWriteTheSettingsFileKeepsThemModified) {
   settings.settingsModified = true;
   const SaveOutcome outcome = SaveProgram(NamedProgramPaths(program()), text_, settings);
   EXPECT_TRUE(outcome.textWritten);
-  EXPECT_EQ(outcome.error, "Can't create the file " + ini().string());
+  EXPECT_EQ(outcome.error, "Can't create the file " + ini().string() + ": Is a directory");
   EXPECT_TRUE(settings.settingsModified);
   EXPECT_EQ(Read(program()), text_);
 }
@@ -131,7 +132,7 @@ TEST_F(ProgramFiles, SaveThatCannotWriteTheProgramWritesNothing) {
   settings.settingsModified = true;
   const SaveOutcome outcome = SaveProgram(NamedProgramPaths(missing), text_, settings);
   EXPECT_FALSE(outcome.textWritten);
-  EXPECT_EQ(outcome.error, "Can't create the file " + missing.string());
+  EXPECT_EQ(outcome.error, "Can't create the file " + missing.string() + ": No such file or directory");
   EXPECT_TRUE(settings.settingsModified);
 }
 

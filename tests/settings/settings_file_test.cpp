@@ -392,6 +392,25 @@ TEST(ReadProgramSettings, WhatSaveWritesReadsBackUnchanged) {
   }
 }
 
+// ---- loading ----
+
+class SettingsFileLoadTest : public TempDirTest {};
+
+// A settings file is judged by its size, and only its first bytes are read: a sparse file of
+// 2 GiB is loaded in no time and takes no memory.
+TEST_F(SettingsFileLoadTest, OnlyTheFirstBytesOfAHugeFileAreRead) {
+  const auto path = dir() / "HUGE.ini";
+  Write(path, EncodeSettingsFile(DistinctSettings(kCedar, 3)));
+  std::filesystem::resize_file(path, std::uint64_t{1} << 31);
+  const SettingsFileLoad load = LoadSettingsFile(path);
+  ASSERT_EQ(load.state, SettingsFileLoad::State::kLoaded);
+  EXPECT_EQ(load.fileSize, std::uint64_t{1} << 31);
+  EXPECT_EQ(load.bytes, EncodeSettingsFile(DistinctSettings(kCedar, 3)));
+  ProjectSettings settings;
+  EXPECT_EQ(ReadProgramSettings(load.bytes, settings), ProgramSettingsStatus::kApplied);
+  EXPECT_EQ(settings.targetTerminal, kCedar);
+}
+
 // ---- writing ----
 
 class SettingsFileWrite : public TempDirTest {};
@@ -415,7 +434,7 @@ TEST_F(SettingsFileWrite, FailureNamesThePathAndKeepsTheModifiedFlag) {
   const auto path = dir() / "missing" / "PROG.ini";
   const auto error = WriteSettingsFile(path, settings);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Can't create the file " + path.string());
+  EXPECT_EQ(*error, "Can't create the file " + path.string() + ": No such file or directory");
   EXPECT_TRUE(settings.settingsModified);
 }
 
@@ -592,7 +611,7 @@ TEST_F(IdeState, SaveThenLoadRestoresTheSettings) {
 TEST_F(IdeState, SaveIntoAMissingDirectorySaysSo) {
   const auto error = SaveIdeState(dir() / "gone", ProjectSettings{});
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Can't create the file " + (dir() / "gone" / "_korvan_.ini").string());
+  EXPECT_EQ(*error, "Can't create the file " + (dir() / "gone" / "_korvan_.ini").string() + ": No such file or directory");
 }
 
 // ---- the command line's target look-up ----
@@ -613,14 +632,16 @@ TEST_F(ProgramTargetLookup, FromTheSettingsFileBesideTheProgram) {
   Write(dir() / "SCAN.ini", PatternImage(82));
   const ProgramTarget tooShort = ReadProgramTarget(program);
   EXPECT_FALSE(tooShort.target.has_value());
-  EXPECT_EQ(tooShort.error, "Can't open the settings file " + (dir() / "SCAN.ini").string());
+  EXPECT_EQ(tooShort.error,
+            "Can't open the settings file " + (dir() / "SCAN.ini").string() + ": 82 bytes, too short for a settings file");
 
   Write(dir() / "SCAN.ini", Image(256, 0));
   EXPECT_TRUE(ReadProgramTarget(program).error.has_value());
 
   std::filesystem::remove(dir() / "SCAN.ini");
   std::filesystem::create_directory(dir() / "SCAN.ini");
-  EXPECT_EQ(ReadProgramTarget(program).error, "Can't open the settings file " + (dir() / "SCAN.ini").string());
+  EXPECT_EQ(ReadProgramTarget(program).error,
+            "Can't open the settings file " + (dir() / "SCAN.ini").string() + ": Is a directory");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "compiler/compile_session.h"
 #include "compiler/work_files.h"
 #include "settings/settings_file.h"
@@ -124,7 +125,7 @@ TEST(WriteNewProgramTest, WritesTheProgramAndItsSettingsFile) {
   const ProgramTemplate& source = *FindProgramTemplate("dbf-lookup");
   ASSERT_EQ(WriteNewProgram(program, source, st::kCedar), std::nullopt);
 
-  const auto text = base::ReadFileBytes(program);
+  const auto text = base::ReadFileBytes(program, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.bytes, TemplateProgramBytes(source));
   const auto settingsFile = st::LoadSettingsFile(folder.path() / "lookup.ini");
@@ -148,7 +149,7 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
       fs::create_symlink(folder.path() / "nowhere", existing);
     } else {
       const std::vector<std::uint8_t> old{'o', 'l', 'd'};
-      ASSERT_EQ(base::WriteFileAtomically(existing, old), std::nullopt);
+      ASSERT_EQ(base::WriteFileAtomically(existing, old, zepbc::base::Durability::kAtomicOnly), std::nullopt);
     }
     const auto error = WriteNewProgram(folder.path() / "job.bas", *FindProgramTemplate("minimal"), st::kBirch);
     ASSERT_TRUE(error.has_value());
@@ -157,7 +158,7 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
     for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{c.existing});
     if (!c.asDanglingLink) {
-      EXPECT_EQ(base::ReadFileBytes(existing).bytes, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+      EXPECT_EQ(base::ReadFileBytes(existing, zepbc::testing::kAnyTestInput).bytes, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     }
   }
 }

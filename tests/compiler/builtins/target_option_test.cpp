@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "cli/command.h"
 
 namespace zepbc::compiler::builtins {
@@ -63,7 +64,7 @@ TEST_F(TargetOptionTest, CompileWritesTheTargetsForms) {
   const std::string object = (dir_ / "light.zep").string();
   const CommandRun run = Zepbc({"compile", "--target", "cedar", "-o", object, program_});
   ASSERT_EQ(run.status, cli::kExitOk) << run.out << run.err;
-  const base::ReadResult bytes = base::ReadFileBytes(object);
+  const base::ReadResult bytes = base::ReadFileBytes(object, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(bytes.ok());
   const std::vector<std::uint8_t> backlit = {'I', 1, 0, 'I', 2, 0, 0x40, 0xD3, 2, 0x0A};
   const std::vector<std::uint8_t> level = {'I', 3, 0, 'I', 4, 0, 0x7F, 4, 2, ':', 0x0A};

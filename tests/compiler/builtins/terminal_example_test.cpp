@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "compiler/builtins/compile_program.h"
 #include "language/target_terminal.h"
 
@@ -22,7 +23,7 @@ bool Contains(const Bytes& code, const Bytes& part) {
 }
 
 TEST(TerminalExample, CompilesCleanlyWithItsCalls) {
-  const base::ReadResult file = base::ReadFileBytes(std::string(ZEPBC_EXAMPLES_DIR) + "/terminal_inventory.bas");
+  const base::ReadResult file = base::ReadFileBytes(std::string(ZEPBC_EXAMPLES_DIR) + "/terminal_inventory.bas", zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(file.ok());
   const std::string text(file.bytes.begin(), file.bytes.end());
   for (auto target : {language::TargetTerminal::kAlder, language::TargetTerminal::kBirch,

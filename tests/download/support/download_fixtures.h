@@ -22,8 +22,9 @@
 namespace zepbc::download::testing {
 
 // An object program with `lineBlocks` B and `codeBlocks` M whose bytes all differ from their
-// neighbours, so that a frame sent from the wrong offset shows. `extraBytes` follow the last
-// code block.
+// neighbours, so that a frame sent from the wrong offset shows, and that the object-program
+// reader accepts: its code area is string constants (any bytes may follow their length) and
+// at most one fill byte. `extraBytes` follow the last code block (a file the reader refuses).
 inline std::vector<std::uint8_t> MakeObjectProgram(std::uint16_t lineBlocks, std::uint16_t codeBlocks,
                                                    std::size_t extraBytes = 0) {
   const std::size_t header = 12 + 64 * (lineBlocks + (lineBlocks + 1) / 2);
@@ -31,6 +32,16 @@ inline std::vector<std::uint8_t> MakeObjectProgram(std::uint16_t lineBlocks, std
   for (std::size_t i = 0; i < program.size(); ++i) program[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   base::WriteU16(program, 8, lineBlocks);
   base::WriteU16(program, header - 2, codeBlocks);
+  constexpr std::size_t kLongestString = 255;
+  std::size_t at = header;
+  const std::size_t end = header + 64 * codeBlocks;
+  while (end - at >= 2) {
+    const std::size_t length = std::min(kLongestString, end - at - 2);
+    program[at] = 'S';
+    program[at + 1] = static_cast<std::uint8_t>(length);
+    at += 2 + length;
+  }
+  if (at < end) program[at] = 0x30;  // one byte left: the fill
   return program;
 }
 

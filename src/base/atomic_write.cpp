@@ -1,0 +1,211 @@
+// WriteFileAtomically and the output checks before it.
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string_view>
+
+#include "base/file_io.h"
+#include "base/posix_file.h"
+#include "base/printable_text.h"
+
+namespace zepbc::base {
+
+namespace {
+
+using posix::ErrnoError;
+using posix::FileDescriptor;
+
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMaxSymbolicLinks = 40;
+// A short name, so that a target name of up to 255 bytes still gets a temporary beside it.
+constexpr std::string_view kTemporaryPrefix = ".zepbc-";
+constexpr std::size_t kTemporaryRandomChars = 8;
+// Tries before giving up on finding a free temporary name (each try is a fresh random name).
+constexpr int kTemporaryNameTries = 100;
+constexpr mode_t kNewFileMode = 0666;  // filtered by the umask, as every tool creates files
+
+std::optional<FileError> Refused(std::string reason) { return FileError{std::move(reason)}; }
+
+// The file a symbolic link chain at `path` ends in (which need not exist yet).
+std::optional<FileError> FollowLinks(std::filesystem::path& path) {
+  for (int links = 0; links <= kMaxSymbolicLinks; ++links) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? std::nullopt : std::optional(ErrnoError());
+    if (!S_ISLNK(info.st_mode)) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return FileError{error.message()};
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  errno = ELOOP;
+  return ErrnoError();
+}
+
+std::optional<FileError> CheckExistingOutput(const std::filesystem::path& path, const struct stat& info,
+                                             std::span<const ProtectedInput> inputs) {
+  if (auto notRegular = posix::NotRegularFile(info)) return notRegular;
+  // The shell's redirection would refuse it too; renaming over it needs only the directory.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrnoError();
+  for (const ProtectedInput& input : inputs) {
+    struct stat inputInfo{};
+    if (::stat(input.path.c_str(), &inputInfo) != 0) continue;
+    if (inputInfo.st_dev == info.st_dev && inputInfo.st_ino == info.st_ino) {
+      return Refused("It is " + std::string(input.what) + " " + PrintablePath(input.path) + " itself");
+    }
+  }
+  return std::nullopt;
+}
+
+// Holds SIGXFSZ back in this thread while it lives: a write past the file-size limit then
+// fails with EFBIG instead of ending the process, and the signal it raised is taken here.
+// Only this thread's mask changes, so no process-wide state is touched.
+class FileSizeSignalHold {
+ public:
+  FileSizeSignalHold() {
+    sigemptyset(&signal_);
+    sigaddset(&signal_, SIGXFSZ);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGXFSZ) == 1;
+    pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+  }
+  FileSizeSignalHold(const FileSizeSignalHold&) = delete;
+  FileSizeSignalHold& operator=(const FileSizeSignalHold&) = delete;
+  ~FileSizeSignalHold() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!wasPending_ && sigismember(&pending, SIGXFSZ) == 1) {
+      const timespec noWait{0, 0};
+      sigtimedwait(&signal_, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t signal_{};
+  sigset_t previous_{};
+  bool wasPending_ = false;
+};
+
+std::optional<FileError> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  const FileSizeSignalHold hold;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoError();
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+std::string RandomName() {
+  constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::array<unsigned char, kTemporaryRandomChars> random{};
+  if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+    // No entropy to be had: the clock still makes a name that O_EXCL checks.
+    auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned char& byte : random) {
+      byte = static_cast<unsigned char>(ticks);
+      ticks = ticks * 6364136223846793005ULL + 1442695040888963407ULL;
+    }
+  }
+  std::string name(kTemporaryPrefix);
+  for (const unsigned char byte : random) name += kAlphabet[byte % kAlphabet.size()];
+  return name;
+}
+
+// A new temporary file in `directory`, created with the mode the umask leaves of 0666.
+struct TemporaryFile {
+  FileDescriptor file{-1};
+  std::filesystem::path path;
+};
+
+std::optional<FileError> CreateTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::filesystem::path candidate = directory / RandomName();
+    FileDescriptor file(
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, kNewFileMode));
+    if (file.valid()) {
+      temporary.file = std::move(file);
+      temporary.path = std::move(candidate);
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return ErrnoError();
+  }
+  errno = EEXIST;
+  return ErrnoError();
+}
+
+// A replaced file keeps its owner and group where the writer may set them (root rewriting a
+// user's file leaves it the user's), then its mode (after the owner: chown clears set-id bits).
+void KeepOwnerAndMode(int fd, const struct stat& replaced) {
+  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);  // a group the writer belongs to
+  }
+  (void)::fchmod(fd, replaced.st_mode & 07777);
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+  const FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+}
+
+std::optional<FileError> WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> bytes,
+                                        Durability durability, const std::optional<struct stat>& replaced) {
+  if (replaced) KeepOwnerAndMode(temporary.file.get(), *replaced);
+  std::optional<FileError> error = WriteAll(temporary.file.get(), bytes);
+  if (!error && durability == Durability::kDurable && ::fsync(temporary.file.get()) != 0) error = ErrnoError();
+  if (!temporary.file.Close() && !error) error = ErrnoError();
+  return error;
+}
+
+}  // namespace
+
+OutputTarget CheckOutputPath(const std::filesystem::path& path, std::span<const ProtectedInput> inputs) {
+  OutputTarget target{path, std::nullopt};
+  if (auto error = FollowLinks(target.path)) {
+    target.error = std::move(error);
+    return target;
+  }
+  struct stat info{};
+  if (::stat(target.path.c_str(), &info) == 0) {
+    target.error = CheckExistingOutput(target.path, info, inputs);
+  } else if (errno != ENOENT) {
+    target.error = ErrnoError();
+  }
+  return target;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                             Durability durability, std::span<const ProtectedInput> inputs) {
+  const OutputTarget target = CheckOutputPath(path, inputs);
+  if (!target.ok()) return target.error;
+  const std::filesystem::path directory = target.path.has_parent_path() ? target.path.parent_path() : ".";
+  std::optional<struct stat> replaced;
+  if (struct stat info{}; ::stat(target.path.c_str(), &info) == 0) replaced = info;
+
+  TemporaryFile temporary;
+  if (auto error = CreateTemporary(directory, temporary)) return error;
+  std::optional<FileError> error = WriteTemporary(temporary, bytes, durability, replaced);
+  // Looked at again just before the rename: a device or FIFO put there meanwhile stays.
+  if (!error) {
+    if (struct stat now{}; ::lstat(target.path.c_str(), &now) == 0) error = posix::NotRegularFile(now);
+  }
+  if (!error && ::rename(temporary.path.c_str(), target.path.c_str()) != 0) error = ErrnoError();
+  if (error) {
+    ::unlink(temporary.path.c_str());
+    return error;
+  }
+  if (durability == Durability::kDurable) SyncDirectory(directory);
+  return std::nullopt;
+}
+
+}  // namespace zepbc::base

@@ -1,0 +1,54 @@
+#include "base/printable_text.h"
+
+#include <array>
+
+namespace zepbc::base {
+
+namespace {
+
+struct NamedEscape {
+  char character;
+  char name;  // the letter after the backslash
+};
+
+constexpr std::array<NamedEscape, 8> kNamedEscapes = {{
+    {'\a', 'a'}, {'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\v', 'v'}, {'\f', 'f'}, {'\r', 'r'}, {'\\', '\\'},
+}};
+
+constexpr unsigned char kDelete = 0x7F;
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == kDelete; }
+
+void AppendEscaped(std::string& out, char c) {
+  for (const NamedEscape& escape : kNamedEscapes) {
+    if (escape.character == c) {
+      out += '\\';
+      out += escape.name;
+      return;
+    }
+  }
+  constexpr std::string_view kHex = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (IsControl(static_cast<unsigned char>(c)) || c == '\\') {
+      AppendEscaped(out, c);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(path.native()); }
+
+}  // namespace zepbc::base

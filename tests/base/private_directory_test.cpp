@@ -1,0 +1,114 @@
+#include "base/private_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <string>
+
+#include "common/child_process.h"
+
+namespace zepbc::base {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrivateDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zepbc-private-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static mode_t ModeOf(const fs::path& path) {
+    struct stat info{};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PrivateDirectoryTest, AMissingDirectoryIsCreatedOwnerOnlyAndAnOwnOneNarrowed) {
+  const fs::path created = dir_ / "share" / "zepbc" / "data";
+  EXPECT_FALSE(UsePrivateDirectory(created).has_value());
+  EXPECT_EQ(ModeOf(created), 0700u);
+
+  const fs::path open = dir_ / "open";
+  fs::create_directory(open);
+  ::chmod(open.c_str(), 0755);
+  EXPECT_FALSE(UsePrivateDirectory(open).has_value());
+  EXPECT_EQ(ModeOf(open), 0700u);
+}
+
+TEST_F(PrivateDirectoryTest, ALinkAFileOrAnotherUsersDirectoryIsRefusedUnchanged) {
+  const fs::path target = dir_ / "elsewhere";
+  fs::create_directory(target);
+  ::chmod(target.c_str(), 0755);
+  fs::create_symlink(target, dir_ / "link");
+  std::ofstream(dir_ / "file") << "x";
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir_ / "link", "It is a symbolic link, not a directory"},
+      {dir_ / "file", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    const auto error = UsePrivateDirectory(c.path);
+    ASSERT_TRUE(error.has_value()) << c.path;
+    EXPECT_EQ(error->reason, c.reason);
+  }
+  EXPECT_EQ(ModeOf(target), 0755u);  // the link's target is left as it was
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(PrivateDirectoryTest, AnotherUsersDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a directory to another user";
+  const fs::path theirs = dir_ / "theirs";
+  fs::create_directory(theirs);
+  ::chmod(theirs.c_str(), 0755);
+  ASSERT_EQ(::chown(theirs.c_str(), zepbc::testing::kUnprivilegedUser, zepbc::testing::kUnprivilegedGroup), 0);
+  const auto error = UsePrivateDirectory(theirs);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->reason, "It belongs to another user");
+  EXPECT_EQ(ModeOf(theirs), 0755u);
+}
+
+TEST_F(PrivateDirectoryTest, ALockIsHeldUntilReleasedOrItsProcessEnds) {
+  const fs::path path = dir_ / "session.lock";
+  {
+    FileLock::Attempt first = FileLock::TryLock(path);
+    ASSERT_TRUE(first.lock.has_value());
+    const FileLock::Attempt second = FileLock::TryLock(path);
+    EXPECT_FALSE(second.lock.has_value());
+    EXPECT_TRUE(second.heldElsewhere);
+    EXPECT_FALSE(second.error.has_value());
+  }
+  EXPECT_TRUE(FileLock::TryLock(path).lock.has_value());
+  EXPECT_EQ(ModeOf(path), 0600u);
+
+  // A process that ends without letting go (as a killed IDE) leaves the lock free.
+  const zepbc::testing::ChildOutcome killed = zepbc::testing::RunInChild([&] {
+    FileLock::Attempt held = FileLock::TryLock(path);
+    if (!held.lock) return 1;
+    ::raise(SIGKILL);
+    return 2;
+  });
+  EXPECT_FALSE(killed.exited);
+  EXPECT_TRUE(FileLock::TryLock(path).lock.has_value());
+
+  const FileLock::Attempt missing = FileLock::TryLock(dir_ / "gone" / "session.lock");
+  ASSERT_TRUE(missing.error.has_value());
+  EXPECT_EQ(missing.error->reason, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace zepbc::base

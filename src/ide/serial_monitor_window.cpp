@@ -216,7 +216,8 @@ void SerialMonitorWindow::saveLog() {
   QByteArray text = received_->toPlainText().toLatin1();
   if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';  // the unfinished last line too
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size()));
-  if (const auto error = base::WriteFileAtomically(path.toStdString(), bytes)) {
+  // A saved log is user data: durable, like a program.
+  if (const auto error = base::WriteFileAtomically(path.toStdString(), bytes, base::Durability::kDurable)) {
     status_->setText("Can't save the log " + path + ": " + QString::fromStdString(error->reason));
     return;
   }

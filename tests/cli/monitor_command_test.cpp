@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "cli/command.h"
 #include "cli/monitor_command.h"
 #include "cli/support/command_runner.h"
@@ -180,7 +181,7 @@ TEST_F(MonitorLogTest, HexViewTimestampsAndTheLogOfRawBytes) {
       "\\|0123456789abcdef\\|\n"
       "\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] 00000010  00 0D {44}\\|\\.\\.\\|\n");
   EXPECT_TRUE(std::regex_match(run.out().Text(), shown)) << run.out().Text();
-  const base::ReadResult logged = base::ReadFileBytes(log);
+  const base::ReadResult logged = base::ReadFileBytes(log, zepbc::testing::kAnyTestInput);
   EXPECT_EQ(std::string(logged.bytes.begin(), logged.bytes.end()), "before\n" + std::string(kBytes));
 }
 

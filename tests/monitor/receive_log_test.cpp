@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/test_input.h"
 #include "monitor/receive_log.h"
 
 namespace zepbc::monitor {
@@ -32,7 +33,7 @@ TEST_F(ReceiveLogTest, AppendsEveryByteAfterEarlierSessions) {
   }
   std::vector<std::uint8_t> both = first;
   both.insert(both.end(), second.begin(), second.end());
-  EXPECT_EQ(base::ReadFileBytes(path).bytes, both);
+  EXPECT_EQ(base::ReadFileBytes(path, zepbc::testing::kAnyTestInput).bytes, both);
 }
 
 TEST_F(ReceiveLogTest, RefusesWhatCannotTakeALog) {

@@ -181,6 +181,14 @@ std::optional<std::string_view> ParsedArguments::Value(std::string_view flag) co
   return given->value;
 }
 
+std::vector<std::string_view> ParsedArguments::Values(std::string_view flag) const {
+  std::vector<std::string_view> values;
+  for (const Given& given : given_) {
+    if (given.flag == flag) values.push_back(given.value);
+  }
+  return values;
+}
+
 std::optional<std::size_t> ParsedArguments::Choice(std::string_view flag) const {
   const Given* given = Find(flag);
   if (given == nullptr) return std::nullopt;

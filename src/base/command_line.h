@@ -57,6 +57,8 @@ class ParsedArguments {
   bool Has(std::string_view flag) const { return Find(flag) != nullptr; }
   // The value given last for `flag`, or nothing.
   std::optional<std::string_view> Value(std::string_view flag) const;
+  // Every value given for `flag`, in the order given (for an option that may be repeated).
+  std::vector<std::string_view> Values(std::string_view flag) const;
   // For an option with choices: the index of the value given, or nothing.
   std::optional<std::size_t> Choice(std::string_view flag) const;
   const std::vector<std::string_view>& operands() const { return operands_; }

@@ -13,6 +13,7 @@
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/lsp_command.h"
+#include "cli/monitor_command.h"
 #include "cli/new_command.h"
 #include "cli/ports_command.h"
 #include "cli/run_command.h"
@@ -52,6 +53,7 @@ constexpr CommandEntry kCommands[] = {
     {&kSettingsInitCommand, RunSettingsInit},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
+    {&kMonitorCommand, RunMonitorCommand},
     {&kRunCommand, RunRunCommand},
     {&kNewCommand, RunNew},
     {&kLspCommand, RunLspCommand},

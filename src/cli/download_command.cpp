@@ -13,12 +13,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
+#include "cli/parallel_download_output.h"
+#include "cli/port_options.h"
 #include "cli/listing_output.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_report.h"
@@ -37,47 +40,22 @@ namespace {
 
 using download::DownloadPortSettings;
 
-// The values of each list option, in the order of the dialog's lists (the index is stored).
-constexpr std::string_view kBaudValues[] = {"115200", "57600", "38400", "19200", "9600"};
-constexpr std::string_view kDataBitsValues[] = {"7", "8"};
-constexpr std::string_view kParityValues[] = {"none", "odd", "even"};
-constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff"};
-
-constexpr base::OptionSpec kPortOption{
-    .flag = "--port",
-    .valueName = "DEVICE",
-    .help = "a device path, or a COM port number N (COM N is /dev/ttyS(N-1))",
-    .required = true,
-};
-constexpr base::OptionSpec kBaudOption{.flag = "--baud", .valueName = "RATE", .help = "the baud rate (default: 115200)", .choices = kBaudValues};
-constexpr base::OptionSpec kDataBitsOption{.flag = "--data-bits", .valueName = "N", .help = "data bits (default: 8)", .choices = kDataBitsValues};
-constexpr base::OptionSpec kParityOption{.flag = "--parity", .valueName = "P", .help = "parity (default: none)", .choices = kParityValues};
-constexpr base::OptionSpec kFlowOption{
-    .flag = "--flow", .valueName = "F", .help = "flow control: none, hardware (CTS) or xon-xoff (default: none)", .choices = kFlowValues};
 constexpr base::OptionSpec kIrOption{
     .flag = "--ir", .valueName = "", .help = "through a serial IR transceiver (8 data bits, no parity, no flow control)"};
 constexpr base::OptionSpec kRetriesOption{
     .flag = "--retries", .valueName = "N", .help = "attempts allowed after a failed one (default: 0)"};
 
-constexpr base::OptionSpec kOptions[] = {kPortOption,   kBaudOption, kDataBitsOption, kParityOption,
-                                         kFlowOption,   kIrOption,   kRetriesOption};
+constexpr base::OptionSpec kRepeatOption{
+    .flag = "--repeat",
+    .valueName = "",
+    .help = "station mode: download to each next terminal on the ports until Ctrl+C"};
 
-// The list options and the port setting each one's index goes to.
-struct ListOption {
-  const base::OptionSpec* option;
-  int DownloadPortSettings::*index;
-};
-
-constexpr ListOption kListOptions[] = {
-    {&kBaudOption, &DownloadPortSettings::baudIndex},
-    {&kDataBitsOption, &DownloadPortSettings::dataBitsIndex},
-    {&kParityOption, &DownloadPortSettings::parityIndex},
-    {&kFlowOption, &DownloadPortSettings::flowControlIndex},
-};
+constexpr base::OptionSpec kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption,
+                                         kFlowOption, kIrOption,   kRetriesOption,  kRepeatOption};
 
 constexpr base::ExitCodeSpec kExitCodes[] = {
-    {kExitOk, "after \"Download completely!\""},
-    {kExitProgramErrors, "the download failed, or the program does not compile"},
+    {kExitOk, "after \"Download completely!\" (on every port)"},
+    {kExitProgramErrors, "the download failed (to any port), or the program does not compile"},
     {kExitUsage, "usage and file errors, also a damaged object program (never sent)"},
     {kExitLimits, "the program exceeds the compiler's limits"},
     {kExitCancelled, "interrupted by Ctrl+C (the port is emptied and closed)"},
@@ -85,13 +63,19 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 constexpr std::string_view kNotes =
     "A FILE ending in .zep is sent with the settings file of the same name beside it; any other\n"
-    "FILE is compiled in memory and sent with the settings built from its settings file.\n";
+    "FILE is compiled in memory and sent with the settings built from its settings file.\n"
+    "\n"
+    "Give --port once per terminal to download to several at once: every port gets the same\n"
+    "program and line settings; each one's messages come on lines of their own, then a table\n"
+    "of the ports' results on stdout. With --repeat, exit status 130 after Ctrl+C.\n";
 
 constexpr int kProgressBarWidth = 40;
 
 struct DownloadOptions {
-  DownloadPortSettings port;
+  DownloadPortSettings port;  // its device: the last --port
+  std::vector<std::string> devices;  // every --port, in the order given
   int retries = 0;
+  bool repeat = false;
   std::filesystem::path file;
 };
 
@@ -103,11 +87,11 @@ bool ParseRetries(std::string_view text, int& retries) {
 // The options read from arguments that fit the spec; nothing when --retries is no count.
 std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   DownloadOptions options;
+  options.port = LineChoicesOf(args);
   options.port.device = std::string(*args.Value(kPortOption.flag));
   options.port.viaIrTransceiver = args.Has(kIrOption.flag);
-  for (const ListOption& list : kListOptions) {
-    if (const auto choice = args.Choice(list.option->flag)) options.port.*list.index = static_cast<int>(*choice);
-  }
+  for (const std::string_view device : args.Values(kPortOption.flag)) options.devices.emplace_back(device);
+  options.repeat = args.Has(kRepeatOption.flag);
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
@@ -242,6 +226,10 @@ int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
 
 int Download(const DownloadOptions& options, std::span<const std::uint8_t> objectProgram,
              download::SettingsBlockSource& settingsBlock, CommandIo& io) {
+  if (options.devices.size() > 1 || options.repeat) {
+    const ManyPortsJob job{options.port, options.devices, options.retries, options.repeat, objectProgram};
+    return DownloadToPorts(job, settingsBlock, io);
+  }
   CommandLineUi ui(io, options.retries);
   download::PosixSerialPort port;
   download::SteadyClock clock;
@@ -328,6 +316,12 @@ const base::CommandSpec kDownloadCommand{
 int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io) {
   const std::optional<DownloadOptions> options = OptionsOf(args);
   if (!options) return ReportUsageError(kDownloadCommand, "--retries takes a number of 0 or more", io);
+  // Two downloads cannot share a port: the second would only find it busy.
+  for (auto device = options->devices.begin(); device != options->devices.end(); ++device) {
+    if (std::find(options->devices.begin(), device, *device) != device) {
+      return ReportUsageError(kDownloadCommand, "--port " + *device + " given twice", io);
+    }
+  }
   return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
 }
 

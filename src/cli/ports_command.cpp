@@ -1,11 +1,15 @@
 // zepbc ports: the serial devices a download can use.
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "cli/ports_command.h"
-#include "download/port_settings.h"
+#include "download/port_descriptions.h"
 
 namespace zepbc::cli {
 
@@ -22,9 +26,10 @@ const base::CommandSpec kPortsCommand{
     .name = "ports",
     .summary = "list the serial devices a download can use",
     .description =
-        "Lists the serial ports a download can use, one device path per line: /dev/ttyUSB*,\n"
-        "/dev/ttyACM* and the built-in /dev/ttyS* ports that have a UART behind them.\n"
-        "No device is opened.",
+        "Lists the serial ports a download can use, one per line: /dev/ttyUSB*, /dev/ttyACM* and\n"
+        "the built-in /dev/ttyS* ports that have a UART behind them. A USB adapter's line also\n"
+        "names its maker and product, and its serial number in parentheses, as the system reports\n"
+        "them (/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)). No device is opened.",
     .options = {},
     .operand = "",
     .maxOperands = 0,
@@ -32,11 +37,22 @@ const base::CommandSpec kPortsCommand{
     .exitCodes = kExitCodes,
 };
 
-int RunPortsCommand(const base::ParsedArguments&, CommandIo& io) {
-  const auto devices = download::ListSerialDevices();
+int ListPorts(CommandIo& io, const std::filesystem::path& deviceDirectory, const std::filesystem::path& ttyClassDirectory) {
+  const auto devices = download::DescribeSerialDevices(deviceDirectory, ttyClassDirectory);
   if (devices.empty()) io.err << "No serial devices found.\n";
-  for (const auto& device : devices) io.out << device.string() << '\n';
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const auto& device : devices) rows.emplace_back(device.device.string(), device.description);
+  // Two columns, without the indent of help texts and without blanks after a path alone.
+  std::size_t width = 0;
+  for (const auto& [path, description] : rows) width = std::max(width, path.size());
+  for (const auto& [path, description] : rows) {
+    io.out << path;
+    if (!description.empty()) io.out << std::string(width - path.size() + 2, ' ') << description;
+    io.out << '\n';
+  }
   return kExitOk;
 }
+
+int RunPortsCommand(const base::ParsedArguments&, CommandIo& io) { return ListPorts(io, "/dev", "/sys/class/tty"); }
 
 }  // namespace zepbc::cli

@@ -8,23 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "download/port_descriptions.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/qt_text.h"
+#include "ide/widgets/index_list.h"
 
 namespace zepbc::ide {
 
 namespace {
-
-
-template <typename Labels>
-QComboBox* MakeList(QWidget* parent, const char* name, const Labels& labels, int current) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(name);
-  for (const auto& label : labels) list->addItem(Latin1(label));
-  // An index the list does not have shows no selection.
-  list->setCurrentIndex(current >= 0 && current < list->count() ? current : -1);
-  return list;
-}
 
 // Keeps a list's stored index when the user picked nothing.
 int PickedIndex(const QComboBox* list, int stored) {
@@ -34,11 +25,11 @@ int PickedIndex(const QComboBox* list, int stored) {
 }  // namespace
 
 QStringList SerialDeviceNames() {
-  QStringList names;
-  for (const std::filesystem::path& device : download::ListSerialDevices()) {
-    names << QString::fromStdString(device.string());
+  QStringList entries;
+  for (const download::SerialDeviceInfo& device : download::DescribeSerialDevices()) {
+    entries << QString::fromStdString(download::PortFieldEntry(device));
   }
-  return names;
+  return entries;
 }
 
 ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringList devices, QWidget* owner)
@@ -56,10 +47,10 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
 
   std::vector<std::string_view> rates;
   for (const download::DownloadRate& rate : download::kDownloadRates) rates.push_back(rate.label);
-  baud_ = MakeList(this, "baudList", rates, settings.baudIndex);
-  dataBits_ = MakeList(this, "dataBitsList", download::kDataBitsLabels, settings.dataBitsIndex);
-  parity_ = MakeList(this, "parityList", download::kParityLabels, settings.parityIndex);
-  flowControl_ = MakeList(this, "flowControlList", download::kFlowControlLabels, settings.flowControlIndex);
+  baud_ = MakeIndexList(this, "baudList", rates, settings.baudIndex);
+  dataBits_ = MakeIndexList(this, "dataBitsList", download::kDataBitsLabels, settings.dataBitsIndex);
+  parity_ = MakeIndexList(this, "parityList", download::kParityLabels, settings.parityIndex);
+  flowControl_ = MakeIndexList(this, "flowControlList", download::kFlowControlLabels, settings.flowControlIndex);
 
   ir_ = new QCheckBox(" Via Serial IR Transceiver", this);
   ir_->setObjectName("irBox");
@@ -80,7 +71,7 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
 }
 
 void ComPortDialog::accept() {
-  settings_.device = port_->currentText().trimmed().toStdString();
+  settings_.device = download::DeviceOfPortField(port_->currentText().toStdString());
   settings_.baudIndex = PickedIndex(baud_, settings_.baudIndex);
   settings_.dataBitsIndex = PickedIndex(dataBits_, settings_.dataBitsIndex);
   settings_.parityIndex = PickedIndex(parity_, settings_.parityIndex);

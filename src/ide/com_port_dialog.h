@@ -1,7 +1,8 @@
 #pragma once
 
 // "ComPropertiesDlg": the PC port of a download. The port field offers the serial devices
-// found and takes any device path, or a number N for COM N. Every click on the IR box
+// found, each USB adapter with its description, and takes any device path, or a number N for
+// COM N. Every click on the IR box
 // changes the stored flag at once; OK stores the rest.
 
 #include <QDialog>
@@ -38,7 +39,8 @@ class ComPortDialog : public QDialog {
   QCheckBox* ir_ = nullptr;
 };
 
-// The serial devices of this machine, for the port field.
+// The serial devices of this machine for a port field, a USB adapter with its description
+// ("/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)").
 QStringList SerialDeviceNames();
 
 }  // namespace zepbc::ide

@@ -93,6 +93,9 @@ constexpr CommandRow kCommands[] = {
      [](MainWindow& w) { w.switchWindow(); }},
     {C::RunInSimulator, M::Compile, true, "&Run in Simulator", "F5", "Runs the program in the simulator on the PC",
      R::LikeCompileButton, [](MainWindow& w) { w.runInSimulator(); }},
+    {C::SerialMonitor, M::Compile, true, "Serial &Monitor...", "Ctrl+Shift+M",
+     "Shows what a serial port receives and sends it lines", R::Always,
+     [](MainWindow& w) { w.openSerialMonitor(); }},
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},

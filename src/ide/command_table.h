@@ -43,6 +43,7 @@ enum class CommandId : int {
   NextError = 3201,
   PreviousError = 3202,
   SwitchWindow = 3203,
+  SerialMonitor = 3204,
   TargetMachine = 4005,
   MasterCardId = 4010,
   PrimaryComPort = 4100,

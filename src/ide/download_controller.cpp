@@ -182,6 +182,8 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   if (portChosen_) portChosen_(portSettings_);
 
   running_ = true;
+  const std::string device = download::DevicePathForPort(portSettings_.device).value_or(portSettings_.device);
+  const bool taken = portHolder_ != nullptr && portHolder_->releasePort(device);
   {
     const FrameDisabler disabled(frame_);
     IdeDownloadUi ui(user_);
@@ -189,6 +191,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
     download::SteadyClock clock;
     download::RunDownload({portSettings_, program.bytes, *block}, {port, ui, clock, ui});
   }
+  if (taken) portHolder_->reclaimPort();
   running_ = false;
 }
 

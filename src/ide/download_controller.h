@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "download/port_settings.h"
@@ -18,6 +19,16 @@ class QWidget;
 namespace zepbc::ide {
 
 class UserInteraction;
+
+// A window that holds a serial port open (the Serial Monitor): a download to the same device
+// takes the port over instead of finding it busy, and gives it back when it ends.
+class PortHolder {
+ public:
+  virtual ~PortHolder() = default;
+  // True when the holder had `device` and has closed it for the download.
+  virtual bool releasePort(const std::string& device) = 0;
+  virtual void reclaimPort() = 0;
+};
 
 class DownloadController {
  public:
@@ -32,6 +43,8 @@ class DownloadController {
   void downloadCompiledProgram(const QString& objectPath, settings::ProjectSettings& settings);
 
   bool isRunning() const { return running_; }
+  // The window whose port a download may take over; none by default.
+  void setPortHolder(PortHolder* holder) { portHolder_ = holder; }
   download::DownloadPortSettings& portSettings() { return portSettings_; }
   // Told the port of every COM Port Properties dialog accepted, to remember it.
   void setPortChosen(std::function<void(const download::DownloadPortSettings&)> portChosen) {
@@ -47,6 +60,7 @@ class DownloadController {
   std::function<void(const download::DownloadPortSettings&)> portChosen_;
   QString objectNameBuffer_;                     // where the object file dialog starts
   bool running_ = false;
+  PortHolder* portHolder_ = nullptr;
 };
 
 }  // namespace zepbc::ide

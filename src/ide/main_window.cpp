@@ -23,6 +23,7 @@
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
+#include "ide/com_port_dialog.h"
 #include "ide/compile_controller.h"
 #include "ide/configure_commands.h"
 #include "ide/document_controller.h"
@@ -33,6 +34,7 @@
 #include "ide/print_controller.h"
 #include "ide/program_starters.h"
 #include "ide/qt_text.h"
+#include "ide/serial_monitor_window.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
@@ -558,6 +560,17 @@ void MainWindow::compile() {
   if (answer == QMessageBox::Yes) download_->downloadCompiledProgram(objectPath, settings_);
 }
 void MainWindow::download() { download_->downloadChosenProgram(); }
+
+void MainWindow::openSerialMonitor() {
+  if (serialMonitor_ == nullptr) {
+    serialMonitor_ = new SerialMonitorWindow(user_, this);
+    download_->setPortHolder(serialMonitor_);
+  }
+  if (!serialMonitor_->isConnected()) serialMonitor_->setDevices(SerialDeviceNames());
+  serialMonitor_->show();
+  serialMonitor_->raise();
+  serialMonitor_->activateWindow();
+}
 
 // The program as the editor holds it, compiled in memory and run in a window of its own. A
 // program with errors is compiled as Compile does, which shows them.

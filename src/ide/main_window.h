@@ -28,6 +28,7 @@ class CompileController;
 class DocumentController;
 class DownloadController;
 class EditorCommands;
+class SerialMonitorWindow;
 class FindDialog;
 class OutputWindow;
 class PrintController;
@@ -86,6 +87,8 @@ class MainWindow : public QMainWindow {
   OutputWindow& outputWindow() const { return *output_; }
   PrintController& printController() const { return *print_; }
   DownloadController& downloadController() const { return *download_; }
+  // The Serial Monitor, or null before it was first opened.
+  SerialMonitorWindow* serialMonitor() const { return serialMonitor_; }
   const WorkFiles& workFiles() const { return workFiles_; }
   // At start: says why the IDE runs without a data directory, and what that means.
   void reportDataDirectoryProblem();
@@ -116,6 +119,7 @@ class MainWindow : public QMainWindow {
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
+  void openSerialMonitor();
   void configure(CommandId id);
   void about();
 
@@ -165,6 +169,7 @@ class MainWindow : public QMainWindow {
   SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
+  SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept
   QString findText_;                  // the last searched text, offered again
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
   QRect frameRequested_;  // the frame's place until the first show has placed it

@@ -42,6 +42,15 @@ TEST(CommandLine, ReadsValuesSwitchesChoicesAndOperands) {
   EXPECT_FALSE(Parse({"--port", "p", "f"}).arguments->Has("--loud"));
 }
 
+TEST(CommandLine, RepeatedOptionKeepsEveryValueInOrder) {
+  const ParseOutcome outcome = Parse({"--port", "a", "-o", "x", "--port=b", "--port", "a", "f"});
+  ASSERT_TRUE(outcome.arguments) << outcome.problem;
+  EXPECT_EQ(outcome.arguments->Values("--port"), (std::vector<std::string_view>{"a", "b", "a"}));
+  EXPECT_EQ(outcome.arguments->Value("--port"), "a");
+  EXPECT_EQ(outcome.arguments->Values("-o"), std::vector<std::string_view>{"x"});
+  EXPECT_TRUE(outcome.arguments->Values("--colour").empty());
+}
+
 TEST(CommandLine, DoubleDashEndsTheOptions) {
   const ParseOutcome outcome = Parse({"--port", "p", "--", "--help"});
   ASSERT_TRUE(outcome.arguments) << outcome.problem;

@@ -118,6 +118,12 @@ TEST_F(DownloadTest, PortDialogShowsAndStoresTheRunsPortSettings) {
   EXPECT_EQ(settings.baudIndex, 4);
   EXPECT_EQ(settings.flowControlIndex, 2);
 
+  // A described entry stores its device path alone.
+  ComPortDialog described(settings, {"/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)"}, nullptr);
+  described.portField()->setCurrentIndex(0);
+  described.accept();
+  EXPECT_EQ(settings.device, "/dev/ttyUSB0");
+
   ComPortDialog again(settings, {}, nullptr);
   again.parityList()->setCurrentIndex(2);
   again.irBox()->click();

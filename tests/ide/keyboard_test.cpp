@@ -32,6 +32,7 @@ const ShownKey kShownKeys[] = {
     {C::PreviousError, "P&revious Error\tShift+F4"},
     {C::SwitchWindow, "Source/&Output Window\tF6"},
     {C::RunInSimulator, "&Run in Simulator\tF5"},
+    {C::SerialMonitor, "Serial &Monitor...\tCtrl+Shift+M"},
 };
 
 class KeyboardTest : public IdeTest {
@@ -53,7 +54,7 @@ TEST_F(KeyboardTest, TheCompileMenuShowsEveryKeyAndEachNewItemHasItsHelp) {
   QStringList expected;
   for (const ShownKey& key : kShownKeys) expected << QString::fromLatin1(key.menuText);
   EXPECT_EQ(texts, expected);
-  for (C id : {C::NextError, C::PreviousError, C::SwitchWindow}) {
+  for (C id : {C::NextError, C::PreviousError, C::SwitchWindow, C::SerialMonitor}) {
     ASSERT_NE(FindCommand(id), nullptr);
     EXPECT_FALSE(FindCommand(id)->help.empty()) << static_cast<int>(id);
     EXPECT_TRUE(FindCommand(id)->help.front() >= 'A' && FindCommand(id)->help.front() <= 'Z');

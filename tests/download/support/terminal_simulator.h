@@ -34,6 +34,9 @@ struct TerminalScript {
   bool checksumMode = false;  // answer the handshake "FK" instead of "ACK"
   std::vector<bool> checksumByAttempt;  // when given: the mode of each answered handshake in turn
   int silentHandshakes = 0;   // handshake requests left unanswered (kAlways: a silent terminal)
+  // After each completed download, this many handshake requests go unanswered: the terminal
+  // is taken off the cable and the next one put on (kAlways: nobody comes).
+  int silentAfterDownload = 0;
   int confirmationNaks = 0;   // "NAK" answers to the confirmation before one is accepted
   std::string confirmationReply = "ACK\r";  // the accepting answer; "" stays silent
   int nakFrame = -1;          // frame answered "NAK" (0 is the settings block, 1 the slot counts)
@@ -67,6 +70,16 @@ struct TerminalRecord {
   std::optional<LineSnapshot> lineAtHandshake;  // the line when the first request arrived
   std::size_t unexpectedBytes = 0;           // bytes that fit nowhere in the protocol
 };
+
+// The bytes of the frames after the settings block, put together: the object program, when
+// the frames carry no checksum and each was received once.
+inline std::vector<std::uint8_t> ProgramReceived(const TerminalRecord& record) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 1; i < record.frames.size(); ++i) {
+    bytes.insert(bytes.end(), record.frames[i].begin(), record.frames[i].end());
+  }
+  return bytes;
+}
 
 class TerminalSimulator {
  public:
@@ -252,6 +265,7 @@ class TerminalSimulator {
   void OnEnd() {
     Change([](TerminalRecord& record) { ++record.endMarks; });
     state_ = State::kHandshake;
+    silentHandshakesLeft_ = script_.silentAfterDownload;
     Reply(script_.endReply);
   }
 

@@ -23,7 +23,8 @@ using zepbc::download::testing::TerminalSimulator;
 
 constexpr std::string_view kUsage =
     "usage: zepbc-simulate-terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
-    "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--seconds N]\n";
+    "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--swap-after N]\n"
+    "                               [--seconds N]\n";
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,6 +51,8 @@ bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds)
       script.confirmationNaks = number;
     } else if (arg == "--nak-frame") {
       script.nakFrame = number;
+    } else if (arg == "--swap-after") {
+      script.silentAfterDownload = number;
     } else if (arg == "--delay") {
       script.replyDelay = std::chrono::milliseconds(number);
     } else if (arg == "--ir-rate") {

@@ -1,0 +1,45 @@
+#include "cli/stop_signals.h"
+
+#include <pthread.h>
+
+#include <ctime>
+
+namespace zepbc::cli {
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+}  // namespace
+
+StopSignalCheck::StopSignalCheck() {
+  sigemptyset(&stopSignals_);
+  for (const int signal : kStopSignals) sigaddset(&stopSignals_, signal);
+  pthread_sigmask(SIG_BLOCK, &stopSignals_, &previousMask_);
+}
+
+StopSignalCheck::~StopSignalCheck() {
+  if (received_ != 0) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, received_);
+    const timespec noWait{0, 0};
+    sigtimedwait(&one, nullptr, &noWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+}
+
+bool StopSignalCheck::IsCancelled() {
+  if (received_ != 0) return true;
+  sigset_t pending;
+  sigpending(&pending);
+  for (const int signal : kStopSignals) {
+    if (sigismember(&pending, signal) == 1) {
+      received_ = signal;
+      break;
+    }
+  }
+  return received_ != 0;
+}
+
+}  // namespace zepbc::cli

@@ -1,0 +1,67 @@
+#include "monitor/monitor_session.h"
+
+#include <vector>
+
+#include "monitor/typed_lines.h"
+
+namespace zepbc::monitor {
+
+std::optional<PortFailure> MonitorSession::Connect(const download::DownloadPortSettings& settings, ViewOptions view) {
+  Disconnect();
+  if (auto failure = OpenMonitorPort(*port_, settings)) return failure;
+  settings_ = settings;
+  device_ = download::DevicePathForPort(settings.device).value_or(settings.device);
+  view_ = view;
+  formatter_.emplace(view);
+  return std::nullopt;
+}
+
+std::string MonitorSession::Disconnect() {
+  released_ = false;
+  std::string text = formatter_ ? formatter_->Finish() : std::string();
+  port_->Close();
+  return text;
+}
+
+Received MonitorSession::Poll(const TimeOfDay& now) {
+  Received received;
+  if (!port_->IsOpen() || !formatter_) return received;
+  std::vector<std::uint8_t> buffer(kReceiveChunk);
+  // A continuous stream is taken a chunk a poll: the window stays responsive and catches up
+  // at the next poll.
+  const download::ReadResult read = port_->Read(buffer, download::Milliseconds{0});
+  if (read.failed) {
+    received.shown = Disconnect();
+    received.portGone = true;
+    return received;
+  }
+  received.shown = formatter_->Feed(std::span<const std::uint8_t>(buffer.data(), read.count), now);
+  return received;
+}
+
+bool MonitorSession::Send(std::string_view line, LineEnd end) {
+  return port_->IsOpen() && port_->Write(OutgoingLine(line, end));
+}
+
+std::string MonitorSession::SetView(ViewOptions view) {
+  if (view.view == view_.view && view.timestamps == view_.timestamps) return {};
+  std::string text = formatter_ ? formatter_->Finish() : std::string();
+  view_ = view;
+  formatter_.emplace(view);
+  return text;
+}
+
+bool MonitorSession::ReleaseFor(std::string_view device) {
+  if (!port_->IsOpen() || download::DevicePathForPort(device).value_or(std::string(device)) != device_) return false;
+  port_->Close();
+  released_ = true;
+  return true;
+}
+
+std::optional<PortFailure> MonitorSession::Reclaim() {
+  if (!released_) return std::nullopt;
+  released_ = false;
+  return Connect(settings_, view_);
+}
+
+}  // namespace zepbc::monitor

@@ -15,8 +15,8 @@ constexpr std::size_t kHelpWidth = 80;  // a terminal's usual width
 
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
-const OptionSpec* FindOption(const CommandSpec& spec, std::string_view flag) {
-  for (const OptionSpec& option : spec.options) {
+const OptionSyntax* FindOption(const CommandSyntax& syntax, std::string_view flag) {
+  for (const OptionSyntax& option : syntax.options) {
     if (option.flag == flag) return &option;
   }
   return nullptr;
@@ -25,7 +25,7 @@ const OptionSpec* FindOption(const CommandSpec& spec, std::string_view flag) {
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // "alder|birch|cedar", or the value's name.
-std::string ValueText(const OptionSpec& option) {
+std::string ValueText(const OptionSyntax& option) {
   if (option.choices.empty()) return std::string(option.valueName);
   std::string text;
   for (std::string_view choice : option.choices) {
@@ -35,22 +35,22 @@ std::string ValueText(const OptionSpec& option) {
   return text;
 }
 
-std::string OptionSynopsis(const OptionSpec& option) {
+std::string OptionSynopsis(const OptionSyntax& option) {
   std::string text(option.flag);
   if (!option.valueName.empty()) text += (option.joined ? "=" : " ") + ValueText(option);
   return option.required ? text : "[" + text + "]";
 }
 
-std::string OperandSynopsis(const CommandSpec& spec) {
-  if (spec.operand.empty()) return {};
-  std::string text(spec.operand);
-  if (spec.maxOperands > 1) text += " ...";
-  return spec.operandRequired ? text : "[" + text + "]";
+std::string OperandSynopsis(const CommandSyntax& syntax) {
+  if (syntax.operand.empty()) return {};
+  std::string text(syntax.operand);
+  if (syntax.maxOperands > 1) text += " ...";
+  return syntax.operandRequired ? text : "[" + text + "]";
 }
 
-// "zepbc check", or "zepbc-ide" for a program's own spec.
-std::string CommandName(std::string_view program, const CommandSpec& spec) {
-  return spec.name.empty() ? std::string(program) : std::string(program) + " " + std::string(spec.name);
+// "zepbc check", or "zepbc-ide" for a program's own syntax.
+std::string CommandName(std::string_view program, const CommandSyntax& syntax) {
+  return syntax.name.empty() ? std::string(program) : std::string(program) + " " + std::string(syntax.name);
 }
 
 std::string JoinWords(std::span<const std::string> words) {
@@ -65,10 +65,10 @@ std::string JoinWords(std::span<const std::string> words) {
 
 }  // namespace
 
-// Reads the arguments one at a time against the spec; the first problem ends the reading.
+// Reads the arguments one at a time against the syntax; the first problem ends the reading.
 class ArgumentReader {
  public:
-  ArgumentReader(const CommandSpec& spec, std::span<const std::string_view> args) : spec_(spec), args_(args) {}
+  ArgumentReader(const CommandSyntax& syntax, std::span<const std::string_view> args) : syntax_(syntax), args_(args) {}
 
   ParseOutcome Read() {
     // Asking for the help wins over every problem of the other arguments.
@@ -101,7 +101,7 @@ class ArgumentReader {
         joinedValue = arg.substr(equals + 1);
       }
     }
-    const OptionSpec* option = FindOption(spec_, flag);
+    const OptionSyntax* option = FindOption(syntax_, flag);
     if (option == nullptr) return Fail("unknown option " + Quoted(flag));
     if (option->valueName.empty()) {
       if (joinedValue) return Fail(std::string(flag) + " takes no value");
@@ -118,7 +118,7 @@ class ArgumentReader {
     return Store(*option, value);
   }
 
-  bool Store(const OptionSpec& option, std::string_view value) {
+  bool Store(const OptionSyntax& option, std::string_view value) {
     std::size_t choice = 0;
     if (!option.choices.empty()) {
       const auto found = std::ranges::find(option.choices, value);
@@ -134,7 +134,7 @@ class ArgumentReader {
   }
 
   bool CheckRequired() {
-    for (const OptionSpec& option : spec_.options) {
+    for (const OptionSyntax& option : syntax_.options) {
       if (option.required && !parsed_.Has(option.flag)) {
         return Fail(std::string(option.flag) + " " + std::string(option.valueName) + " is required");
       }
@@ -144,12 +144,12 @@ class ArgumentReader {
 
   bool CheckOperands() {
     const std::vector<std::string_view>& operands = parsed_.operands_;
-    if (spec_.operand.empty()) {
+    if (syntax_.operand.empty()) {
       if (!operands.empty()) return Fail("unexpected argument " + Quoted(operands.front()));
       return true;
     }
-    if (operands.empty() && spec_.operandRequired) return Fail(std::string(spec_.operand) + " is missing");
-    if (operands.size() > spec_.maxOperands) return Fail("more than one " + std::string(spec_.operand) + " given");
+    if (operands.empty() && syntax_.operandRequired) return Fail(std::string(syntax_.operand) + " is missing");
+    if (operands.size() > syntax_.maxOperands) return Fail("more than one " + std::string(syntax_.operand) + " given");
     return true;
   }
 
@@ -160,7 +160,7 @@ class ArgumentReader {
 
   ParseOutcome Failed() { return {std::nullopt, std::move(problem_)}; }
 
-  const CommandSpec& spec_;
+  const CommandSyntax& syntax_;
   std::span<const std::string_view> args_;
   std::size_t position_ = 0;
   ParsedArguments parsed_;
@@ -195,8 +195,8 @@ std::optional<std::size_t> ParsedArguments::Choice(std::string_view flag) const 
   return given->choice;
 }
 
-ParseOutcome ParseArguments(const CommandSpec& spec, std::span<const std::string_view> args) {
-  return ArgumentReader(spec, args).Read();
+ParseOutcome ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args) {
+  return ArgumentReader(syntax, args).Read();
 }
 
 bool FlagGiven(std::span<const std::string_view> args, std::string_view flag) {
@@ -211,10 +211,10 @@ bool HelpRequested(std::span<const std::string_view> args) {
   return std::ranges::any_of(kHelpFlags, [args](std::string_view flag) { return FlagGiven(args, flag); });
 }
 
-std::string ShortSynopsis(const CommandSpec& spec) {
-  std::vector<std::string> words{std::string(spec.name)};
+std::string ShortSynopsis(const CommandSyntax& syntax) {
+  std::vector<std::string> words{std::string(syntax.name)};
   bool hasOptional = false;
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionSyntax& option : syntax.options) {
     if (option.required) {
       words.push_back(OptionSynopsis(option));
     } else {
@@ -222,31 +222,31 @@ std::string ShortSynopsis(const CommandSpec& spec) {
     }
   }
   if (hasOptional) words.emplace_back("[OPTIONS]");
-  words.push_back(OperandSynopsis(spec));
+  words.push_back(OperandSynopsis(syntax));
   return JoinWords(words);
 }
 
 // The parts of the full synopsis after the command's name: each option, then the operand.
-std::vector<std::string> SynopsisParts(const CommandSpec& spec) {
+std::vector<std::string> SynopsisParts(const CommandSyntax& syntax) {
   std::vector<std::string> parts;
-  for (const OptionSpec& option : spec.options) parts.push_back(OptionSynopsis(option));
-  if (std::string operand = OperandSynopsis(spec); !operand.empty()) parts.push_back(std::move(operand));
+  for (const OptionSyntax& option : syntax.options) parts.push_back(OptionSynopsis(option));
+  if (std::string operand = OperandSynopsis(syntax); !operand.empty()) parts.push_back(std::move(operand));
   return parts;
 }
 
-std::string FullSynopsis(const CommandSpec& spec) {
-  std::vector<std::string> words{std::string(spec.name)};
-  for (std::string& part : SynopsisParts(spec)) words.push_back(std::move(part));
+std::string FullSynopsis(const CommandSyntax& syntax) {
+  std::vector<std::string> words{std::string(syntax.name)};
+  for (std::string& part : SynopsisParts(syntax)) words.push_back(std::move(part));
   return JoinWords(words);
 }
 
 // "Usage: PROGRAM NAME PARTS", continued under the first part where a line would pass the
 // help's width; no part is split.
-std::string UsageLines(std::string_view program, const CommandSpec& spec) {
-  std::string text = "Usage: " + CommandName(program, spec);
+std::string UsageLines(std::string_view program, const CommandSyntax& syntax) {
+  std::string text = "Usage: " + CommandName(program, syntax);
   const std::size_t indent = text.size() + 1;
   std::size_t lineStart = 0;
-  for (const std::string& part : SynopsisParts(spec)) {
+  for (const std::string& part : SynopsisParts(syntax)) {
     if (text.size() - lineStart + 1 + part.size() > kHelpWidth && text.size() - lineStart > indent) {
       text += "\n" + std::string(indent - 1, ' ');
       lineStart = text.size() - (indent - 1);
@@ -271,29 +271,29 @@ std::string FormatColumns(const ColumnRows& rows, std::size_t leftWidth) {
   return text;
 }
 
-std::string FormatHelp(std::string_view program, const CommandSpec& spec) {
-  std::string text = UsageLines(program, spec);
-  text += std::string(spec.description) + "\n\nOptions:\n";
+std::string FormatHelp(std::string_view program, const CommandSyntax& syntax) {
+  std::string text = UsageLines(program, syntax);
+  text += std::string(syntax.description) + "\n\nOptions:\n";
   ColumnRows rows;
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionSyntax& option : syntax.options) {
     std::string left(option.flag);
     if (!option.valueName.empty()) left += (option.joined ? "=" : " ") + std::string(option.valueName);
     rows.emplace_back(std::move(left), std::string(option.help));
   }
   rows.emplace_back(std::string(kHelpRowText), std::string(kHelpRowMeaning));
   text += FormatColumns(rows);
-  if (!spec.notes.empty()) text += "\n" + std::string(spec.notes);
-  if (!spec.exitCodes.empty()) {
+  if (!syntax.notes.empty()) text += "\n" + std::string(syntax.notes);
+  if (!syntax.exitCodes.empty()) {
     ColumnRows exits;
-    for (const ExitCodeSpec& exit : spec.exitCodes) exits.emplace_back(std::to_string(exit.status), std::string(exit.meaning));
+    for (const ExitCodeRow& exit : syntax.exitCodes) exits.emplace_back(std::to_string(exit.status), std::string(exit.meaning));
     text += "\nExit status:\n" + FormatColumns(exits);
   }
   return text;
 }
 
-std::string UsageErrorLine(std::string_view program, const CommandSpec& spec, std::string_view problem) {
-  const std::string command = CommandName(program, spec);
-  return command + ": " + std::string(problem) + " (Usage: " + JoinWords(std::vector<std::string>{std::string(program), ShortSynopsis(spec)}) +
+std::string UsageErrorLine(std::string_view program, const CommandSyntax& syntax, std::string_view problem) {
+  const std::string command = CommandName(program, syntax);
+  return command + ": " + std::string(problem) + " (Usage: " + JoinWords(std::vector<std::string>{std::string(program), ShortSynopsis(syntax)}) +
          "; see '" + command + " --help')";
 }
 

@@ -20,7 +20,7 @@
 
 namespace zepbc::base {
 
-struct OptionSpec {
+struct OptionSyntax {
   std::string_view flag;       // "--target", "-o"
   std::string_view valueName;  // "M", "OUT"; empty for a switch
   std::string_view help;
@@ -32,20 +32,20 @@ struct OptionSpec {
   bool joined = false;  // the usage line shows FLAG=CHOICES
 };
 
-struct ExitCodeSpec {
+struct ExitCodeRow {
   int status;
   std::string_view meaning;
 };
 
-struct CommandSpec {
+struct CommandSyntax {
   std::string_view name;         // "check", "settings init" for a subcommand; empty for a program's own
   std::string_view summary;      // a few words, for the list of commands
   std::string_view description;  // the help's first paragraph
-  std::span<const OptionSpec> options;
+  std::span<const OptionSyntax> options;
   std::string_view operand;  // "FILE", or empty for none
   std::size_t maxOperands = 1;  // operands beyond the first are allowed up to this number
   bool operandRequired = true;
-  std::span<const ExitCodeSpec> exitCodes = {};
+  std::span<const ExitCodeRow> exitCodes = {};
   std::string_view notes = {};  // examples and remarks after the options
 };
 
@@ -82,7 +82,7 @@ struct ParseOutcome {
   std::string problem;
 };
 
-ParseOutcome ParseArguments(const CommandSpec& spec, std::span<const std::string_view> args);
+ParseOutcome ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args);
 
 // True when `flag` stands among the arguments before a "--" (for the questions a program
 // answers before it reads the rest, such as --help and --version).
@@ -92,17 +92,17 @@ bool HelpRequested(std::span<const std::string_view> args);
 
 // "compile [OPTIONS] FILE": the command with its required options and its operand, the other
 // options as [OPTIONS].
-std::string ShortSynopsis(const CommandSpec& spec);
+std::string ShortSynopsis(const CommandSyntax& syntax);
 // "compile [--target alder|birch|cedar] [--raw] [-o OUT] FILE", every option shown.
-std::string FullSynopsis(const CommandSpec& spec);
+std::string FullSynopsis(const CommandSyntax& syntax);
 
-// The whole help of `program` `spec.name` (or of `program` itself when the name is empty): the usage line, the description, every option,
+// The whole help of `program` `syntax.name` (or of `program` itself when the name is empty): the usage line, the description, every option,
 // the notes and the exit codes.
-std::string FormatHelp(std::string_view program, const CommandSpec& spec);
+std::string FormatHelp(std::string_view program, const CommandSyntax& syntax);
 
 // The one line of a usage error: "PROGRAM NAME: PROBLEM (Usage: PROGRAM SHORT SYNOPSIS; see
 // 'PROGRAM NAME --help')", without its line end.
-std::string UsageErrorLine(std::string_view program, const CommandSpec& spec, std::string_view problem);
+std::string UsageErrorLine(std::string_view program, const CommandSyntax& syntax, std::string_view problem);
 
 // Two columns: each left text padded to the widest one (or to `leftWidth` when wider), then
 // its right text, each row indented by two blanks and ended by "\n".

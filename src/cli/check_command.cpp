@@ -11,9 +11,9 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption, kDiagnosticsOption};
+constexpr base::OptionSyntax kOptions[] = {kTargetOption, kRawOption, kDiagnosticsOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "no error: the statistics report on stdout"},
     {kExitProgramErrors, "program errors: the error listing on stderr"},
     {kExitUsage, "usage or file errors, one line on stderr"},
@@ -22,7 +22,7 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 }  // namespace
 
-const base::CommandSpec kCheckCommand{
+const base::CommandSyntax kCheckCommand{
     .name = "check",
     .summary = "check a program's syntax and show its statistics",
     .description = "Checks a program's syntax (the first pass only) and prints its statistics.",

@@ -30,12 +30,12 @@ struct CommandIo {
 };
 
 using CommandArgs = std::span<const std::string_view>;
-// A command runs once its arguments fit its spec; usage errors and --help never reach it.
+// A command runs once its arguments fit its syntax; usage errors and --help never reach it.
 using CommandFunction = int (*)(const base::ParsedArguments& args, CommandIo& io);
 
 // One row per command: its arguments, help and exit codes, and what runs it.
 struct CommandEntry {
-  const base::CommandSpec* spec;
+  const base::CommandSyntax* syntax;
   CommandFunction run;
 };
 
@@ -45,9 +45,9 @@ std::span<const CommandEntry> Commands();
 // Runs `zepbc` with its arguments (without the program name).
 int RunMain(CommandArgs args, CommandIo& io);
 
-// Prints a usage error of `spec` as one line on stderr; returns kExitUsage.
-int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io);
+// Prints a usage error of `syntax` as one line on stderr; returns kExitUsage.
+int ReportUsageError(const base::CommandSyntax& syntax, std::string_view problem, CommandIo& io);
 // Prints "zepbc NAME: MESSAGE" for a file that cannot be used; returns kExitUsage.
-int ReportFileError(const base::CommandSpec& spec, std::string_view message, CommandIo& io);
+int ReportFileError(const base::CommandSyntax& syntax, std::string_view message, CommandIo& io);
 
 }  // namespace zepbc::cli

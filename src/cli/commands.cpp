@@ -26,12 +26,12 @@ namespace {
 
 int RunHelp(const base::ParsedArguments& args, CommandIo& io);
 
-constexpr base::ExitCodeSpec kHelpExitCodes[] = {
+constexpr base::ExitCodeRow kHelpExitCodes[] = {
     {kExitOk, "the help was shown"},
     {kExitUsage, "no such command"},
 };
 
-const base::CommandSpec kHelpCommand{
+const base::CommandSyntax kHelpCommand{
     .name = "help",
     .summary = "show this summary, or a command's help",
     .description = "Shows the list of commands, or the help of COMMAND (for example 'zepbc help settings init').",
@@ -59,14 +59,14 @@ constexpr CommandEntry kCommands[] = {
     {&kLspCommand, RunLspCommand},
 };
 
-std::string_view GroupOf(const base::CommandSpec& spec) { return spec.name.substr(0, spec.name.find(' ')); }
-bool IsSubcommand(const base::CommandSpec& spec) { return spec.name.find(' ') != std::string_view::npos; }
-std::string_view SubcommandOf(const base::CommandSpec& spec) { return spec.name.substr(spec.name.find(' ') + 1); }
+std::string_view GroupOf(const base::CommandSyntax& syntax) { return syntax.name.substr(0, syntax.name.find(' ')); }
+bool IsSubcommand(const base::CommandSyntax& syntax) { return syntax.name.find(' ') != std::string_view::npos; }
+std::string_view SubcommandOf(const base::CommandSyntax& syntax) { return syntax.name.substr(syntax.name.find(' ') + 1); }
 
 std::vector<const CommandEntry*> GroupMembers(std::string_view group) {
   std::vector<const CommandEntry*> members;
   for (const CommandEntry& command : kCommands) {
-    if (GroupOf(*command.spec) == group) members.push_back(&command);
+    if (GroupOf(*command.syntax) == group) members.push_back(&command);
   }
   return members;
 }
@@ -78,7 +78,7 @@ std::string Summary() {
       "Commands:\n";
   base::ColumnRows commands;
   for (const CommandEntry& command : kCommands) {
-    commands.emplace_back(base::ShortSynopsis(*command.spec), std::string(command.spec->summary));
+    commands.emplace_back(base::ShortSynopsis(*command.syntax), std::string(command.syntax->summary));
   }
   const base::ColumnRows options = {{"--help", "show this summary"}, {"--version", "show the version"}};
   // The commands and the options share one column.
@@ -94,7 +94,7 @@ std::string GroupSynopsis(std::string_view group) {
   std::string words;
   for (const CommandEntry* member : GroupMembers(group)) {
     if (!words.empty()) words += '|';
-    words += SubcommandOf(*member->spec);
+    words += SubcommandOf(*member->syntax);
   }
   return std::string(group) + " " + words + " ...";
 }
@@ -103,7 +103,7 @@ std::string GroupHelp(std::string_view group) {
   std::string text = "Usage: zepbc " + GroupSynopsis(group) + "\n\nCommands:\n";
   base::ColumnRows rows;
   for (const CommandEntry* member : GroupMembers(group)) {
-    rows.emplace_back(base::ShortSynopsis(*member->spec).substr(group.size() + 1), std::string(member->spec->summary));
+    rows.emplace_back(base::ShortSynopsis(*member->syntax).substr(group.size() + 1), std::string(member->syntax->summary));
   }
   text += base::FormatColumns(rows);
   text += "\nEach command takes --help for its options.\n";
@@ -127,11 +127,11 @@ struct Lookup {
 Lookup FindCommand(CommandArgs args) {
   const std::vector<const CommandEntry*> members = GroupMembers(args.front());
   if (members.empty()) return {};
-  if (!IsSubcommand(*members.front()->spec)) return {members.front(), 1, false, {}};
+  if (!IsSubcommand(*members.front()->syntax)) return {members.front(), 1, false, {}};
   if (args.size() < 2) return {nullptr, 1, false, "missing subcommand"};
   if (args[1] == "--help" || args[1] == "-h") return {nullptr, 2, true, {}};
   for (const CommandEntry* member : members) {
-    if (SubcommandOf(*member->spec) == args[1]) return {member, 2, false, {}};
+    if (SubcommandOf(*member->syntax) == args[1]) return {member, 2, false, {}};
   }
   return {nullptr, 2, false, "unknown subcommand '" + std::string(args[1]) + "'"};
 }
@@ -155,7 +155,7 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
   }
   if (found.command == nullptr) return GroupUsageError(topic.front(), found.groupProblem, io);
   if (found.words != topic.size()) return ReportUsageError(kHelpCommand, "more than one COMMAND given", io);
-  io.out << base::FormatHelp(kProgramName, *found.command->spec);
+  io.out << base::FormatHelp(kProgramName, *found.command->syntax);
   return kExitOk;
 }
 
@@ -164,14 +164,14 @@ int RunHelp(const base::ParsedArguments& args, CommandIo& io) {
 
 std::span<const CommandEntry> Commands() { return kCommands; }
 
-int ReportUsageError(const base::CommandSpec& spec, std::string_view problem, CommandIo& io) {
+int ReportUsageError(const base::CommandSyntax& syntax, std::string_view problem, CommandIo& io) {
   // The problem may quote an argument: its control characters must not break the line.
-  io.err << base::UsageErrorLine(kProgramName, spec, base::PrintableText(problem)) << '\n';
+  io.err << base::UsageErrorLine(kProgramName, syntax, base::PrintableText(problem)) << '\n';
   return kExitUsage;
 }
 
-int ReportFileError(const base::CommandSpec& spec, std::string_view message, CommandIo& io) {
-  io.err << kProgramName << ' ' << spec.name << ": " << message << '\n';
+int ReportFileError(const base::CommandSyntax& syntax, std::string_view message, CommandIo& io) {
+  io.err << kProgramName << ' ' << syntax.name << ": " << message << '\n';
   return kExitUsage;
 }
 
@@ -198,11 +198,11 @@ int Dispatch(CommandArgs args, CommandIo& io) {
   }
   if (!found.groupProblem.empty()) return GroupUsageError(first, found.groupProblem, io);
   if (found.command == nullptr) return UnknownCommand(first, io);
-  const base::CommandSpec& spec = *found.command->spec;
-  const base::ParseOutcome parsed = base::ParseArguments(spec, args.subspan(found.words));
-  if (!parsed.arguments) return ReportUsageError(spec, parsed.problem, io);
+  const base::CommandSyntax& syntax = *found.command->syntax;
+  const base::ParseOutcome parsed = base::ParseArguments(syntax, args.subspan(found.words));
+  if (!parsed.arguments) return ReportUsageError(syntax, parsed.problem, io);
   if (parsed.arguments->helpAsked) {
-    io.out << base::FormatHelp(kProgramName, spec);
+    io.out << base::FormatHelp(kProgramName, syntax);
     return kExitOk;
   }
   return found.command->run(*parsed.arguments, io);
@@ -214,7 +214,7 @@ std::string MessagePrefix(CommandArgs args) {
   if (args.empty()) return std::string(kProgramName);
   const Lookup found = FindCommand(args);
   if (found.command == nullptr) return std::string(kProgramName);
-  return std::string(kProgramName) + " " + std::string(found.command->spec->name);
+  return std::string(kProgramName) + " " + std::string(found.command->syntax->name);
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::OptionSpec kOutputOption{
+constexpr base::OptionSyntax kOutputOption{
     .flag = "-o",
     .valueName = "OUT",
     .help = "the object program's path (default: FILE with the extension .zep)",
 };
 
-constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption, kOutputOption, kDiagnosticsOption};
+constexpr base::OptionSyntax kOptions[] = {kTargetOption, kRawOption, kOutputOption, kDiagnosticsOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "built"},
     {kExitProgramErrors, "program errors, on stderr"},
     {kExitUsage, "usage or file errors, one line on stderr"},
@@ -37,7 +37,7 @@ int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::F
 
 }  // namespace
 
-const base::CommandSpec kCompileCommand{
+const base::CommandSyntax kCompileCommand{
     .name = "compile",
     .summary = "compile a program into an object program",
     .description = "Compiles FILE (both passes) into an object program.",

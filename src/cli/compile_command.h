@@ -8,7 +8,7 @@ namespace zepbc::cli {
 // zepbc compile [--target alder|birch|cedar] [--raw] [-o OUT] [--diagnostics=listing|gcc|json] FILE
 // Both passes; the object program goes to OUT (default: FILE with the extension ".zep"),
 // written once and atomically.
-extern const base::CommandSpec kCompileCommand;
+extern const base::CommandSyntax kCompileCommand;
 int RunCompile(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

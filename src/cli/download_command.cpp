@@ -40,20 +40,20 @@ namespace {
 
 using download::DownloadPortSettings;
 
-constexpr base::OptionSpec kIrOption{
+constexpr base::OptionSyntax kIrOption{
     .flag = "--ir", .valueName = "", .help = "through a serial IR transceiver (8 data bits, no parity, no flow control)"};
-constexpr base::OptionSpec kRetriesOption{
+constexpr base::OptionSyntax kRetriesOption{
     .flag = "--retries", .valueName = "N", .help = "attempts allowed after a failed one (default: 0)"};
 
-constexpr base::OptionSpec kRepeatOption{
+constexpr base::OptionSyntax kRepeatOption{
     .flag = "--repeat",
     .valueName = "",
     .help = "station mode: download to each next terminal on the ports until Ctrl+C"};
 
-constexpr base::OptionSpec kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption,
+constexpr base::OptionSyntax kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption,
                                          kFlowOption, kIrOption,   kRetriesOption,  kRepeatOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "after \"Download completely!\" (on every port)"},
     {kExitProgramErrors, "the download failed (to any port), or the program does not compile"},
     {kExitUsage, "usage and file errors, also a damaged object program (never sent)"},
@@ -84,7 +84,7 @@ bool ParseRetries(std::string_view text, int& retries) {
   return error == std::errc{} && end == text.data() + text.size() && retries >= 0;
 }
 
-// The options read from arguments that fit the spec; nothing when --retries is no count.
+// The options read from arguments that fit the syntax; nothing when --retries is no count.
 std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   DownloadOptions options;
   options.port = LineChoicesOf(args);
@@ -303,7 +303,7 @@ int CompileAndDownload(const DownloadOptions& options, CommandIo& io) {
 
 }  // namespace
 
-const base::CommandSpec kDownloadCommand{
+const base::CommandSyntax kDownloadCommand{
     .name = "download",
     .summary = "send a program to a terminal",
     .description = "Sends a program to a terminal on a serial port, preceded by its settings block.",

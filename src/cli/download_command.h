@@ -8,7 +8,7 @@ namespace zepbc::cli {
 // zepbc download --port DEVICE [--baud ...] [--data-bits 7|8] [--parity ...] [--flow ...] [--ir]
 // [--retries N] FILE. Exit 0 after "Download completely!", 1 when the download failed, 2 for
 // usage and file errors, 130 when interrupted.
-extern const base::CommandSpec kDownloadCommand;
+extern const base::CommandSyntax kDownloadCommand;
 int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -12,7 +12,7 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the listing on stdout"},
     {kExitProgramErrors, "listed, but a jump or a line start is wrong: each fault on stderr"},
     {kExitUsage, "usage errors, or a file that cannot be read or is no object program"},
@@ -20,7 +20,7 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 }  // namespace
 
-const base::CommandSpec kDumpCommand{
+const base::CommandSyntax kDumpCommand{
     .name = "dump",
     .summary = "list an object program: header, line tables, code",
     .description =

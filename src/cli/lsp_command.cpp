@@ -11,15 +11,15 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::OptionSpec kStdioOption{
+constexpr base::OptionSyntax kStdioOption{
     .flag = "--stdio",
     .valueName = "",
     .help = "accepted for clients that name the transport; stdin and stdout are the only one",
 };
 
-constexpr base::OptionSpec kOptions[] = {kStdioOption};
+constexpr base::OptionSyntax kOptions[] = {kStdioOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the client sent shutdown before it ended the session"},
     {kExitProgramErrors, "the session ended without shutdown (exit, or stdin closed)"},
     {kExitUsage, "usage errors"},
@@ -27,7 +27,7 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 }  // namespace
 
-const base::CommandSpec kLspCommand{
+const base::CommandSyntax kLspCommand{
     .name = "lsp",
     .summary = "serve the Language Server Protocol to an editor (stdin/stdout)",
     .description =

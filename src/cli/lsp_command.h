@@ -6,7 +6,7 @@
 namespace zepbc::cli {
 
 // zepbc lsp: serves the Language Server Protocol on stdin and stdout.
-extern const base::CommandSpec kLspCommand;
+extern const base::CommandSyntax kLspCommand;
 int RunLspCommand(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -27,22 +27,22 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::OptionSpec kHexOption{.flag = "--hex", .valueName = "", .help = "show what arrives as a hex dump"};
-constexpr base::OptionSpec kTimestampsOption{
+constexpr base::OptionSyntax kHexOption{.flag = "--hex", .valueName = "", .help = "show what arrives as a hex dump"};
+constexpr base::OptionSyntax kTimestampsOption{
     .flag = "--timestamps", .valueName = "", .help = "start every line with the time its first byte arrived"};
-constexpr base::OptionSpec kEolOption{
+constexpr base::OptionSyntax kEolOption{
     .flag = "--eol",
     .valueName = "E",
     .help = "what follows each line sent: cr, lf, crlf or none (default: cr)",
     .choices = monitor::kLineEndNames,
 };
-constexpr base::OptionSpec kLogOption{
+constexpr base::OptionSyntax kLogOption{
     .flag = "--log", .valueName = "FILE", .help = "also append every byte received to FILE, as it came"};
 
-constexpr base::OptionSpec kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption, kFlowOption,
+constexpr base::OptionSyntax kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption, kFlowOption,
                                          kHexOption,  kTimestampsOption, kEolOption, kLogOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitProgramErrors, "the port cannot be opened, stopped working, or the log cannot be written"},
     {kExitUsage, "usage errors, also a log file that cannot be opened"},
     {kExitCancelled, "ended by Ctrl+C (SIGTERM and SIGHUP end it the same way, with 143 and 129)"},
@@ -152,7 +152,7 @@ class MonitorLoop {
 
 }  // namespace
 
-const base::CommandSpec kMonitorCommand{
+const base::CommandSyntax kMonitorCommand{
     .name = "monitor",
     .summary = "show what a serial port receives and send it typed lines",
     .description =

@@ -4,7 +4,7 @@
 
 namespace zepbc::cli {
 
-extern const base::CommandSpec kMonitorCommand;
+extern const base::CommandSyntax kMonitorCommand;
 
 // zepbc monitor: shows what a serial port receives and sends the lines typed on stdin.
 int RunMonitorCommand(const base::ParsedArguments& args, CommandIo& io);

@@ -18,7 +18,7 @@ namespace st = zepbc::settings;
 namespace tp = zepbc::templates;
 
 
-const base::OptionSpec kNewOptions[] = {
+const base::OptionSyntax kNewOptions[] = {
     {.flag = "--template",
      .valueName = "NAME",
      .help = "the program to start from (default: minimal); --list shows them all",
@@ -32,7 +32,7 @@ const base::OptionSpec kNewOptions[] = {
     {.flag = "--list", .valueName = "", .help = "list the templates and what each program does"},
 };
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the program and its settings file were written (or the list shown)"},
     {kExitUsage, "usage errors, a file that exists already, or one that cannot be written"},
 };
@@ -47,7 +47,7 @@ int ListTemplates(CommandIo& io) {
 
 }  // namespace
 
-const base::CommandSpec kNewCommand{
+const base::CommandSyntax kNewCommand{
     .name = "new",
     .summary = "start a new program from a template",
     .description =

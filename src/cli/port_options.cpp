@@ -8,7 +8,7 @@ using download::DownloadPortSettings;
 
 // The list options and the port setting each one's index goes to.
 struct ListOption {
-  const base::OptionSpec* option;
+  const base::OptionSyntax* option;
   int DownloadPortSettings::*index;
 };
 

@@ -16,19 +16,19 @@ inline constexpr std::string_view kDataBitsValues[] = {"7", "8"};
 inline constexpr std::string_view kParityValues[] = {"none", "odd", "even"};
 inline constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff"};
 
-inline constexpr base::OptionSpec kPortOption{
+inline constexpr base::OptionSyntax kPortOption{
     .flag = "--port",
     .valueName = "DEVICE",
     .help = "a device path, or a COM port number N (COM N is /dev/ttyS(N-1))",
     .required = true,
 };
-inline constexpr base::OptionSpec kBaudOption{
+inline constexpr base::OptionSyntax kBaudOption{
     .flag = "--baud", .valueName = "RATE", .help = "the baud rate (default: 115200)", .choices = kBaudValues};
-inline constexpr base::OptionSpec kDataBitsOption{
+inline constexpr base::OptionSyntax kDataBitsOption{
     .flag = "--data-bits", .valueName = "N", .help = "data bits (default: 8)", .choices = kDataBitsValues};
-inline constexpr base::OptionSpec kParityOption{
+inline constexpr base::OptionSyntax kParityOption{
     .flag = "--parity", .valueName = "P", .help = "parity (default: none)", .choices = kParityValues};
-inline constexpr base::OptionSpec kFlowOption{.flag = "--flow",
+inline constexpr base::OptionSyntax kFlowOption{.flag = "--flow",
                                               .valueName = "F",
                                               .help = "flow control: none, hardware (CTS) or xon-xoff (default: none)",
                                               .choices = kFlowValues};

@@ -15,14 +15,14 @@ namespace zepbc::cli {
 
 namespace {
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the list on stdout (none found: a note on stderr)"},
     {kExitUsage, "usage errors"},
 };
 
 }  // namespace
 
-const base::CommandSpec kPortsCommand{
+const base::CommandSyntax kPortsCommand{
     .name = "ports",
     .summary = "list the serial devices a download can use",
     .description =

@@ -8,7 +8,7 @@
 namespace zepbc::cli {
 
 // zepbc ports: the serial devices found on the machine, one per line.
-extern const base::CommandSpec kPortsCommand;
+extern const base::CommandSyntax kPortsCommand;
 // The serial devices under `deviceDirectory` with their descriptions from the sysfs tty class
 // folder, one per line.
 int ListPorts(CommandIo& io, const std::filesystem::path& deviceDirectory, const std::filesystem::path& ttyClassDirectory);

@@ -31,19 +31,19 @@ inline constexpr auto kTargetChoices = [] {
   return names;
 }();
 
-inline constexpr base::OptionSpec kTargetOption{
+inline constexpr base::OptionSyntax kTargetOption{
     .flag = "--target",
     .valueName = "M",
     .help = "alder, birch or cedar (default: the program's settings file, else birch)",
     .choices = kTargetChoices,
     .rejectText = "unknown target",
 };
-inline constexpr base::OptionSpec kRawOption{
+inline constexpr base::OptionSyntax kRawOption{
     .flag = "--raw",
     .valueName = "",
     .help = "take FILE's bytes as they are, not the editor's work copy",
 };
-inline constexpr base::OptionSpec kDiagnosticsOption{
+inline constexpr base::OptionSyntax kDiagnosticsOption{
     .flag = "--diagnostics",
     .valueName = "F",
     .help = "how errors are printed: listing (as the IDE lists them, the default) or gcc",
@@ -61,7 +61,7 @@ struct ProgramOptions {
   std::filesystem::path file;
 };
 
-// Reads the shared options from arguments that fit the command's spec.
+// Reads the shared options from arguments that fit the command's syntax.
 ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args);
 
 // A program ready for a compile: its options, its work copy and its target.

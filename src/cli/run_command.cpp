@@ -29,19 +29,19 @@ constexpr int kExitWaitingForInput = 5;
 
 constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
 
-constexpr base::OptionSpec kInputOption{
+constexpr base::OptionSyntax kInputOption{
     .flag = "--input", .valueName = "FILE", .help = "the program's input (default: stdin)"};
-constexpr base::OptionSpec kScreenOption{
+constexpr base::OptionSyntax kScreenOption{
     .flag = "--screen", .valueName = "", .help = "print the final screen after the transcript"};
-constexpr base::OptionSpec kMaxStepsOption{
+constexpr base::OptionSyntax kMaxStepsOption{
     .flag = "--max-steps", .valueName = "N", .help = "stop after N steps (default: 10000000)"};
-constexpr base::OptionSpec kFolderOption{
+constexpr base::OptionSyntax kFolderOption{
     .flag = "--folder", .valueName = "DIR", .help = "keep the transaction and DBF files in DIR (default: in memory)"};
 
-constexpr base::OptionSpec kOptions[] = {kTargetOption, kRawOption,    kDiagnosticsOption, kInputOption,
+constexpr base::OptionSyntax kOptions[] = {kTargetOption, kRawOption,    kDiagnosticsOption, kInputOption,
                                          kScreenOption, kMaxStepsOption, kFolderOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the program reached its STOP"},
     {kExitProgramErrors, "a runtime error (\"Runtime error: MESSAGE at line N\" on stderr), or program errors"},
     {kExitUsage, "usage and file errors, also an object program the reader refuses"},
@@ -187,7 +187,7 @@ std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck&
 
 }  // namespace
 
-const base::CommandSpec kRunCommand{
+const base::CommandSyntax kRunCommand{
     .name = "run",
     .summary = "run a program in the simulator and print what it prints",
     .description =

@@ -226,7 +226,7 @@ constexpr std::string_view kReaderChoices[] = {"1", "2"};
 constexpr bc::ReaderType kReadersByChoice[] = {bc::kReader1DLaser, bc::kReader2D};
 static_assert(std::size(kReadersByChoice) == std::size(kReaderChoices));
 
-constexpr base::OptionSpec kInitOptions[] = {
+constexpr base::OptionSyntax kInitOptions[] = {
     {.flag = "--target",
      .valueName = "M",
      .help = "alder, birch or cedar (default: birch)",
@@ -239,14 +239,14 @@ constexpr base::OptionSpec kInitOptions[] = {
      .rejectText = "unknown reader type"},
 };
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "done"},
     {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
 };
 
 }  // namespace
 
-const base::CommandSpec kSettingsShowCommand{
+const base::CommandSyntax kSettingsShowCommand{
     .name = "settings show",
     .summary = "show a program's settings file in words",
     .description = "Lists every setting of a program's settings file in words.",
@@ -255,7 +255,7 @@ const base::CommandSpec kSettingsShowCommand{
     .exitCodes = kExitCodes,
 };
 
-const base::CommandSpec kSettingsInitCommand{
+const base::CommandSyntax kSettingsInitCommand{
     .name = "settings init",
     .summary = "write the default settings of a target",
     .description =

@@ -6,8 +6,8 @@
 namespace zepbc::cli {
 
 // `zepbc settings show FILE.ini` and `zepbc settings init [--target T] [--reader R] FILE.ini`.
-extern const base::CommandSpec kSettingsShowCommand;
-extern const base::CommandSpec kSettingsInitCommand;
+extern const base::CommandSyntax kSettingsShowCommand;
+extern const base::CommandSyntax kSettingsInitCommand;
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io);
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io);
 

@@ -10,7 +10,7 @@
 namespace zepbc::ide {
 
 inline constexpr std::string_view kProductName = zepbc::kProductName;
-// The specified caption: the product text, whatever the build's version.
+// The caption keeps its fixed product text, whatever the build's version.
 inline constexpr std::string_view kApplicationTitle = "Tamsel BASIC Compiler - v6.00a";
 inline constexpr std::string_view kAboutTitle = "About Tamsel BASIC Compiler";
 

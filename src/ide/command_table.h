@@ -27,7 +27,7 @@ enum class CommandId : int {
   Delete = 2140,
   SelectAll = 2150,
   Find = 2210,
-  // Beyond the specification's commands.
+  // Beyond the original commands.
   FindNext = 2220,
   FindPrevious = 2230,
   Replace = 2240,
@@ -55,7 +55,7 @@ enum class CommandId : int {
   About = 9010,
 };
 
-// The specification's menus in their order, then the IDE's own.
+// The original menus in their order, then the IDE's own.
 enum class MenuId : int { File, Edit, Configure, Compile, Help, View };
 
 inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View"};

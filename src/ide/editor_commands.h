@@ -1,6 +1,6 @@
 #pragma once
 
-// The editor commands beyond the specification's Edit menu (Find Next and Previous, Replace,
+// The editor commands beyond the original Edit menu (Find Next and Previous, Replace,
 // Go to Line, completion, Go to Definition), checking while typing with its View item, and
 // File > Recent Files. The frame routes the command rows here.
 

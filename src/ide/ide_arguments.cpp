@@ -11,10 +11,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 
-constexpr base::OptionSpec kVersionOption{.flag = "--version", .valueName = "", .help = "show the version"};
-constexpr base::OptionSpec kOptions[] = {kVersionOption};
+constexpr base::OptionSyntax kVersionOption{.flag = "--version", .valueName = "", .help = "show the version"};
+constexpr base::OptionSyntax kOptions[] = {kVersionOption};
 
-constexpr base::ExitCodeSpec kExitCodes[] = {
+constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "the IDE was closed"},
     {1, "the window could not start (the reason on stderr)"},
     {kExitUsage, "usage errors, one line on stderr"},
@@ -22,7 +22,7 @@ constexpr base::ExitCodeSpec kExitCodes[] = {
 
 }  // namespace
 
-const base::CommandSpec kIdeCommand{
+const base::CommandSyntax kIdeCommand{
     .name = "",
     .summary = "the desktop IDE",
     .description =

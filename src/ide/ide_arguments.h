@@ -16,7 +16,7 @@ namespace zepbc::ide {
 
 inline constexpr std::string_view kIdeExecutable = "zepbc-ide";
 
-extern const base::CommandSpec kIdeCommand;
+extern const base::CommandSyntax kIdeCommand;
 
 // The exit status when the arguments ask for the help or the version (printed on `out`),
 // else nothing: the IDE starts.

@@ -1,4 +1,4 @@
-// The argument parser and the help it prints, against a spec made for the test.
+// The argument parser and the help it prints, against a syntax made for the test.
 #include "base/command_line.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@ namespace zepbc::base {
 namespace {
 
 constexpr std::string_view kColours[] = {"red", "green"};
-constexpr OptionSpec kOptions[] = {
+constexpr OptionSyntax kOptions[] = {
     {.flag = "--port", .valueName = "DEVICE", .help = "the port", .required = true},
     {.flag = "--colour", .valueName = "C", .help = "a colour", .choices = kColours, .rejectText = "unknown colour", .joined = true},
     {.flag = "--loud", .valueName = "", .help = "a switch"},
     {.flag = "-o", .valueName = "OUT", .help = "an output"},
 };
-constexpr ExitCodeSpec kExits[] = {{0, "fine"}, {2, "usage"}};
-const CommandSpec kSpec{.name = "paint",
+constexpr ExitCodeRow kExits[] = {{0, "fine"}, {2, "usage"}};
+const CommandSyntax kSpec{.name = "paint",
                         .summary = "paints",
                         .description = "Paints FILE.",
                         .options = kOptions,

@@ -49,30 +49,30 @@ TEST(ZepbcMain, HelpListsEveryCommandAndSucceeds) {
   EXPECT_EQ(result.status, kExitOk);
   EXPECT_EQ(result.out, RunZepbc({"help"}).out);
   for (const CommandEntry& command : Commands()) {
-    EXPECT_NE(result.out.find("  " + base::ShortSynopsis(*command.spec) + "  "), std::string::npos)
-        << command.spec->name;
-    EXPECT_NE(result.out.find(std::string(command.spec->summary) + "\n"), std::string::npos) << command.spec->name;
+    EXPECT_NE(result.out.find("  " + base::ShortSynopsis(*command.syntax) + "  "), std::string::npos)
+        << command.syntax->name;
+    EXPECT_NE(result.out.find(std::string(command.syntax->summary) + "\n"), std::string::npos) << command.syntax->name;
   }
 }
 
 TEST(ZepbcMain, EveryCommandsHelpComesFromItsRow) {
   for (const CommandEntry& command : Commands()) {
-    const base::CommandSpec& spec = *command.spec;
-    const RunResult result = RunZepbc(With(Words(spec.name), {"--help"}));
-    EXPECT_EQ(result.status, kExitOk) << spec.name << ": " << result.err;
+    const base::CommandSyntax& syntax = *command.syntax;
+    const RunResult result = RunZepbc(With(Words(syntax.name), {"--help"}));
+    EXPECT_EQ(result.status, kExitOk) << syntax.name << ": " << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out.starts_with("Usage: zepbc " + std::string(spec.name))) << result.out;
+    EXPECT_TRUE(result.out.starts_with("Usage: zepbc " + std::string(syntax.name))) << result.out;
     // `zepbc help CMD` and -h show the same text.
-    EXPECT_EQ(RunZepbc(With({"help"}, Words(spec.name))).out, result.out) << spec.name;
-    EXPECT_EQ(RunZepbc(With(Words(spec.name), {"-h"})).out, result.out) << spec.name;
-    for (const base::OptionSpec& option : spec.options) {
-      EXPECT_NE(result.out.find("  " + std::string(option.flag)), std::string::npos) << spec.name << option.flag;
+    EXPECT_EQ(RunZepbc(With({"help"}, Words(syntax.name))).out, result.out) << syntax.name;
+    EXPECT_EQ(RunZepbc(With(Words(syntax.name), {"-h"})).out, result.out) << syntax.name;
+    for (const base::OptionSyntax& option : syntax.options) {
+      EXPECT_NE(result.out.find("  " + std::string(option.flag)), std::string::npos) << syntax.name << option.flag;
     }
-    ASSERT_FALSE(spec.exitCodes.empty()) << spec.name;
-    EXPECT_NE(result.out.find("\nExit status:\n"), std::string::npos) << spec.name;
-    for (const base::ExitCodeSpec& exit : spec.exitCodes) {
-      EXPECT_NE(result.out.find("  " + std::to_string(exit.status) + " "), std::string::npos) << spec.name;
-      EXPECT_NE(result.out.find(std::string(exit.meaning) + "\n"), std::string::npos) << spec.name;
+    ASSERT_FALSE(syntax.exitCodes.empty()) << syntax.name;
+    EXPECT_NE(result.out.find("\nExit status:\n"), std::string::npos) << syntax.name;
+    for (const base::ExitCodeRow& exit : syntax.exitCodes) {
+      EXPECT_NE(result.out.find("  " + std::to_string(exit.status) + " "), std::string::npos) << syntax.name;
+      EXPECT_NE(result.out.find(std::string(exit.meaning) + "\n"), std::string::npos) << syntax.name;
     }
   }
 }

@@ -1,4 +1,4 @@
-// The editor commands beyond the specification's Edit menu, File > Recent Files, the caret on
+// The editor commands beyond the original Edit menu, File > Recent Files, the caret on
 // the first error after a failed command, and the COM port remembered across runs.
 
 #include <QCheckBox>
@@ -52,7 +52,7 @@ class EditorCommandsTest : public IdeTest {
   }
 };
 
-TEST_F(EditorCommandsTest, NewCommandsHaveMenuItemsShortcutsAndHelpAfterTheSpecifiedOnes) {
+TEST_F(EditorCommandsTest, NewCommandsHaveMenuItemsShortcutsAndHelpAfterTheOriginalOnes) {
   struct Expected {
     CommandId id;
     MenuId menu;
@@ -72,7 +72,7 @@ TEST_F(EditorCommandsTest, NewCommandsHaveMenuItemsShortcutsAndHelpAfterTheSpeci
     EXPECT_FALSE(row->help.empty());
     ASSERT_NE(window->menuAction(e.id), nullptr);
   }
-  // The specification's Edit items keep their places: the new ones follow Find.
+  // The original Edit items keep their places: the new ones follow Find.
   const QList<QAction*> edit = window->menu(MenuId::Edit)->actions();
   const auto find = edit.indexOf(window->menuAction(CommandId::Find));
   EXPECT_LT(find, edit.indexOf(window->menuAction(CommandId::FindNext)));

@@ -1,8 +1,6 @@
 // zepbc download: sends an object program, or a BASIC program compiled on the spot, with its
 // settings block to a terminal on a serial port.
 
-#include <pthread.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +18,7 @@
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
+#include "cli/stop_signals.h"
 #include "cli/parallel_download_output.h"
 #include "cli/port_options.h"
 #include "cli/listing_output.h"
@@ -148,59 +147,6 @@ class CommandLineUi final : public download::DownloadUi {
   CommandIo& io_;
   int retriesLeft_;
   bool barDrawn_ = false;
-};
-
-// Ctrl+C, SIGTERM or SIGHUP while a download runs: the three are held back for the length of
-// the download and the driver's cancellation check looks for them, so no handler and no
-// shared flag are needed and the port is always purged and closed. The signal is taken on
-// the way out, and the command ends with 128 + its number, as if it had ended the process.
-class StopSignalCheck final : public download::CancelCheck {
- public:
-  StopSignalCheck() {
-    sigemptyset(&stopSignals_);
-    for (const int signal : kStopSignals) sigaddset(&stopSignals_, signal);
-    pthread_sigmask(SIG_BLOCK, &stopSignals_, &previousMask_);
-  }
-  StopSignalCheck(const StopSignalCheck&) = delete;
-  StopSignalCheck& operator=(const StopSignalCheck&) = delete;
-  ~StopSignalCheck() override {
-    if (received_ != 0) {
-      sigset_t pending;
-      sigpending(&pending);
-      const timespec noWait{0, 0};
-      for (const int signal : kStopSignals) {
-        if (sigismember(&pending, signal) != 1) continue;
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, signal);
-        sigtimedwait(&one, nullptr, &noWait);
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-  }
-
-  bool IsCancelled() override {
-    if (received_ == 0) {
-      sigset_t pending;
-      sigpending(&pending);
-      for (const int signal : kStopSignals) {
-        if (sigismember(&pending, signal) == 1) {
-          received_ = signal;
-          break;
-        }
-      }
-    }
-    return received_ != 0;
-  }
-
-  // The signal that stopped the download; 0 when none did.
-  int received() const { return received_; }
-
- private:
-  static constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  sigset_t stopSignals_{};
-  sigset_t previousMask_{};
-  int received_ = 0;
 };
 
 bool IsObjectProgram(const std::filesystem::path& file) {

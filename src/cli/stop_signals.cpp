@@ -19,12 +19,19 @@ StopSignalCheck::StopSignalCheck() {
 }
 
 StopSignalCheck::~StopSignalCheck() {
+  // Every stop signal that is pending is taken, not only the first: a second one (Ctrl+C, then
+  // SIGTERM) would otherwise end the process once the mask is restored.
   if (received_ != 0) {
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, received_);
+    sigset_t pending;
+    sigpending(&pending);
     const timespec noWait{0, 0};
-    sigtimedwait(&one, nullptr, &noWait);
+    for (const int signal : kStopSignals) {
+      if (sigismember(&pending, signal) != 1) continue;
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, signal);
+      sigtimedwait(&one, nullptr, &noWait);
+    }
   }
   pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }

@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TargetTerminal target : kTargets) {
     const Document document{text, target};
     for (const auto& diagnostic : zepbc::assist::Diagnose(document)) {
+      // The message may be empty: the compiler's own for `START` with an unknown word is.
       RequireRange(lines, diagnostic.range);
-      Require(!diagnostic.message.empty());
     }
     for (const auto& symbol : zepbc::assist::Symbols(document)) {
       RequireRange(lines, symbol.range);

@@ -14,17 +14,17 @@ namespace {
 constexpr mode_t kOwnerOnly = 0700;
 constexpr mode_t kOwnerOnlyFile = 0600;
 
-std::optional<FileError> CheckExisting(const std::filesystem::path& path, const struct stat& info) {
+Status CheckExisting(const std::filesystem::path& path, const struct stat& info) {
   if (S_ISLNK(info.st_mode)) return FileError{"It is a symbolic link, not a directory"};
   if (!S_ISDIR(info.st_mode)) return FileError{"Not a directory"};
   if (info.st_uid != ::geteuid()) return FileError{"It belongs to another user"};
   if ((info.st_mode & 07777) != kOwnerOnly && ::chmod(path.c_str(), kOwnerOnly) != 0) return posix::ErrnoError();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path) {
+Status UsePrivateDirectory(const std::filesystem::path& path) {
   struct stat info{};
   if (::lstat(path.c_str(), &info) == 0) return CheckExisting(path, info);
   if (errno != ENOENT) return posix::ErrnoError();
@@ -33,7 +33,7 @@ std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path) 
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return FileError{error.message()};
   }
-  if (::mkdir(path.c_str(), kOwnerOnly) == 0) return std::nullopt;
+  if (::mkdir(path.c_str(), kOwnerOnly) == 0) return {};
   if (errno != EEXIST) return posix::ErrnoError();
   // Made by someone else meanwhile: judged as any existing one.
   if (::lstat(path.c_str(), &info) != 0) return posix::ErrnoError();

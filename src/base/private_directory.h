@@ -14,7 +14,7 @@ namespace zepbc::base {
 // missing; when it exists it must be a real directory (not a symbolic link) owned by this
 // user, and its permissions are then narrowed to owner-only. Otherwise nothing is changed and
 // the reason is returned.
-std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path);
+Status UsePrivateDirectory(const std::filesystem::path& path);
 
 // An exclusive lock on a file, held while this object lives. The system releases it when the
 // process ends in any way, so a lock that can be taken means its former holder is gone.

@@ -31,9 +31,9 @@ void RemoveAbandonedSessions(const QString& directory) {
 // The data directory when it may be used, else the reason why not.
 QString DataDirectoryProblem(const QString& dataDirectory) {
   if (dataDirectory.isEmpty()) return "No data directory is known for this user";
-  if (const auto error = base::UsePrivateDirectory(ToPath(dataDirectory))) {
+  if (const base::Status usable = base::UsePrivateDirectory(ToPath(dataDirectory)); !usable.ok()) {
     return QString("The data directory %1 can't be used: %2")
-        .arg(FromStd(base::PrintablePath(ToPath(dataDirectory))), FromStd(error->reason));
+        .arg(FromStd(base::PrintablePath(ToPath(dataDirectory))), FromStd(usable.message()));
   }
   return {};
 }
@@ -58,7 +58,7 @@ std::optional<WorkFiles> WorkFiles::create(const QString& dataDirectory, QString
   const QString lockPath = QDir(instance->path()).filePath(kSessionLockName);
   base::FileLock::Attempt attempt = base::FileLock::TryLock(ToPath(lockPath));
   if (!attempt.lock) {
-    const std::string reason = attempt.error ? attempt.error->reason : "It is held by another process";
+    const std::string reason = attempt.error ? attempt.error->message : "It is held by another process";
     if (error) *error = QString("Can't lock the work folder %1: %2").arg(instance->path(), FromStd(reason));
     return std::nullopt;
   }

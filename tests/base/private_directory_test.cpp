@@ -37,13 +37,13 @@ class PrivateDirectoryTest : public ::testing::Test {
 
 TEST_F(PrivateDirectoryTest, AMissingDirectoryIsCreatedOwnerOnlyAndAnOwnOneNarrowed) {
   const fs::path created = dir_ / "share" / "zepbc" / "data";
-  EXPECT_FALSE(UsePrivateDirectory(created).has_value());
+  EXPECT_TRUE(UsePrivateDirectory(created).ok());
   EXPECT_EQ(ModeOf(created), 0700u);
 
   const fs::path open = dir_ / "open";
   fs::create_directory(open);
   ::chmod(open.c_str(), 0755);
-  EXPECT_FALSE(UsePrivateDirectory(open).has_value());
+  EXPECT_TRUE(UsePrivateDirectory(open).ok());
   EXPECT_EQ(ModeOf(open), 0700u);
 }
 
@@ -63,8 +63,8 @@ TEST_F(PrivateDirectoryTest, ALinkAFileOrAnotherUsersDirectoryIsRefusedUnchanged
   };
   for (const Case& c : cases) {
     const auto error = UsePrivateDirectory(c.path);
-    ASSERT_TRUE(error.has_value()) << c.path;
-    EXPECT_EQ(error->reason, c.reason);
+    ASSERT_FALSE(error.ok()) << c.path;
+    EXPECT_EQ(error.message(), c.reason);
   }
   EXPECT_EQ(ModeOf(target), 0755u);  // the link's target is left as it was
   EXPECT_TRUE(fs::is_empty(target));
@@ -77,8 +77,8 @@ TEST_F(PrivateDirectoryTest, AnotherUsersDirectoryIsRefused) {
   ::chmod(theirs.c_str(), 0755);
   ASSERT_EQ(::chown(theirs.c_str(), zepbc::testing::kUnprivilegedUser, zepbc::testing::kUnprivilegedGroup), 0);
   const auto error = UsePrivateDirectory(theirs);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->reason, "It belongs to another user");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.message(), "It belongs to another user");
   EXPECT_EQ(ModeOf(theirs), 0755u);
 }
 
@@ -107,7 +107,7 @@ TEST_F(PrivateDirectoryTest, ALockIsHeldUntilReleasedOrItsProcessEnds) {
 
   const FileLock::Attempt missing = FileLock::TryLock(dir_ / "gone" / "session.lock");
   ASSERT_TRUE(missing.error.has_value());
-  EXPECT_EQ(missing.error->reason, "No such file or directory");
+  EXPECT_EQ(missing.error->message, "No such file or directory");
 }
 
 }  // namespace

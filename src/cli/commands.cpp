@@ -229,8 +229,8 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitUsage;
   }
   // Output that did not arrive is an error, even when the command itself succeeded.
-  if (const std::optional<std::string> lost = OutputFailure(io.out)) {
-    io.err << MessagePrefix(args) << ": can't write the output: " << *lost << '\n';
+  if (const base::Status written = OutputWritten(io.out); !written.ok()) {
+    io.err << MessagePrefix(args) << ": can't write the output: " << written.message() << '\n';
     return kExitUsage;
   }
   return status;

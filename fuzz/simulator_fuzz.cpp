@@ -23,7 +23,8 @@ constexpr std::uint64_t kFuzzSteps = 20'000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  zepbc::base::Result<zepbc::codegen::ObjectProgram> read = zepbc::codegen::ReadObjectProgram(std::span<const std::uint8_t>(data, size));
+  zepbc::base::Result<zepbc::codegen::ObjectProgram> read =
+      zepbc::codegen::ReadObjectProgram(std::span<const std::uint8_t>(data, size));
   if (!read.ok()) return 0;
   VirtualClock clock;
   MachineSetup setup;

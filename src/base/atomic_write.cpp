@@ -169,7 +169,8 @@ Status WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> by
 
 }  // namespace
 
-Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path, std::span<const ProtectedInput> inputs) {
+Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path,
+                                              std::span<const ProtectedInput> inputs) {
   std::filesystem::path target = path;
   if (Status followed = FollowLinks(target); !followed.ok()) return followed.failure();
   struct stat info{};

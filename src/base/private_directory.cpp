@@ -53,24 +53,17 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path) {
-  Attempt attempt;
+Result<std::optional<FileLock>> FileLock::TryLock(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, kOwnerOnlyFile);
-  if (fd < 0) {
-    attempt.error = posix::ErrnoError();
-    return attempt;
-  }
+  if (fd < 0) return posix::ErrnoError();
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) {
-      attempt.heldElsewhere = true;
-    } else {
-      attempt.error = posix::ErrnoError();
-    }
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    const FileError error = posix::ErrnoError();
     ::close(fd);
-    return attempt;
+    if (heldElsewhere) return std::optional<FileLock>();
+    return error;
   }
-  attempt.lock = FileLock(fd);
-  return attempt;
+  return std::optional(FileLock(fd));
 }
 
 }  // namespace zepbc::base

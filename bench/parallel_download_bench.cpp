@@ -37,9 +37,9 @@ class CpuMeteredPort final : public SerialPort {
     port_.Close();
     total_ += ThreadCpuNanoseconds() - start_;
   }
-  std::optional<PortError> Open(const std::string& device) override { return port_.Open(device); }
+  base::Status Open(const std::string& device) override { return port_.Open(device); }
   bool IsOpen() const override { return port_.IsOpen(); }
-  std::optional<PortError> Apply(const LineSettings& settings) override { return port_.Apply(settings); }
+  base::Status Apply(const LineSettings& settings) override { return port_.Apply(settings); }
   void SetTimeouts(const WriteTimeouts& timeouts) override { port_.SetTimeouts(timeouts); }
   bool Write(std::span<const std::uint8_t> bytes) override { return port_.Write(bytes); }
   ReadResult Read(std::span<std::uint8_t> into, Milliseconds wait) override { return port_.Read(into, wait); }

@@ -62,10 +62,10 @@ void RequireSame(const Compiled& replayed, const Compiled& reread) {
 }
 
 void CheckObjectProgram(const std::vector<std::uint8_t>& objectProgram) {
-  const zepbc::codegen::ObjectReadResult read = zepbc::codegen::ReadObjectProgram(objectProgram);
+  const zepbc::base::Result<zepbc::codegen::ObjectProgram> read = zepbc::codegen::ReadObjectProgram(objectProgram);
   Require(read.ok());
-  Require(zepbc::codegen::FindStructureFaults(*read.program).empty());
-  Require(!zepbc::codegen::FormatObjectProgram(*read.program).empty());
+  Require(zepbc::codegen::FindStructureFaults(*read).empty());
+  Require(!zepbc::codegen::FormatObjectProgram(*read).empty());
   const auto frames = zepbc::download::PlanObjectFrames(objectProgram);
   Require(frames.has_value());
   Require(frames->back().offset + frames->back().size == objectProgram.size());

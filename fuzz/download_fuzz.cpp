@@ -71,18 +71,18 @@ class ScriptedPort final : public SerialPort {
   ScriptedPort(PortBehaviour behaviour, std::span<const std::uint8_t> terminal, FakeClock& clock)
       : behaviour_(behaviour), terminal_(terminal), clock_(clock) {}
 
-  std::optional<PortError> Open(const std::string&) override {
+  zepbc::base::Status Open(const std::string&) override {
     Require(!open_);
-    if (behaviour_.openFails) return PortError{"No such device"};
+    if (behaviour_.openFails) return zepbc::base::Failure{"No such device"};
     open_ = true;
     wasOpened = true;
-    return std::nullopt;
+    return {};
   }
   bool IsOpen() const override { return open_; }
-  std::optional<PortError> Apply(const LineSettings&) override {
+  zepbc::base::Status Apply(const LineSettings&) override {
     Require(open_);
-    if (behaviour_.applyFails) return PortError{"Invalid argument"};
-    return std::nullopt;
+    if (behaviour_.applyFails) return zepbc::base::Failure{"Invalid argument"};
+    return {};
   }
   void SetTimeouts(const WriteTimeouts&) override { Require(open_); }
   bool Write(std::span<const std::uint8_t> bytes) override {
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool cedar = (flags & 0x40) != 0;
   BuiltSettingsBlock settingsBlock(testing::MakeSettingsBlock(cedar ? 9 : 7, cedar ? 256 : 100));
   const SettingsBlockResult obtained = settingsBlock.Obtain();
-  const std::span<const std::uint8_t> block = obtained.block->Bytes();
+  const std::span<const std::uint8_t> block = obtained->Bytes();
 
   DownloadPortSettings portSettings;
   portSettings.device = "/dev/ttyFUZZ";

@@ -47,9 +47,10 @@ void CheckFrames(std::span<const std::uint8_t> file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  const zepbc::codegen::ObjectReadResult read = zepbc::codegen::ReadObjectProgram(file);
-  Require(read.ok() != read.error.has_value());
-  if (read.ok()) CheckProgram(*read.program, size);
+  const zepbc::base::Result<zepbc::codegen::ObjectProgram> read = zepbc::codegen::ReadObjectProgram(file);
+  // A refusal always names what is wrong: the download and `zepbc dump` show it.
+  Require(read.ok() || !read.message().empty());
+  if (read.ok()) CheckProgram(*read, size);
   CheckFrames(file);
   return 0;
 }

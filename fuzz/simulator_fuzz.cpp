@@ -23,14 +23,15 @@ constexpr std::uint64_t kFuzzSteps = 20'000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  zepbc::codegen::ObjectReadResult read = zepbc::codegen::ReadObjectProgram(std::span<const std::uint8_t>(data, size));
+  zepbc::base::Result<zepbc::codegen::ObjectProgram> read =
+      zepbc::codegen::ReadObjectProgram(std::span<const std::uint8_t>(data, size));
   if (!read.ok()) return 0;
   VirtualClock clock;
   MachineSetup setup;
   setup.screen = ScreenSize{20, 8};
   setup.files.dbf[0] = DbfLayout{8, {zepbc::settings::IndexKey{1, 3}}};
   setup.clock = &clock;
-  Machine machine(std::move(*read.program), std::move(setup));
+  Machine machine(std::move(*read), std::move(setup));
   machine.devices().input.AddStream("12\nabc\nscan:123456\nrfid:AB12\n-5\n");
   const RunStatus status = machine.Run(kFuzzSteps);
   Require(machine.steps() <= kFuzzSteps);

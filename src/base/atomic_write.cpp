@@ -30,14 +30,14 @@ constexpr std::size_t kTemporaryRandomChars = 8;
 constexpr int kTemporaryNameTries = 100;
 constexpr mode_t kNewFileMode = 0666;  // filtered by the umask, as every tool creates files
 
-std::optional<FileError> Refused(std::string reason) { return FileError{std::move(reason)}; }
+Status Refused(std::string reason) { return Failure{std::move(reason)}; }
 
 // The file a symbolic link chain at `path` ends in (which need not exist yet).
-std::optional<FileError> FollowLinks(std::filesystem::path& path) {
+Status FollowLinks(std::filesystem::path& path) {
   for (int links = 0; links <= kMaxSymbolicLinks; ++links) {
     struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? std::nullopt : std::optional(ErrnoError());
-    if (!S_ISLNK(info.st_mode)) return std::nullopt;
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Status() : Status(ErrnoError());
+    if (!S_ISLNK(info.st_mode)) return {};
     std::error_code error;
     const std::filesystem::path target = std::filesystem::read_symlink(path, error);
     if (error) return FileError{error.message()};
@@ -47,9 +47,9 @@ std::optional<FileError> FollowLinks(std::filesystem::path& path) {
   return ErrnoError();
 }
 
-std::optional<FileError> CheckExistingOutput(const std::filesystem::path& path, const struct stat& info,
-                                             std::span<const ProtectedInput> inputs) {
-  if (auto notRegular = posix::NotRegularFile(info)) return notRegular;
+Status CheckExistingOutput(const std::filesystem::path& path, const struct stat& info,
+                           std::span<const ProtectedInput> inputs) {
+  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular;
   // The shell's redirection would refuse it too; renaming over it needs only the directory.
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrnoError();
   for (const ProtectedInput& input : inputs) {
@@ -59,7 +59,7 @@ std::optional<FileError> CheckExistingOutput(const std::filesystem::path& path, 
       return Refused("It is " + std::string(input.what) + " " + PrintablePath(input.path) + " itself");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // Holds SIGXFSZ back in this thread while it lives: a write past the file-size limit then
@@ -93,7 +93,7 @@ class FileSizeSignalHold {
   bool wasPending_ = false;
 };
 
-std::optional<FileError> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   const FileSizeSignalHold hold;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -103,7 +103,7 @@ std::optional<FileError> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     }
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string RandomName() {
@@ -128,7 +128,7 @@ struct TemporaryFile {
   std::filesystem::path path;
 };
 
-std::optional<FileError> CreateTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
+Status CreateTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::filesystem::path candidate = directory / RandomName();
     FileDescriptor file(
@@ -136,7 +136,7 @@ std::optional<FileError> CreateTemporary(const std::filesystem::path& directory,
     if (file.valid()) {
       temporary.file = std::move(file);
       temporary.path = std::move(candidate);
-      return std::nullopt;
+      return {};
     }
     if (errno != EEXIST) return ErrnoError();
   }
@@ -158,54 +158,53 @@ void SyncDirectory(const std::filesystem::path& directory) {
   if (dir.valid()) ::fsync(dir.get());
 }
 
-std::optional<FileError> WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> bytes,
-                                        Durability durability, const std::optional<struct stat>& replaced) {
+Status WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> bytes, Durability durability,
+                      const std::optional<struct stat>& replaced) {
   if (replaced) KeepOwnerAndMode(temporary.file.get(), *replaced);
-  std::optional<FileError> error = WriteAll(temporary.file.get(), bytes);
-  if (!error && durability == Durability::kDurable && ::fsync(temporary.file.get()) != 0) error = ErrnoError();
-  if (!temporary.file.Close() && !error) error = ErrnoError();
-  return error;
+  Status status = WriteAll(temporary.file.get(), bytes);
+  if (status.ok() && durability == Durability::kDurable && ::fsync(temporary.file.get()) != 0) status = ErrnoError();
+  if (!temporary.file.Close() && status.ok()) status = ErrnoError();
+  return status;
 }
 
 }  // namespace
 
-OutputTarget CheckOutputPath(const std::filesystem::path& path, std::span<const ProtectedInput> inputs) {
-  OutputTarget target{path, std::nullopt};
-  if (auto error = FollowLinks(target.path)) {
-    target.error = std::move(error);
-    return target;
-  }
+Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path,
+                                              std::span<const ProtectedInput> inputs) {
+  std::filesystem::path target = path;
+  if (Status followed = FollowLinks(target); !followed.ok()) return followed.failure();
   struct stat info{};
-  if (::stat(target.path.c_str(), &info) == 0) {
-    target.error = CheckExistingOutput(target.path, info, inputs);
+  if (::stat(target.c_str(), &info) == 0) {
+    if (Status fits = CheckExistingOutput(target, info, inputs); !fits.ok()) return fits.failure();
   } else if (errno != ENOENT) {
-    target.error = ErrnoError();
+    return ErrnoError();
   }
   return target;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                             Durability durability, std::span<const ProtectedInput> inputs) {
-  const OutputTarget target = CheckOutputPath(path, inputs);
-  if (!target.ok()) return target.error;
-  const std::filesystem::path directory = target.path.has_parent_path() ? target.path.parent_path() : ".";
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Durability durability, std::span<const ProtectedInput> inputs) {
+  const Result<std::filesystem::path> checked = CheckOutputPath(path, inputs);
+  if (!checked.ok()) return checked.failure();
+  const std::filesystem::path& target = *checked;
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
   std::optional<struct stat> replaced;
-  if (struct stat info{}; ::stat(target.path.c_str(), &info) == 0) replaced = info;
+  if (struct stat info{}; ::stat(target.c_str(), &info) == 0) replaced = info;
 
   TemporaryFile temporary;
-  if (auto error = CreateTemporary(directory, temporary)) return error;
-  std::optional<FileError> error = WriteTemporary(temporary, bytes, durability, replaced);
+  if (Status created = CreateTemporary(directory, temporary); !created.ok()) return created;
+  Status status = WriteTemporary(temporary, bytes, durability, replaced);
   // Looked at again just before the rename: a device or FIFO put there meanwhile stays.
-  if (!error) {
-    if (struct stat now{}; ::lstat(target.path.c_str(), &now) == 0) error = posix::NotRegularFile(now);
+  if (status.ok()) {
+    if (struct stat now{}; ::lstat(target.c_str(), &now) == 0) status = posix::NotRegularFile(now);
   }
-  if (!error && ::rename(temporary.path.c_str(), target.path.c_str()) != 0) error = ErrnoError();
-  if (error) {
+  if (status.ok() && ::rename(temporary.path.c_str(), target.c_str()) != 0) status = ErrnoError();
+  if (!status.ok()) {
     ::unlink(temporary.path.c_str());
-    return error;
+    return status;
   }
   if (durability == Durability::kDurable) SyncDirectory(directory);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zepbc::base

@@ -70,11 +70,11 @@ class ArgumentReader {
  public:
   ArgumentReader(const CommandSyntax& syntax, std::span<const std::string_view> args) : syntax_(syntax), args_(args) {}
 
-  ParseOutcome Read() {
+  Result<ParsedArguments> Read() {
     // Asking for the help wins over every problem of the other arguments.
     if (HelpRequested(args_)) {
       parsed_.helpAsked = true;
-      return {std::move(parsed_), {}};
+      return std::move(parsed_);
     }
     bool optionsEnded = false;
     for (position_ = 0; position_ < args_.size(); ++position_) {
@@ -88,7 +88,7 @@ class ArgumentReader {
       }
     }
     if (!CheckRequired() || !CheckOperands()) return Failed();
-    return {std::move(parsed_), {}};
+    return std::move(parsed_);
   }
 
  private:
@@ -158,7 +158,7 @@ class ArgumentReader {
     return false;
   }
 
-  ParseOutcome Failed() { return {std::nullopt, std::move(problem_)}; }
+  Failure Failed() { return Failure{std::move(problem_)}; }
 
   const CommandSyntax& syntax_;
   std::span<const std::string_view> args_;
@@ -195,7 +195,7 @@ std::optional<std::size_t> ParsedArguments::Choice(std::string_view flag) const 
   return given->choice;
 }
 
-ParseOutcome ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args) {
+Result<ParsedArguments> ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args) {
   return ArgumentReader(syntax, args).Read();
 }
 

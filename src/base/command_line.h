@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/status.h"
+
 namespace zepbc::base {
 
 struct OptionSyntax {
@@ -76,13 +78,9 @@ class ParsedArguments {
   std::vector<std::string_view> operands_;
 };
 
-// The arguments read, or the usage problem in a few words ("--port needs a value").
-struct ParseOutcome {
-  std::optional<ParsedArguments> arguments;
-  std::string problem;
-};
-
-ParseOutcome ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args);
+// The arguments read, or a failure naming the usage problem in a few words ("--port needs a
+// value").
+Result<ParsedArguments> ParseArguments(const CommandSyntax& syntax, std::span<const std::string_view> args);
 
 // True when `flag` stands among the arguments before a "--" (for the questions a program
 // answers before it reads the rest, such as --help and --version).

@@ -34,9 +34,9 @@ constexpr std::array<FileTypeName, 5> kNonRegularTypes = {{
 
 }  // namespace
 
-std::optional<FileError> NotRegularFile(const struct stat& info) {
+Status NotRegularFile(const struct stat& info) {
   const mode_t type = info.st_mode & S_IFMT;
-  if (type == S_IFREG) return std::nullopt;
+  if (type == S_IFREG) return {};
   for (const FileTypeName& name : kNonRegularTypes) {
     if (name.type == type) return FileError{std::string(name.reason)};
   }
@@ -54,14 +54,8 @@ FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
   return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
 }
 
-ReadResult Failure(FileError error) {
-  ReadResult result;
-  result.error = std::move(error);
-  return result;
-}
-
 // Reads at most `count` bytes; fewer when the file ends first.
-std::optional<FileError> ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
+Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kChunk = 65536;
   // Looks for bytes beyond a full buffer before growing it: growing it for the read that
   // only finds the end held a big file twice, and twice its size, for a moment.
@@ -89,32 +83,32 @@ std::optional<FileError> ReadUpTo(int fd, std::uint64_t count, std::vector<std::
     if (got == 0) break;
     if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + got);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-ReadResult ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
+Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
   // The type is checked before the open too: opening a FIFO or a terminal device can block
   // or change the line.
   struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return Failure(ErrnoError());
-  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
+  if (::stat(path.c_str(), &info) != 0) return ErrnoError();
+  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.valid()) return Failure(ErrnoError());
+  if (!file.valid()) return ErrnoError();
   // The name may have been given to another file between the two looks.
-  if (::fstat(file.get(), &info) != 0) return Failure(ErrnoError());
-  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
+  if (::fstat(file.get(), &info) != 0) return ErrnoError();
+  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
 
-  ReadResult result;
+  FileBytes result;
   result.fileSize = static_cast<std::uint64_t>(info.st_size);
   const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
-  if (refuse && result.fileSize > limit.maxBytes) return Failure(TooLarge(result.fileSize, limit.maxBytes));
+  if (refuse && result.fileSize > limit.maxBytes) return TooLarge(result.fileSize, limit.maxBytes);
   result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);
   // One byte more than allowed shows a file that grew while it was read.
   const std::uint64_t readLimit = refuse ? limit.maxBytes + 1 : limit.maxBytes;
-  if (auto error = ReadUpTo(file.get(), readLimit, result.bytes)) return Failure(std::move(*error));
-  if (refuse && result.bytes.size() > limit.maxBytes) return Failure(TooLarge(result.bytes.size(), limit.maxBytes));
+  if (Status read = ReadUpTo(file.get(), readLimit, result.bytes); !read.ok()) return read.failure();
+  if (refuse && result.bytes.size() > limit.maxBytes) return TooLarge(result.bytes.size(), limit.maxBytes);
   return result;
 }
 

@@ -14,17 +14,18 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace zepbc::base {
 
-struct FileError {
-  std::string reason;  // the system's words, e.g. "No such file or directory"
-};
+// A file failure's message is the system's words, e.g. "No such file or directory"; callers
+// put their own words in front of it.
+using FileError = Failure;
 
 // How much of an input is read.
 struct InputLimit {
@@ -39,17 +40,15 @@ struct InputLimit {
   std::size_t spareBytes = 0;
 };
 
-// The file's bytes, or the reason it could not be read.
-struct ReadResult {
+// The bytes of a file read.
+struct FileBytes {
   std::vector<std::uint8_t> bytes;
-  std::optional<FileError> error;
   std::uint64_t fileSize = 0;  // the file's size as found (also when only a prefix was read)
-  bool ok() const { return !error.has_value(); }
 };
 
 // Reads `path` when it is a regular file (a symbolic link to one counts) within `limit`.
 // Anything else fails at once, without blocking and without reading.
-ReadResult ReadFileBytes(const std::filesystem::path& path, InputLimit limit);
+Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit);
 
 // How hard a write tries to survive a power cut.
 enum class Durability {
@@ -70,19 +69,15 @@ struct ProtectedInput {
 // points to (followed through every link); or why nothing may be written there: an existing
 // directory, device, FIFO or socket; a file the user may not write ("Permission denied");
 // the same file (also under another name) as one of `inputs`.
-struct OutputTarget {
-  std::filesystem::path path;
-  std::optional<FileError> error;
-  bool ok() const { return !error.has_value(); }
-};
-OutputTarget CheckOutputPath(const std::filesystem::path& path, std::span<const ProtectedInput> inputs = {});
+Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path,
+                                              std::span<const ProtectedInput> inputs = {});
 
 // Checks `path` as CheckOutputPath does, then replaces the file it names atomically with
 // `bytes`. A new file gets mode 0666 filtered by the umask; a replaced one keeps its mode and,
 // where the writer may set them, its owner and group. On failure the target is untouched, no
 // temporary file is left and the reason is returned.
-std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                             Durability durability, std::span<const ProtectedInput> inputs = {});
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Durability durability, std::span<const ProtectedInput> inputs = {});
 
 // `path` with the extension of its file-name part replaced by `extension` (".ini", ".zep"),
 // or appended when the file name has none; a "." in a directory name never counts.

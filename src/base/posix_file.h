@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
-
 #include "base/file_io.h"
 
 namespace zepbc::base::posix {
@@ -45,7 +43,7 @@ class FileDescriptor {
   int fd_;
 };
 
-// Why a file of this type is neither read nor replaced; nothing for a regular file.
-std::optional<FileError> NotRegularFile(const struct stat& info);
+// Why a file of this type is neither read nor replaced; ok for a regular file.
+Status NotRegularFile(const struct stat& info);
 
 }  // namespace zepbc::base::posix

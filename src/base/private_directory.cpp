@@ -14,17 +14,17 @@ namespace {
 constexpr mode_t kOwnerOnly = 0700;
 constexpr mode_t kOwnerOnlyFile = 0600;
 
-std::optional<FileError> CheckExisting(const std::filesystem::path& path, const struct stat& info) {
+Status CheckExisting(const std::filesystem::path& path, const struct stat& info) {
   if (S_ISLNK(info.st_mode)) return FileError{"It is a symbolic link, not a directory"};
   if (!S_ISDIR(info.st_mode)) return FileError{"Not a directory"};
   if (info.st_uid != ::geteuid()) return FileError{"It belongs to another user"};
   if ((info.st_mode & 07777) != kOwnerOnly && ::chmod(path.c_str(), kOwnerOnly) != 0) return posix::ErrnoError();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path) {
+Status UsePrivateDirectory(const std::filesystem::path& path) {
   struct stat info{};
   if (::lstat(path.c_str(), &info) == 0) return CheckExisting(path, info);
   if (errno != ENOENT) return posix::ErrnoError();
@@ -33,7 +33,7 @@ std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path) 
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return FileError{error.message()};
   }
-  if (::mkdir(path.c_str(), kOwnerOnly) == 0) return std::nullopt;
+  if (::mkdir(path.c_str(), kOwnerOnly) == 0) return {};
   if (errno != EEXIST) return posix::ErrnoError();
   // Made by someone else meanwhile: judged as any existing one.
   if (::lstat(path.c_str(), &info) != 0) return posix::ErrnoError();
@@ -53,24 +53,17 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path) {
-  Attempt attempt;
+Result<std::optional<FileLock>> FileLock::TryLock(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, kOwnerOnlyFile);
-  if (fd < 0) {
-    attempt.error = posix::ErrnoError();
-    return attempt;
-  }
+  if (fd < 0) return posix::ErrnoError();
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) {
-      attempt.heldElsewhere = true;
-    } else {
-      attempt.error = posix::ErrnoError();
-    }
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    const FileError error = posix::ErrnoError();
     ::close(fd);
-    return attempt;
+    if (heldElsewhere) return std::optional<FileLock>();
+    return error;
   }
-  attempt.lock = FileLock(fd);
-  return attempt;
+  return std::optional(FileLock(fd));
 }
 
 }  // namespace zepbc::base

@@ -14,7 +14,7 @@ namespace zepbc::base {
 // missing; when it exists it must be a real directory (not a symbolic link) owned by this
 // user, and its permissions are then narrowed to owner-only. Otherwise nothing is changed and
 // the reason is returned.
-std::optional<FileError> UsePrivateDirectory(const std::filesystem::path& path);
+Status UsePrivateDirectory(const std::filesystem::path& path);
 
 // An exclusive lock on a file, held while this object lives. The system releases it when the
 // process ends in any way, so a lock that can be taken means its former holder is gone.
@@ -26,19 +26,14 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
-  struct Attempt;
-  // Creates `path` (owner-only) when missing and takes its lock without waiting.
-  static Attempt TryLock(const std::filesystem::path& path);
+  // Creates `path` (owner-only) when missing and takes its lock without waiting: the lock,
+  // or none when another process holds it; a failure when the file cannot be created or
+  // locked.
+  static Result<std::optional<FileLock>> TryLock(const std::filesystem::path& path);
 
  private:
   explicit FileLock(int fd) : fd_(fd) {}
   int fd_;
-};
-
-struct FileLock::Attempt {
-  std::optional<FileLock> lock;
-  bool heldElsewhere = false;    // another process holds it
-  std::optional<FileError> error;  // it could not be created or locked
 };
 
 }  // namespace zepbc::base

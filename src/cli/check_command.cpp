@@ -33,9 +33,8 @@ const base::CommandSyntax kCheckCommand{
 };
 
 int RunCheck(const base::ParsedArguments& args, CommandIo& io) {
-  std::string error;
-  std::optional<ProgramToCompile> program = LoadProgram(args, error);
-  if (!program) return ReportFileError(kCheckCommand, error, io);
+  base::Result<ProgramToCompile> program = LoadProgram(args);
+  if (!program.ok()) return ReportFileError(kCheckCommand, program.message(), io);
   const ProgramOptions& options = program->options;
 
   compiler::CompileSession session(program->target);

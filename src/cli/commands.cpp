@@ -199,13 +199,13 @@ int Dispatch(CommandArgs args, CommandIo& io) {
   if (!found.groupProblem.empty()) return GroupUsageError(first, found.groupProblem, io);
   if (found.command == nullptr) return UnknownCommand(first, io);
   const base::CommandSyntax& syntax = *found.command->syntax;
-  const base::ParseOutcome parsed = base::ParseArguments(syntax, args.subspan(found.words));
-  if (!parsed.arguments) return ReportUsageError(syntax, parsed.problem, io);
-  if (parsed.arguments->helpAsked) {
+  const base::Result<base::ParsedArguments> parsed = base::ParseArguments(syntax, args.subspan(found.words));
+  if (!parsed.ok()) return ReportUsageError(syntax, parsed.message(), io);
+  if (parsed->helpAsked) {
     io.out << base::FormatHelp(kProgramName, syntax);
     return kExitOk;
   }
-  return found.command->run(*parsed.arguments, io);
+  return found.command->run(*parsed, io);
 }
 
 // "zepbc compile", "zepbc settings init": the prefix of the command's messages; "zepbc" for
@@ -229,8 +229,8 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitUsage;
   }
   // Output that did not arrive is an error, even when the command itself succeeded.
-  if (const std::optional<std::string> lost = OutputFailure(io.out)) {
-    io.err << MessagePrefix(args) << ": can't write the output: " << *lost << '\n';
+  if (const base::Status written = OutputWritten(io.out); !written.ok()) {
+    io.err << MessagePrefix(args) << ": can't write the output: " << written.message() << '\n';
     return kExitUsage;
   }
   return status;

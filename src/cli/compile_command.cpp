@@ -32,7 +32,7 @@ constexpr base::ExitCodeRow kExitCodes[] = {
 
 int CantCreate(CommandIo& io, const std::filesystem::path& output, const base::FileError& error) {
   return ReportFileError(kCompileCommand,
-                         "Can't create the object program " + base::PrintablePath(output) + ": " + error.reason, io);
+                         "Can't create the object program " + base::PrintablePath(output) + ": " + error.message, io);
 }
 
 }  // namespace
@@ -48,9 +48,8 @@ const base::CommandSyntax kCompileCommand{
 };
 
 int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
-  std::string error;
-  std::optional<ProgramToCompile> program = LoadProgram(args, error);
-  if (!program) return ReportFileError(kCompileCommand, error, io);
+  base::Result<ProgramToCompile> program = LoadProgram(args);
+  if (!program.ok()) return ReportFileError(kCompileCommand, program.message(), io);
   const ProgramOptions& options = program->options;
   const std::optional<std::string_view> outputArg = args.Value(kOutputOption.flag);
   const std::filesystem::path output =
@@ -60,8 +59,8 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   // so that an output that cannot be written is known at once.
   const base::ProtectedInput inputs[] = {{options.file, "the program"},
                                          {base::WithExtension(options.file, ".ini"), "the settings file"}};
-  if (const base::OutputTarget outputFile = base::CheckOutputPath(output, inputs); !outputFile.ok()) {
-    return CantCreate(io, output, *outputFile.error);
+  if (const auto outputFile = base::CheckOutputPath(output, inputs); !outputFile.ok()) {
+    return CantCreate(io, output, outputFile.failure());
   }
 
   compiler::CompileSession session(program->target);
@@ -82,9 +81,10 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   // The object program is built in memory and written once: a failure leaves no partial
   // file (and the old one, if any, untouched) and is never reported as a success.
   if (!result.objectProgram) return CantCreate(io, output, {"No object program was built"});
-  if (const auto writeError =
-          base::WriteFileAtomically(output, *result.objectProgram, base::Durability::kAtomicOnly, inputs)) {
-    return CantCreate(io, output, *writeError);
+  if (const base::Status written =
+          base::WriteFileAtomically(output, *result.objectProgram, base::Durability::kAtomicOnly, inputs);
+      !written.ok()) {
+    return CantCreate(io, output, written.failure());
   }
   return kExitOk;
 }

@@ -53,13 +53,13 @@ std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize count
   return count;
 }
 
-std::optional<std::string> OutputFailure(std::ostream& out) {
+base::Status OutputWritten(std::ostream& out) {
   out.flush();
   if (const auto* stream = dynamic_cast<const DescriptorStream*>(&out); stream && stream->failure()) {
-    return stream->failure();
+    return base::Failure{*stream->failure()};
   }
-  if (!out) return std::string("Input/output error");
-  return std::nullopt;
+  if (!out) return base::Failure{"Input/output error"};
+  return {};
 }
 
 }  // namespace zepbc::cli

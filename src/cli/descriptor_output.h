@@ -11,6 +11,8 @@
 #include <streambuf>
 #include <string>
 
+#include "base/status.h"
+
 namespace zepbc::cli {
 
 class DescriptorBuffer final : public std::streambuf {
@@ -47,8 +49,8 @@ class DescriptorStream final : public std::ostream {
   DescriptorBuffer buffer_;
 };
 
-// Why `out` lost output: the reason its DescriptorBuffer kept, or a general one for other
-// streams; nothing when all of it was written.
-std::optional<std::string> OutputFailure(std::ostream& out);
+// Whether all of `out` was written; when not, the reason its DescriptorBuffer kept, or a
+// general one for other streams.
+base::Status OutputWritten(std::ostream& out);
 
 }  // namespace zepbc::cli

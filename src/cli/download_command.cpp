@@ -187,14 +187,14 @@ int Download(const DownloadOptions& options, std::span<const std::uint8_t> objec
 
 // A chosen object program goes out with the settings file that lies beside it.
 int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
-  const base::ReadResult program = base::ReadFileBytes(options.file, codegen::kObjectProgramInput);
+  const base::Result<base::FileBytes> program = base::ReadFileBytes(options.file, codegen::kObjectProgramInput);
   if (!program.ok()) {
     io.err << "Error: Can't open the file!\n"
-           << base::PrintablePath(options.file) << ": " << program.error->reason << '\n';
+           << base::PrintablePath(options.file) << ": " << program.message() << '\n';
     return kExitUsage;
   }
   download::SettingsFileBeside settingsBlock(options.file);
-  return Download(options, program.bytes, settingsBlock, io);
+  return Download(options, program->bytes, settingsBlock, io);
 }
 
 // A program's settings as Open would take them: its settings file, else the defaults. Nothing

@@ -34,18 +34,18 @@ const base::CommandSyntax kDumpCommand{
 int RunDump(const base::ParsedArguments& args, CommandIo& io) {
   const std::filesystem::path path(std::string(args.operands().front()));
   const std::string shown = base::PrintablePath(path);
-  const base::ReadResult file = base::ReadFileBytes(path, codegen::kObjectProgramInput);
+  const base::Result<base::FileBytes> file = base::ReadFileBytes(path, codegen::kObjectProgramInput);
   if (!file.ok()) {
-    io.err << "zepbc dump: can't read " << shown << ": " << file.error->reason << '\n';
+    io.err << "zepbc dump: can't read " << shown << ": " << file.message() << '\n';
     return kExitUsage;
   }
-  const codegen::ObjectReadResult read = codegen::ReadObjectProgram(file.bytes);
+  const base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(file->bytes);
   if (!read.ok()) {
-    io.err << "zepbc dump: " << shown << " is not a valid object program: " << read.error->what << '\n';
+    io.err << "zepbc dump: " << shown << " is not a valid object program: " << read.message() << '\n';
     return kExitUsage;
   }
-  io.out << codegen::FormatObjectProgram(*read.program);
-  const std::vector<std::string> faults = codegen::FindStructureFaults(*read.program);
+  io.out << codegen::FormatObjectProgram(*read);
+  const std::vector<std::string> faults = codegen::FindStructureFaults(*read);
   for (const std::string& fault : faults) io.err << "zepbc dump: " << shown << ": " << fault << '\n';
   return faults.empty() ? kExitOk : kExitProgramErrors;
 }

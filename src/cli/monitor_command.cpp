@@ -99,8 +99,8 @@ class MonitorLoop {
     if (read.count > 0) {
       const std::span<const std::uint8_t> received(buffer.data(), read.count);
       if (log_.IsOpen()) {
-        if (const auto error = log_.Append(received)) {
-          return Fail("Can't write the log " + options_.log->string() + ": " + *error);
+        if (const base::Status appended = log_.Append(received); !appended.ok()) {
+          return Fail("Can't write the log " + options_.log->string() + ": " + appended.message());
         }
       }
       const auto arrival = monitor::LocalTimeOfDay(std::chrono::system_clock::now());
@@ -170,13 +170,14 @@ int MonitorPort(const base::ParsedArguments& args, CommandIo& io, int inputFd) {
   const MonitorOptions options = OptionsOf(args);
   monitor::ReceiveLog log;
   if (options.log) {
-    if (const auto error = log.Open(*options.log)) {
-      return ReportFileError(kMonitorCommand, "can't open the log " + options.log->string() + ": " + *error, io);
+    if (const base::Status opened = log.Open(*options.log); !opened.ok()) {
+      return ReportFileError(kMonitorCommand, "can't open the log " + options.log->string() + ": " + opened.message(),
+                             io);
     }
   }
   download::PosixSerialPort port;
-  if (const auto failure = monitor::OpenMonitorPort(port, options.port)) {
-    io.err << "Error: " << failure->notice.text << '\n' << failure->detail << '\n';
+  if (const monitor::PortStatus opened = monitor::OpenMonitorPort(port, options.port); !opened.ok()) {
+    io.err << "Error: " << opened.failure().notice.text << '\n' << opened.failure().detail << '\n';
     return kExitProgramErrors;
   }
   io.err << "Monitoring " << *download::DevicePathForPort(options.port.device) << " (Ctrl+C to end).\n";

@@ -70,7 +70,9 @@ int RunNew(const base::ParsedArguments& args, CommandIo& io) {
   const st::TargetTerminal target =
       targetChoice ? language::kTerminalModels[*targetChoice].code : language::kDefaultTargetTerminal;
   const std::filesystem::path program(std::string(args.operands().front()));
-  if (const auto error = tp::WriteNewProgram(program, source, target)) return ReportFileError(kNewCommand, *error, io);
+  if (const base::Status written = tp::WriteNewProgram(program, source, target); !written.ok()) {
+    return ReportFileError(kNewCommand, written.message(), io);
+  }
   io.out << "Wrote " << program.string() << " (" << source.title << ") and its " << st::TargetName(target)
          << " settings file\n";
   return kExitOk;

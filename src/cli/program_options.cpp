@@ -13,15 +13,10 @@ namespace {
 
 
 // The one place where a program's settings file decides its target.
-std::optional<language::TargetTerminal> TargetFromSettingsFile(const std::filesystem::path& program,
-                                                               std::string& error) {
-  const settings::ProgramTarget found = settings::ReadProgramTarget(program);
-  if (found.error) {
-    error = *found.error;
-    return std::nullopt;
-  }
-  if (!found.target) return language::kDefaultTargetTerminal;
-  return *found.target;
+base::Result<language::TargetTerminal> TargetFromSettingsFile(const std::filesystem::path& program) {
+  const auto found = settings::ReadProgramTarget(program);
+  if (!found.ok()) return found.failure();
+  return found.value().value_or(language::kDefaultTargetTerminal);
 }
 
 }  // namespace
@@ -37,30 +32,27 @@ ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
 
 namespace {
 
-std::optional<language::TargetTerminal> ResolveTarget(const ProgramOptions& options, std::string& error) {
-  if (options.target) return options.target;
-  return TargetFromSettingsFile(options.file, error);
+base::Result<language::TargetTerminal> ResolveTarget(const ProgramOptions& options) {
+  if (options.target) return *options.target;
+  return TargetFromSettingsFile(options.file);
 }
 
-std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options, std::string& error) {
-  base::ReadResult read = base::ReadFileBytes(options.file, kProgramFileInput);
-  if (!read.ok()) {
-    error = "cannot read " + base::PrintablePath(options.file) + ": " + read.error->reason;
-    return std::nullopt;
-  }
-  if (options.raw) return std::move(read.bytes);
-  return compiler::MakeWorkCopy(std::move(read.bytes));
+base::Result<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options) {
+  base::Result<base::FileBytes> read = base::ReadFileBytes(options.file, kProgramFileInput);
+  if (!read.ok()) return base::Failure{"cannot read " + base::PrintablePath(options.file) + ": " + read.message()};
+  if (options.raw) return std::move(read->bytes);
+  return compiler::MakeWorkCopy(std::move(read->bytes));
 }
 
 }  // namespace
 
-std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, std::string& error) {
+base::Result<ProgramToCompile> LoadProgram(const base::ParsedArguments& args) {
   ProgramOptions options = ProgramOptionsOf(args);
-  std::optional<std::vector<std::uint8_t>> workCopy = LoadWorkCopy(options, error);
-  if (!workCopy) return std::nullopt;
-  const std::optional<language::TargetTerminal> target = ResolveTarget(options, error);
-  if (!target) return std::nullopt;
-  return ProgramToCompile{std::move(options), std::move(*workCopy), *target};
+  base::Result<std::vector<std::uint8_t>> workCopy = LoadWorkCopy(options);
+  if (!workCopy.ok()) return workCopy.failure();
+  const base::Result<language::TargetTerminal> target = ResolveTarget(options);
+  if (!target.ok()) return target.failure();
+  return ProgramToCompile{std::move(options), std::move(workCopy).value(), *target};
 }
 
 }  // namespace zepbc::cli

@@ -71,12 +71,11 @@ struct ProgramToCompile {
   language::TargetTerminal target;
 };
 
-// Reads the program and decides its target; nothing when a file cannot be used, and
-// `error` says why. The work copy is the file's text with every line break made CR LF and one
+// Reads the program and decides its target; fails, saying why, when a file cannot be used. The work copy is the file's text with every line break made CR LF and one
 // CR LF appended (what the IDE's editor streams out), or with --raw the file's bytes. The
 // target is --target, else the one in the program's settings file (same name, extension
 // .ini), else Birch; a settings file that exists but cannot be read is an error.
-std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, std::string& error);
+base::Result<ProgramToCompile> LoadProgram(const base::ParsedArguments& args);
 
 // "FILE:LINE: error: MESSAGE": the note on the gcc form every compiling command's help shows.
 inline constexpr std::string_view kDiagnosticsNote =

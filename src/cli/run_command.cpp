@@ -63,7 +63,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> folder;
 };
 
-std::optional<RunOptions> RunOptionsOf(const base::ParsedArguments& args, std::string& problem) {
+base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   RunOptions options;
   if (const auto input = args.Value(kInputOption.flag)) options.input = std::filesystem::path(std::string(*input));
   if (const auto folder = args.Value(kFolderOption.flag)) options.folder = std::filesystem::path(std::string(*folder));
@@ -71,8 +71,7 @@ std::optional<RunOptions> RunOptionsOf(const base::ParsedArguments& args, std::s
   if (const auto steps = args.Value(kMaxStepsOption.flag)) {
     const auto [end, ec] = std::from_chars(steps->data(), steps->data() + steps->size(), options.maxSteps);
     if (ec != std::errc() || end != steps->data() + steps->size() || options.maxSteps == 0) {
-      problem = "--max-steps takes a number above 0, not '" + std::string(*steps) + "'";
-      return std::nullopt;
+      return base::Failure{"--max-steps takes a number above 0, not '" + std::string(*steps) + "'"};
     }
   }
   return options;
@@ -147,11 +146,8 @@ int Drive(simulator::Machine& machine, std::istream* typed, const RunOptions& op
 }
 
 // The program's settings (for its data files): the settings file beside it, else defaults.
-std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck& check, std::string& error) {
-  if (check.outcome == settings::OpenCheck::Outcome::kFailed) {
-    error = check.message;
-    return std::nullopt;
-  }
+base::Result<settings::ProjectSettings> LoadSettings(const settings::OpenCheck& check) {
+  if (check.outcome == settings::OpenCheck::Outcome::kFailed) return base::Failure{check.message};
   settings::ProjectSettings programSettings;
   settings::ApplyTargetChoice(programSettings, language::kDefaultTargetTerminal);
   if (check.outcome == settings::OpenCheck::Outcome::kReady) settings::ApplyOpen(check, programSettings);
@@ -161,12 +157,12 @@ std::optional<settings::ProjectSettings> LoadSettings(const settings::OpenCheck&
 std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, ProgramToCompile& program,
                                                       CommandIo& io, int& status) {
   if (IsObjectProgramName(program.options.file)) {
-    codegen::ObjectReadResult read = codegen::ReadObjectProgram(check.text);
+    base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(check.text);
     if (!read.ok()) {
-      status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.error->what, io);
+      status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.message(), io);
       return std::nullopt;
     }
-    return std::move(read.program);
+    return std::move(read).value();
   }
   simulator::ProgramToRun built = simulator::CompileForRun(std::move(program.workCopy), program.target);
   switch (built.compile.outcome) {
@@ -200,14 +196,13 @@ const base::CommandSyntax kRunCommand{
 };
 
 int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
-  std::string error;
-  const std::optional<RunOptions> runOptions = RunOptionsOf(args, error);
-  if (!runOptions) return ReportUsageError(kRunCommand, error, io);
-  std::optional<ProgramToCompile> program = LoadProgram(args, error);
-  if (!program) return ReportFileError(kRunCommand, error, io);
+  const base::Result<RunOptions> runOptions = RunOptionsOf(args);
+  if (!runOptions.ok()) return ReportUsageError(kRunCommand, runOptions.message(), io);
+  base::Result<ProgramToCompile> program = LoadProgram(args);
+  if (!program.ok()) return ReportFileError(kRunCommand, program.message(), io);
   const settings::OpenCheck check = settings::CheckOpen(program->options.file, kProgramFileInput);
-  const std::optional<settings::ProjectSettings> programSettings = LoadSettings(check, error);
-  if (!programSettings) return ReportFileError(kRunCommand, error, io);
+  const base::Result<settings::ProjectSettings> programSettings = LoadSettings(check);
+  if (!programSettings.ok()) return ReportFileError(kRunCommand, programSettings.message(), io);
 
   std::ifstream inputFile;
   std::istream* input = io.in;

@@ -285,7 +285,9 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
   st::ProjectSettings settings;
   st::ApplyTargetChoice(settings, target);
   settings.barcode.readerType = reader;
-  if (const auto error = st::WriteSettingsFile(file, settings)) return FileError(io, *error);
+  if (const base::Status written = st::WriteSettingsFile(file, settings); !written.ok()) {
+    return FileError(io, written.message());
+  }
   io.out << "Wrote the default " << st::TargetName(target) << " settings to " << base::PrintablePath(file) << '\n';
   return kExitOk;
 }

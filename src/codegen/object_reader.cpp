@@ -21,7 +21,7 @@ std::string HexByte(std::uint8_t byte) {
 
 std::string N(std::size_t number) { return std::to_string(number); }
 
-ObjectReadResult Fail(std::string what) { return {std::nullopt, ObjectReadError{std::move(what)}}; }
+base::Failure Fail(std::string what) { return base::Failure{std::move(what)}; }
 
 struct TagRow {
   std::uint8_t tag;
@@ -50,17 +50,17 @@ std::optional<TagRow> FindTag(std::uint8_t tag) {
 }
 
 // Decodes the element at `offset` of `code`; an error names what is wrong.
-std::optional<std::string> DecodeElement(ConstBytes code, std::size_t offset, DecodedElement& element) {
+base::Status DecodeElement(ConstBytes code, std::size_t offset, DecodedElement& element) {
   const std::uint8_t tag = code[offset];
   const std::optional<TagRow> row = FindTag(tag);
-  if (!row) return "unknown element tag " + HexByte(tag) + " at code offset " + N(offset);
+  if (!row) return Fail("unknown element tag " + HexByte(tag) + " at code offset " + N(offset));
   element = {};
   element.offset = offset;
   element.tag = tag;
   element.kind = row->kind;
   element.size = row->size;
   const auto runsPast = [&] { return !FitsIn(code.size(), offset, element.size); };
-  const auto truncated = [&] { return "element at code offset " + N(offset) + " runs past the code area"; };
+  const auto truncated = [&] { return Fail("element at code offset " + N(offset) + " runs past the code area"); };
   if (runsPast()) return truncated();
 
   switch (row->kind) {
@@ -88,7 +88,7 @@ std::optional<std::string> DecodeElement(ConstBytes code, std::size_t offset, De
       element.operand = base::ReadU16(code, offset + 1);
       element.dims = code[offset + 3];
       if (element.dims != 1 && element.dims != 2) {
-        return "array reference with " + N(element.dims) + " dimensions at code offset " + N(offset);
+        return Fail("array reference with " + N(element.dims) + " dimensions at code offset " + N(offset));
       }
       if (element.dims == 2) element.size = 12;
       if (runsPast()) return truncated();
@@ -104,7 +104,7 @@ std::optional<std::string> DecodeElement(ConstBytes code, std::size_t offset, De
       element.argByte = code[offset + 2];
       break;
   }
-  return std::nullopt;
+  return {};
 }
 
 // Finds the JumpIfFalse elements of the code: for the code between two offsets, the offset
@@ -164,7 +164,7 @@ void LocateThenParts(ObjectProgram& program) {
 
 }  // namespace
 
-ObjectReadResult ReadObjectProgram(ConstBytes file) {
+base::Result<ObjectProgram> ReadObjectProgram(ConstBytes file) {
   if (!FitsIn(file.size(), 0, kLineStartTableOffset)) return Fail("truncated header");
   ObjectProgram program;
   program.slots = {base::ReadU16(file, 0), base::ReadU16(file, 2), base::ReadU16(file, 4), base::ReadU16(file, 6)};
@@ -195,7 +195,7 @@ ObjectReadResult ReadObjectProgram(ConstBytes file) {
   std::size_t offset = 0;
   while (offset < code.size() && code[offset] != kFillByte) {
     DecodedElement element;
-    if (std::optional<std::string> fault = DecodeElement(code, offset, element)) return Fail(*fault);
+    if (base::Status decoded = DecodeElement(code, offset, element); !decoded.ok()) return decoded.failure();
     offset += element.size;
     program.elements.push_back(std::move(element));
   }
@@ -208,7 +208,7 @@ ObjectReadResult ReadObjectProgram(ConstBytes file) {
   }
   if (codeBytes - offset >= kCodeBlockBytes) return Fail("a whole code block of fill");
   LocateThenParts(program);
-  return {std::move(program), std::nullopt};
+  return program;
 }
 
 std::vector<std::string> FindStructureFaults(const ObjectProgram& program) {

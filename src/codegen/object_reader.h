@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "base/status.h"
 #include "codegen/object_file.h"
 
 namespace zepbc::codegen {
@@ -64,17 +65,8 @@ struct ObjectProgram {
   int lastParsingLine = 1;                 // L
 };
 
-struct ObjectReadError {
-  std::string what;  // e.g. "truncated header"
-};
-
-struct ObjectReadResult {
-  std::optional<ObjectProgram> program;
-  std::optional<ObjectReadError> error;
-  bool ok() const { return program.has_value(); }
-};
-
-ObjectReadResult ReadObjectProgram(base::ConstBytes file);
+// The program, or a failure naming the first thing that is wrong ("truncated header").
+base::Result<ObjectProgram> ReadObjectProgram(base::ConstBytes file);
 
 // Faults of a well-formed file that would send the terminal astray: a jump to a parsing line
 // the program does not have (or that has no recorded start), a line start that is not at an

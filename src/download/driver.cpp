@@ -14,13 +14,13 @@ namespace zepbc::download {
 namespace {
 
 bool OpenPort(const DownloadJob& job, const DownloadServices& services) {
-  const std::optional<std::string> device = DevicePathForPort(job.portSettings.device);
-  if (!device) {
-    services.ui.Show(kCantOpenPort, "No such device: COM port 0");
+  const base::Result<std::string> device = DevicePathForPort(job.portSettings.device);
+  if (!device.ok()) {
+    services.ui.Show(kCantOpenPort, device.message());
     return false;
   }
-  if (const std::optional<PortError> error = services.port.Open(*device)) {
-    services.ui.Show(kCantOpenPort, error->reason);
+  if (const base::Status opened = services.port.Open(*device); !opened.ok()) {
+    services.ui.Show(kCantOpenPort, opened.message());
     return false;
   }
   return true;
@@ -35,8 +35,8 @@ Outcome ConfigureLine(const DownloadJob& job, const DownloadServices& services, 
       return setup;
     }
   }
-  if (const std::optional<PortError> error = services.port.Apply(line)) {
-    services.ui.Show(kCantSetLine, error->reason);
+  if (const base::Status applied = services.port.Apply(line); !applied.ok()) {
+    services.ui.Show(kCantSetLine, applied.message());
     return Outcome::kFailed;
   }
   return Outcome::kSucceeded;
@@ -71,9 +71,9 @@ DownloadResult ResultOf(Outcome outcome) {
 DownloadResult RunDownload(const DownloadJob& job, const DownloadServices& services) {
   // A terminal gets only what the object-program reader accepts, checked before the port is
   // opened; the reader names what is wrong.
-  const codegen::ObjectReadResult read = codegen::ReadObjectProgram(job.objectProgram);
+  const base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(job.objectProgram);
   if (!read.ok()) {
-    services.ui.Show(kObjectProgramDamaged, read.error->what);
+    services.ui.Show(kObjectProgramDamaged, read.message());
     return DownloadResult::kDamagedProgram;
   }
   const std::optional<std::vector<ObjectFrame>> frames = PlanObjectFrames(job.objectProgram);

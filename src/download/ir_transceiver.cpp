@@ -15,7 +15,7 @@ constexpr IrRate kFallbackIrRate{9600, '2'};
 // the driver's own apply afterwards reports it.
 void ApplyWithRts(SerialLink& link, LineSettings& line, bool rtsOn) {
   line.rtsOn = rtsOn;
-  link.port().Apply(line);
+  static_cast<void>(link.port().Apply(line));
 }
 
 void WriteCommand(SerialLink& link, std::uint8_t command) {

@@ -71,11 +71,12 @@ LineSettings LineSettingsFor(const DownloadPortSettings& settings) {
   return line;
 }
 
-std::optional<std::string> DevicePathForPort(std::string_view port) {
-  if (port.empty()) return std::nullopt;  // an empty port field is COM port 0
+base::Result<std::string> DevicePathForPort(std::string_view port) {
+  const base::Failure noDevice{std::string(kNoComPortZero)};
+  if (port.empty()) return noDevice;  // an empty port field is COM port 0
   const std::optional<unsigned> number = ParseNumber(port);
   if (!number) return std::string(port);
-  if (*number == 0) return std::nullopt;
+  if (*number == 0) return noDevice;
   return "/dev/ttyS" + std::to_string(*number - 1);
 }
 

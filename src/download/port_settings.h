@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "download/serial_port.h"
 
 namespace zepbc::download {
@@ -49,9 +50,10 @@ std::uint32_t LineBaudRate(int baudIndex);
 LineSettings LineSettingsFor(const DownloadPortSettings& settings);
 
 // The device for a port field: a plain number N is COM N, which is /dev/ttyS(N-1); anything
-// else is taken as a device path. COM port 0 (also an empty field) has no device and gives
-// nothing.
-std::optional<std::string> DevicePathForPort(std::string_view port);
+// else is taken as a device path. COM port 0 (also an empty field) has no device and fails
+// with kNoComPortZero.
+inline constexpr std::string_view kNoComPortZero = "No such device: COM port 0";
+base::Result<std::string> DevicePathForPort(std::string_view port);
 
 // The serial devices in `deviceDirectory` (ttyUSB*, ttyACM*, ttyS*), sorted by kind and then
 // by number. A device whose port type in `ttyClassDirectory` (sysfs) says there is no UART

@@ -115,11 +115,11 @@ std::string DescribeOpenError(const std::string& device, int error) {
 
 PosixSerialPort::~PosixSerialPort() { Close(); }
 
-std::optional<PortError> PosixSerialPort::Open(const std::string& device) {
+base::Status PosixSerialPort::Open(const std::string& device) {
   Close();
   // Non-blocking so that the open does not wait for a carrier; reads wait in poll().
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return PortError{DescribeOpenError(device, errno)};
+  if (fd < 0) return base::Failure{DescribeOpenError(device, errno)};
   int error = 0;
   if (!::isatty(fd)) {
     error = ENOTTY;
@@ -128,24 +128,24 @@ std::optional<PortError> PosixSerialPort::Open(const std::string& device) {
   }
   if (error != 0) {
     ::close(fd);
-    return PortError{DescribeOpenError(device, error)};
+    return base::Failure{DescribeOpenError(device, error)};
   }
   fd_ = fd;
-  return std::nullopt;
+  return {};
 }
 
-std::optional<PortError> PosixSerialPort::Apply(const LineSettings& settings) {
+base::Status PosixSerialPort::Apply(const LineSettings& settings) {
   const std::optional<speed_t> speed = BaudCodeFor(settings.baudRate);
-  if (!speed) return PortError{"unsupported baud rate " + std::to_string(settings.baudRate)};
+  if (!speed) return base::Failure{"unsupported baud rate " + std::to_string(settings.baudRate)};
   termios tio{};
-  if (::tcgetattr(fd_, &tio) != 0) return PortError{std::strerror(errno)};
+  if (::tcgetattr(fd_, &tio) != 0) return base::Failure{std::strerror(errno)};
   MakeRaw(tio, settings, *speed);
   termios applied{};
-  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return PortError{std::strerror(errno)};
-  if (::tcgetattr(fd_, &applied) != 0) return PortError{std::strerror(errno)};
-  if (!SameLine(tio, applied)) return PortError{"the device did not take the line settings"};
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return base::Failure{std::strerror(errno)};
+  if (::tcgetattr(fd_, &applied) != 0) return base::Failure{std::strerror(errno)};
+  if (!SameLine(tio, applied)) return base::Failure{"the device did not take the line settings"};
   SetModemLines(fd_, settings);
-  return std::nullopt;
+  return {};
 }
 
 bool PosixSerialPort::Write(std::span<const std::uint8_t> bytes) {

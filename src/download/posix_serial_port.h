@@ -13,9 +13,9 @@ class PosixSerialPort final : public SerialPort {
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
   ~PosixSerialPort() override;
 
-  std::optional<PortError> Open(const std::string& device) override;
+  base::Status Open(const std::string& device) override;
   bool IsOpen() const override { return fd_ >= 0; }
-  std::optional<PortError> Apply(const LineSettings& settings) override;
+  base::Status Apply(const LineSettings& settings) override;
   void SetTimeouts(const WriteTimeouts& timeouts) override { timeouts_ = timeouts; }
   bool Write(std::span<const std::uint8_t> bytes) override;
   ReadResult Read(std::span<std::uint8_t> into, Milliseconds wait) override;

@@ -79,11 +79,11 @@ Outcome Attempt::SendFrame(std::span<const std::uint8_t> bytes) {
 
 Outcome Attempt::Transfer(const AttemptInput& input) {
   const SettingsBlockResult settings = input.settingsBlock.Obtain();
-  if (!settings.block) {
-    ui_.Show(*settings.failure, {});
+  if (!settings.ok()) {
+    ui_.Show(settings.failure(), {});
     return Outcome::kFailed;
   }
-  if (const Outcome sent = SendFrame(settings.block->Bytes()); sent != Outcome::kSucceeded) return sent;
+  if (const Outcome sent = SendFrame(settings->Bytes()); sent != Outcome::kSucceeded) return sent;
 
   const std::size_t fileSize = input.objectProgram.size();
   std::size_t progress = 0;

@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "base/status.h"
 #include "download/clock.h"
 
 namespace zepbc::download {
@@ -35,11 +35,6 @@ struct WriteTimeouts {
   Milliseconds constant{50};
 };
 
-// Why a port could not be opened, in words for the user.
-struct PortError {
-  std::string reason;
-};
-
 struct ReadResult {
   std::size_t count = 0;  // bytes placed at the start of the buffer
   bool failed = false;    // the system reported an error (nothing was read)
@@ -49,12 +44,13 @@ class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
-  // Opens `device` for reading and writing, exclusively.
-  virtual std::optional<PortError> Open(const std::string& device) = 0;
+  // Opens `device` for reading and writing, exclusively. A failure says why in words for
+  // the user.
+  virtual base::Status Open(const std::string& device) = 0;
   virtual bool IsOpen() const = 0;
   // Applies the whole line setting; fails when the device refuses the rate, the character
   // format or the flow control. Modem lines a device does not have are not a failure.
-  virtual std::optional<PortError> Apply(const LineSettings& settings) = 0;
+  virtual base::Status Apply(const LineSettings& settings) = 0;
   virtual void SetTimeouts(const WriteTimeouts& timeouts) = 0;
   // Hands all of `bytes` to the port within the write time-out; false when it could not.
   virtual bool Write(std::span<const std::uint8_t> bytes) = 0;

@@ -12,12 +12,12 @@ BuiltSettingsBlock::BuiltSettingsBlock(std::span<const std::uint8_t> bytes) {
 }
 
 SettingsBlockResult SettingsFileBeside::Obtain() {
-  const settings::SettingsBlockFromFile read = settings::BuildSettingsBlock(objectProgram_);
-  if (!read.block) return {std::nullopt, &kCantOpenIniFile};
-  return {read.block};
+  const base::Result<settings::SettingsBlock> read = settings::BuildSettingsBlock(objectProgram_);
+  if (!read.ok()) return kCantOpenIniFile;
+  return *read;
 }
 
-std::optional<std::string> SettingsFileBeside::Problem() const {
+base::Status SettingsFileBeside::Problem() const {
   const std::filesystem::path file = base::WithExtension(objectProgram_, ".ini");
   const settings::SettingsFileLoad load = settings::LoadSettingsFile(file);
   std::string reason;
@@ -29,11 +29,11 @@ std::optional<std::string> SettingsFileBeside::Problem() const {
       reason = load.reason;
       break;
     case settings::SettingsFileLoad::State::kLoaded:
-      if (load.bytes.size() >= settings::kMinimumSettingsFileSize) return std::nullopt;
+      if (load.bytes.size() >= settings::kMinimumSettingsFileSize) return {};
       reason = std::to_string(load.bytes.size()) + " bytes, fewer than a settings file has";
       break;
   }
-  return file.string() + ": " + reason;
+  return base::Failure{file.string() + ": " + reason};
 }
 
 }  // namespace zepbc::download

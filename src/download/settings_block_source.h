@@ -6,19 +6,16 @@
 
 #include <filesystem>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 
+#include "base/status.h"
 #include "download/notices.h"
 #include "settings/settings_block.h"
 
 namespace zepbc::download {
 
-struct SettingsBlockResult {
-  std::optional<settings::SettingsBlock> block;
-  const Notice* failure = nullptr;  // set when there is no block; the notice says why
-};
+// The block, or the notice that says why there is none.
+using SettingsBlockResult = base::Result<settings::SettingsBlock, Notice>;
 
 class SettingsBlockSource {
  public:
@@ -32,7 +29,7 @@ class BuiltSettingsBlock final : public SettingsBlockSource {
   explicit BuiltSettingsBlock(const settings::SettingsBlock& block) : block_(block) {}
   // A block given as bytes (at most the buffer's 258); its byte 0 decides its length.
   explicit BuiltSettingsBlock(std::span<const std::uint8_t> bytes);
-  SettingsBlockResult Obtain() override { return {block_}; }
+  SettingsBlockResult Obtain() override { return block_; }
 
  private:
   settings::SettingsBlock block_;
@@ -44,10 +41,10 @@ class SettingsFileBeside final : public SettingsBlockSource {
   explicit SettingsFileBeside(std::filesystem::path objectProgram) : objectProgram_(std::move(objectProgram)) {}
   SettingsBlockResult Obtain() override;
 
-  // Why Obtain would fail now (the settings file is missing, unreadable or too short), as
-  // "PATH: reason"; nothing when it would give a block. Checked before the port is asked
-  // for, so that a download that cannot succeed does not start.
-  std::optional<std::string> Problem() const;
+  // Whether Obtain would fail now (the settings file is missing, unreadable or too short),
+  // with the message "PATH: reason". Checked before the port is asked for, so that a
+  // download that cannot succeed does not start.
+  base::Status Problem() const;
 
  private:
   std::filesystem::path objectProgram_;

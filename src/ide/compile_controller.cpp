@@ -37,7 +37,7 @@ CompileController::CompileController(SourceEditor& editor, OutputWindow& output,
 
 void CompileController::showFileError(const QString& what, const QString& path, const base::FileError& error) {
   user_.showMessage({&frame_, QMessageBox::Warning, "Error",
-                     QString("%1 %2: %3").arg(what, FromStd(base::PrintablePath(ToPath(path))), FromStd(error.reason)),
+                     QString("%1 %2: %3").arg(what, FromStd(base::PrintablePath(ToPath(path))), FromStd(error.message)),
                      QMessageBox::Ok});
 }
 
@@ -65,10 +65,11 @@ bool CompileController::listingWritten(const compiler::FileErrorListing& listing
 void CompileController::showErrorListing() {
   output_.show();
   output_.raise();
-  const base::ReadResult listing = base::ReadFileBytes(ToPath(workFiles_.errorListingPath()), kListingInput);
+  const base::Result<base::FileBytes> listing =
+      base::ReadFileBytes(ToPath(workFiles_.errorListingPath()), kListingInput);
   if (!listing.ok()) return;
-  output_.showListing(listing.bytes);
-  const std::vector<int> lines = ListedSourceLines(listing.bytes);
+  output_.showListing(listing->bytes);
+  const std::vector<int> lines = ListedSourceLines(listing->bytes);
   editor_.markErrorLines(lines);
   if (lines.empty()) return;
   // The caret goes to the first error; painting now lets the status line follow it before

@@ -85,7 +85,7 @@ SaveOutcome DocumentController::writeProgram() {
   const settings::SaveOutcome outcome = settings::SaveProgram(paths_, editor_.programBytes(), settings_);
   if (outcome.textWritten) editor_.markUnmodified();
   if (!outcome.ok()) {
-    showError(FromStd(*outcome.error));
+    showError(FromStd(outcome.status.message()));
     return SaveOutcome::Failed;
   }
   return SaveOutcome::Saved;

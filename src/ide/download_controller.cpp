@@ -155,9 +155,10 @@ void DownloadController::downloadCompiledProgram(const QString& objectPath, sett
 
 void DownloadController::run(const QString& objectPath, settings::ProjectSettings* settings) {
   if (running_) return;
-  const base::ReadResult program = base::ReadFileBytes(objectPath.toStdString(), codegen::kObjectProgramInput);
+  const base::Result<base::FileBytes> program =
+      base::ReadFileBytes(objectPath.toStdString(), codegen::kObjectProgramInput);
   if (!program.ok()) {
-    ShowNotice(user_, &frame_, download::kCantOpenFile, program.error->reason);
+    ShowNotice(user_, &frame_, download::kCantOpenFile, program.message());
     return;
   }
   // After a compile the block is built from the settings now; from the menu it is read from
@@ -171,8 +172,8 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
         std::vector<std::uint8_t>(built.Bytes().begin(), built.Bytes().end()));
   } else {
     auto beside = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
-    if (const std::optional<std::string> problem = beside->Problem()) {
-      ShowNotice(user_, &frame_, download::kCantOpenIniFile, *problem);
+    if (const base::Status problem = beside->Problem(); !problem.ok()) {
+      ShowNotice(user_, &frame_, download::kCantOpenIniFile, problem.message());
       return;
     }
     block = std::move(beside);
@@ -189,7 +190,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
     IdeDownloadUi ui(user_);
     download::PosixSerialPort port;
     download::SteadyClock clock;
-    download::RunDownload({portSettings_, program.bytes, *block}, {port, ui, clock, ui});
+    download::RunDownload({portSettings_, program->bytes, *block}, {port, ui, clock, ui});
   }
   if (taken) portHolder_->reclaimPort();
   running_ = false;

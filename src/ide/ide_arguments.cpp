@@ -49,13 +49,13 @@ std::optional<int> AnswerWithoutWindow(std::span<const std::string_view> args, s
 }
 
 IdeStart ReadIdeArguments(std::span<const std::string_view> args, std::ostream& err) {
-  const base::ParseOutcome parsed = base::ParseArguments(kIdeCommand, args);
-  if (!parsed.arguments) {
-    err << base::UsageErrorLine(kIdeExecutable, kIdeCommand, parsed.problem) << '\n';
+  const base::Result<base::ParsedArguments> parsed = base::ParseArguments(kIdeCommand, args);
+  if (!parsed.ok()) {
+    err << base::UsageErrorLine(kIdeExecutable, kIdeCommand, parsed.message()) << '\n';
     return {kExitUsage, std::nullopt};
   }
   IdeStart start;
-  if (!parsed.arguments->operands().empty()) start.program = std::string(parsed.arguments->operands().front());
+  if (!parsed->operands().empty()) start.program = std::string(parsed->operands().front());
   return start;
 }
 

@@ -656,8 +656,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // A state file that cannot be written does not keep the IDE open.
-  if (workFiles_.hasDataDirectory()) settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_);
+  // A state file that cannot be written does not keep the IDE open: its failure is dropped.
+  if (workFiles_.hasDataDirectory()) {
+    static_cast<void>(settings::SaveIdeState(workFiles_.dataDirectory().toStdString(), settings_));
+  }
   offerClipboardText();
   event->accept();
 }

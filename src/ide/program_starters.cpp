@@ -55,12 +55,12 @@ void ShowHelpWhileHovered(MainWindow& window, QMenu& menu) {
 void OpenExampleCopy(MainWindow& window, const tp::ExampleProgram& example, const QString& folder) {
   const QString path = QDir(folder).filePath(Latin1(example.file));
   // An example the editor could not hold whole is not copied into it.
-  const base::ReadResult text = base::ReadFileBytes(path.toStdString(), kEditorProgramInput);
+  const base::Result<base::FileBytes> text = base::ReadFileBytes(path.toStdString(), kEditorProgramInput);
   if (!text.ok()) {
-    window.showFileError(QString("Can't open the example %1: %2").arg(path, QString::fromStdString(text.error->reason)));
+    window.showFileError(QString("Can't open the example %1: %2").arg(path, QString::fromStdString(text.message())));
     return;
   }
-  window.startUntitledCopy(text.bytes, ExampleSettings(example, path, window.projectSettings()));
+  window.startUntitledCopy(text->bytes, ExampleSettings(example, path, window.projectSettings()));
 }
 
 void AddTemplatesMenu(MainWindow& window, QMenu& fileMenu) {

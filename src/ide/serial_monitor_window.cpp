@@ -147,8 +147,8 @@ void SerialMonitorWindow::toggleConnection() {
 }
 
 void SerialMonitorWindow::connectPort() {
-  if (const auto failure = session_.Connect(chosenSettings(), chosenView())) {
-    status_->setText(FailureText(*failure));
+  if (const monitor::PortStatus connected = session_.Connect(chosenSettings(), chosenView()); !connected.ok()) {
+    status_->setText(FailureText(connected.failure()));
     return;
   }
   showConnected(true);
@@ -217,8 +217,9 @@ void SerialMonitorWindow::saveLog() {
   if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';  // the unfinished last line too
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size()));
   // A saved log is user data: durable, like a program.
-  if (const auto error = base::WriteFileAtomically(path.toStdString(), bytes, base::Durability::kDurable)) {
-    status_->setText("Can't save the log " + path + ": " + QString::fromStdString(error->reason));
+  if (const base::Status saved = base::WriteFileAtomically(path.toStdString(), bytes, base::Durability::kDurable);
+      !saved.ok()) {
+    status_->setText("Can't save the log " + path + ": " + QString::fromStdString(saved.message()));
     return;
   }
   status_->setText("Saved the log to " + path + ".");
@@ -235,9 +236,9 @@ bool SerialMonitorWindow::releasePort(const std::string& device) {
 
 void SerialMonitorWindow::reclaimPort() {
   if (!session_.IsReleased()) return;
-  if (const auto failure = session_.Reclaim()) {
+  if (const monitor::PortStatus reclaimed = session_.Reclaim(); !reclaimed.ok()) {
     showConnected(false);
-    status_->setText(FailureText(*failure));
+    status_->setText(FailureText(reclaimed.failure()));
     return;
   }
   showConnected(true);

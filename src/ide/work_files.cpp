@@ -21,8 +21,9 @@ void RemoveAbandonedSessions(const QString& directory) {
   for (const QString& name : parent.entryList({"session-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
     QDir session(parent.filePath(name));
     {
-      const base::FileLock::Attempt attempt = base::FileLock::TryLock(ToPath(session.filePath(kSessionLockName)));
-      if (!attempt.lock) continue;  // its IDE is running, or the folder is not ours to judge
+      const auto attempt = base::FileLock::TryLock(ToPath(session.filePath(kSessionLockName)));
+      // Held: its IDE is running; failed: the folder is not ours to judge.
+      if (!attempt.ok() || !attempt->has_value()) continue;
     }
     session.removeRecursively();
   }
@@ -31,9 +32,9 @@ void RemoveAbandonedSessions(const QString& directory) {
 // The data directory when it may be used, else the reason why not.
 QString DataDirectoryProblem(const QString& dataDirectory) {
   if (dataDirectory.isEmpty()) return "No data directory is known for this user";
-  if (const auto error = base::UsePrivateDirectory(ToPath(dataDirectory))) {
+  if (const base::Status usable = base::UsePrivateDirectory(ToPath(dataDirectory)); !usable.ok()) {
     return QString("The data directory %1 can't be used: %2")
-        .arg(FromStd(base::PrintablePath(ToPath(dataDirectory))), FromStd(error->reason));
+        .arg(FromStd(base::PrintablePath(ToPath(dataDirectory))), FromStd(usable.message()));
   }
   return {};
 }
@@ -56,13 +57,13 @@ std::optional<WorkFiles> WorkFiles::create(const QString& dataDirectory, QString
     return std::nullopt;
   }
   const QString lockPath = QDir(instance->path()).filePath(kSessionLockName);
-  base::FileLock::Attempt attempt = base::FileLock::TryLock(ToPath(lockPath));
-  if (!attempt.lock) {
-    const std::string reason = attempt.error ? attempt.error->reason : "It is held by another process";
+  auto attempt = base::FileLock::TryLock(ToPath(lockPath));
+  if (!attempt.ok() || !attempt->has_value()) {
+    const std::string reason = attempt.ok() ? "It is held by another process" : attempt.message();
     if (error) *error = QString("Can't lock the work folder %1: %2").arg(instance->path(), FromStd(reason));
     return std::nullopt;
   }
-  return WorkFiles(problem.isEmpty() ? home : QString(), problem, std::move(instance), std::move(*attempt.lock));
+  return WorkFiles(problem.isEmpty() ? home : QString(), problem, std::move(instance), std::move(**attempt));
 }
 
 WorkFiles::WorkFiles(QString dataDirectory, QString problem, std::unique_ptr<QTemporaryDir> instance,

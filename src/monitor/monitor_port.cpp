@@ -2,15 +2,17 @@
 
 namespace zepbc::monitor {
 
-std::optional<PortFailure> OpenMonitorPort(download::SerialPort& port, const download::DownloadPortSettings& settings) {
-  const std::optional<std::string> device = download::DevicePathForPort(settings.device);
-  if (!device) return PortFailure{download::kCantOpenPort, "No such device: COM port 0"};
-  if (const auto error = port.Open(*device)) return PortFailure{download::kCantOpenPort, error->reason};
-  if (const auto error = port.Apply(download::LineSettingsFor(settings))) {
-    port.Close();
-    return PortFailure{download::kCantSetLine, error->reason};
+PortStatus OpenMonitorPort(download::SerialPort& port, const download::DownloadPortSettings& settings) {
+  const base::Result<std::string> device = download::DevicePathForPort(settings.device);
+  if (!device.ok()) return PortFailure{download::kCantOpenPort, device.message()};
+  if (const base::Status opened = port.Open(*device); !opened.ok()) {
+    return PortFailure{download::kCantOpenPort, opened.message()};
   }
-  return std::nullopt;
+  if (const base::Status applied = port.Apply(download::LineSettingsFor(settings)); !applied.ok()) {
+    port.Close();
+    return PortFailure{download::kCantSetLine, applied.message()};
+  }
+  return {};
 }
 
 std::string PortGoneMessage(const std::string& device) {

@@ -3,9 +3,9 @@
 // Opening the port a monitor watches: the same device field and line settings as a
 // download, and the same messages when the port cannot be used.
 
-#include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "download/notices.h"
 #include "download/port_settings.h"
 #include "download/serial_port.h"
@@ -19,14 +19,16 @@ inline constexpr download::Milliseconds kReceiveWait{50};
 // The largest piece read at once; a fast stream is shown in pieces of this size.
 inline constexpr std::size_t kReceiveChunk = 4096;
 
+// Which notice to show, and the system's reason as its second line.
 struct PortFailure {
   download::Notice notice;
   std::string detail;  // the system's reason
 };
+using PortStatus = base::BasicStatus<PortFailure>;
 
 // Opens the device of `settings` exclusively and sets its line (by cable: the IR transceiver
-// choice plays no part in watching a port). Nothing when the port is ready.
-std::optional<PortFailure> OpenMonitorPort(download::SerialPort& port, const download::DownloadPortSettings& settings);
+// choice plays no part in watching a port). Ok when the port is ready.
+PortStatus OpenMonitorPort(download::SerialPort& port, const download::DownloadPortSettings& settings);
 
 // The words for a port that stopped working while it was watched.
 std::string PortGoneMessage(const std::string& device);

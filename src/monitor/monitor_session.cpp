@@ -6,14 +6,14 @@
 
 namespace zepbc::monitor {
 
-std::optional<PortFailure> MonitorSession::Connect(const download::DownloadPortSettings& settings, ViewOptions view) {
+PortStatus MonitorSession::Connect(const download::DownloadPortSettings& settings, ViewOptions view) {
   Disconnect();
-  if (auto failure = OpenMonitorPort(*port_, settings)) return failure;
+  if (PortStatus opened = OpenMonitorPort(*port_, settings); !opened.ok()) return opened;
   settings_ = settings;
   device_ = download::DevicePathForPort(settings.device).value_or(settings.device);
   view_ = view;
   formatter_.emplace(view);
-  return std::nullopt;
+  return {};
 }
 
 std::string MonitorSession::Disconnect() {
@@ -58,8 +58,8 @@ bool MonitorSession::ReleaseFor(std::string_view device) {
   return true;
 }
 
-std::optional<PortFailure> MonitorSession::Reclaim() {
-  if (!released_) return std::nullopt;
+PortStatus MonitorSession::Reclaim() {
+  if (!released_) return {};
   released_ = false;
   return Connect(settings_, view_);
 }

@@ -27,8 +27,8 @@ class MonitorSession {
  public:
   explicit MonitorSession(std::unique_ptr<download::SerialPort> port) : port_(std::move(port)) {}
 
-  // Opens the port of `settings`; nothing when connected.
-  std::optional<PortFailure> Connect(const download::DownloadPortSettings& settings, ViewOptions view);
+  // Opens the port of `settings`; ok when connected.
+  PortStatus Connect(const download::DownloadPortSettings& settings, ViewOptions view);
   // Closes the port; the text of an unfinished line is ended.
   std::string Disconnect();
   bool IsConnected() const { return port_->IsOpen(); }
@@ -46,7 +46,7 @@ class MonitorSession {
   // returned, and Reclaim opens it again with the same settings afterwards.
   bool ReleaseFor(std::string_view device);
   bool IsReleased() const { return released_; }
-  std::optional<PortFailure> Reclaim();
+  PortStatus Reclaim();
 
  private:
   std::unique_ptr<download::SerialPort> port_;

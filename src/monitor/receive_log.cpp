@@ -10,23 +10,23 @@ namespace zepbc::monitor {
 
 ReceiveLog::~ReceiveLog() { Close(); }
 
-std::optional<std::string> ReceiveLog::Open(const std::filesystem::path& path) {
+base::Status ReceiveLog::Open(const std::filesystem::path& path) {
   Close();
   // O_APPEND: every write lands at the end, also when another program appends too.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) return base::Failure{std::strerror(errno)};
   fd_ = fd;
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> ReceiveLog::Append(std::span<const std::uint8_t> bytes) {
+base::Status ReceiveLog::Append(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return std::strerror(written < 0 ? errno : ENOSPC);
+    if (written <= 0) return base::Failure{std::strerror(written < 0 ? errno : ENOSPC)};
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
-  return std::nullopt;
+  return {};
 }
 
 void ReceiveLog::Close() {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
+
+#include "base/status.h"
 
 namespace zepbc::monitor {
 
@@ -18,11 +18,11 @@ class ReceiveLog {
   ReceiveLog& operator=(const ReceiveLog&) = delete;
   ~ReceiveLog();
 
-  // Opens (or creates) `path` for appending; the system's reason when it cannot.
-  std::optional<std::string> Open(const std::filesystem::path& path);
+  // Opens (or creates) `path` for appending; a failure carries the system's reason.
+  base::Status Open(const std::filesystem::path& path);
   bool IsOpen() const { return fd_ >= 0; }
-  // Appends all of `bytes`; the system's reason when it could not.
-  std::optional<std::string> Append(std::span<const std::uint8_t> bytes);
+  // Appends all of `bytes`; a failure carries the system's reason.
+  base::Status Append(std::span<const std::uint8_t> bytes);
   void Close();
 
  private:

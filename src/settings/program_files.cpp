@@ -16,13 +16,13 @@ ProgramPaths UntitledProgramPaths(const std::filesystem::path& dataDirectory) {
 OpenCheck CheckOpen(const std::filesystem::path& program, base::InputLimit programLimit) {
   OpenCheck check;
   check.paths = NamedProgramPaths(program);
-  base::ReadResult text = base::ReadFileBytes(program, programLimit);
+  base::Result<base::FileBytes> text = base::ReadFileBytes(program, programLimit);
   if (!text.ok()) {
     check.message = std::string(kCantOpenFileMessage);
-    check.reason = text.error->reason;
+    check.reason = text.message();
     return check;
   }
-  check.text = std::move(text.bytes);
+  check.text = std::move(text->bytes);
   SettingsFileLoad load = LoadSettingsFile(check.paths.settingsFile);
   if (load.state == SettingsFileLoad::State::kMissing) {
     check.outcome = OpenCheck::Outcome::kReady;
@@ -55,19 +55,20 @@ void ApplyOpen(const OpenCheck& check, ProjectSettings& settings, std::optional<
 SaveOutcome SaveProgram(const ProgramPaths& paths, std::span<const std::uint8_t> text, ProjectSettings& settings) {
   SaveOutcome outcome;
   if (paths.program == paths.settingsFile) {
-    outcome.error = CantCreateFileMessage(paths.program, "The program would be its own settings file");
+    outcome.status = base::Failure{CantCreateFileMessage(paths.program, "The program would be its own settings file")};
     return outcome;
   }
   // Neither file may replace the other, also under another name (a link).
   const base::ProtectedInput settingsFile{paths.settingsFile, "the settings file"};
-  if (const auto error =
-          base::WriteFileAtomically(paths.program, text, base::Durability::kDurable, std::span(&settingsFile, 1))) {
-    outcome.error = CantCreateFileMessage(paths.program, error->reason);
+  const base::Status textWritten =
+      base::WriteFileAtomically(paths.program, text, base::Durability::kDurable, std::span(&settingsFile, 1));
+  if (!textWritten.ok()) {
+    outcome.status = base::Failure{CantCreateFileMessage(paths.program, textWritten.message())};
     return outcome;
   }
   outcome.textWritten = true;
   const base::ProtectedInput program{paths.program, "the program"};
-  outcome.error = WriteSettingsFile(paths.settingsFile, settings, std::span(&program, 1));
+  outcome.status = WriteSettingsFile(paths.settingsFile, settings, std::span(&program, 1));
   return outcome;
 }
 

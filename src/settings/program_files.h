@@ -66,11 +66,12 @@ void ApplyOpen(const OpenCheck& check, ProjectSettings& settings, std::optional<
 
 // Save: the program file, then its settings file, each replaced atomically. A program file
 // that cannot be written stops the save before the settings file; a settings file that cannot
-// be written leaves SettingsModified set.
+// be written leaves SettingsModified set. More than a status: the text may have been written
+// when the settings file was not.
 struct SaveOutcome {
-  bool textWritten = false;            // the text may be marked not modified
-  std::optional<std::string> error;    // the message to show; Save failed
-  bool ok() const { return !error.has_value(); }
+  bool textWritten = false;  // the text may be marked not modified
+  base::Status status;       // not ok: Save failed, the message is shown
+  bool ok() const { return status.ok(); }
 };
 SaveOutcome SaveProgram(const ProgramPaths& paths, std::span<const std::uint8_t> text, ProjectSettings& settings);
 

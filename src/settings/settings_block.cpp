@@ -29,19 +29,16 @@ SettingsBlock BuildSettingsBlock(ProjectSettings& settings) {
   return block;
 }
 
-SettingsBlockFromFile BuildSettingsBlock(const std::filesystem::path& objectProgram) {
-  SettingsBlockFromFile result;
+base::Result<SettingsBlock> BuildSettingsBlock(const std::filesystem::path& objectProgram) {
   const SettingsFileLoad load = LoadSettingsFile(base::WithExtension(objectProgram, ".ini"));
   if (load.state != SettingsFileLoad::State::kLoaded || load.bytes.size() < kMinimumSettingsFileSize) {
-    result.error = std::string(kCantOpenIniFile);
-    return result;
+    return base::Failure{std::string(kCantOpenIniFile)};
   }
   // Sent as stored, cut to the block's length; a shorter file leaves the rest 0.
   SettingsBlock block;
   const std::size_t length = language::UsesLongSettingsLayout(TargetTerminal{load.bytes[0]}) ? kLongBlockSize : kShortBlockSize;
   std::copy_n(load.bytes.begin(), std::min(length, load.bytes.size()), block.buffer.begin());
-  result.block = block;
-  return result;
+  return block;
 }
 
 }  // namespace zepbc::settings

@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 
+#include "base/status.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::settings {
@@ -39,14 +39,10 @@ struct SettingsBlock {
 // settings become what is sent.
 SettingsBlock BuildSettingsBlock(ProjectSettings& settings);
 
-// From the settings file beside an object program, its bytes as stored (only the block's
-// length of them). Missing, unreadable or shorter than 83 bytes: "Can't open the ini file!".
-struct SettingsBlockFromFile {
-  std::optional<SettingsBlock> block;
-  std::string error;
-};
-SettingsBlockFromFile BuildSettingsBlock(const std::filesystem::path& objectProgram);
-
 inline constexpr std::string_view kCantOpenIniFile = "Can't open the ini file!";
+
+// From the settings file beside an object program, its bytes as stored (only the block's
+// length of them). Missing, unreadable or shorter than 83 bytes: fails with kCantOpenIniFile.
+base::Result<SettingsBlock> BuildSettingsBlock(const std::filesystem::path& objectProgram);
 
 }  // namespace zepbc::settings

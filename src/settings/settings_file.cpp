@@ -155,25 +155,25 @@ SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path) {
   SettingsFileLoad load;
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return load;
-  base::ReadResult read = base::ReadFileBytes(path, kSettingsFileInput);
+  base::Result<base::FileBytes> read = base::ReadFileBytes(path, kSettingsFileInput);
   if (!read.ok()) {
     load.state = SettingsFileLoad::State::kUnreadable;
-    load.reason = read.error->reason;
+    load.reason = read.message();
     return load;
   }
   load.state = SettingsFileLoad::State::kLoaded;
-  load.bytes = std::move(read.bytes);
-  load.fileSize = read.fileSize;
+  load.bytes = std::move(read->bytes);
+  load.fileSize = read->fileSize;
   return load;
 }
 
-std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
-                                             std::span<const base::ProtectedInput> inputs) {
-  if (const auto error = base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable, inputs)) {
-    return CantCreateFileMessage(path, error->reason);
-  }
+base::Status WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
+                               std::span<const base::ProtectedInput> inputs) {
+  const base::Status written =
+      base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable, inputs);
+  if (!written.ok()) return base::Failure{CantCreateFileMessage(path, written.message())};
   settings.settingsModified = false;
-  return std::nullopt;
+  return {};
 }
 
 std::filesystem::path IdeStatePath(const std::filesystem::path& directory) { return directory / kIdeStateFileName; }
@@ -220,35 +220,29 @@ void LoadIdeState(const std::filesystem::path& directory, ProjectSettings& setti
   LoadIdeStateImage(load.bytes, settings);
 }
 
-std::optional<std::string> SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings) {
+base::Status SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings) {
   const std::filesystem::path path = IdeStatePath(directory);
-  if (const auto error = base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable)) {
-    return CantCreateFileMessage(path, error->reason);
-  }
-  return std::nullopt;
+  const base::Status written = base::WriteFileAtomically(path, EncodeSettingsFile(settings), base::Durability::kDurable);
+  if (!written.ok()) return base::Failure{CantCreateFileMessage(path, written.message())};
+  return {};
 }
 
-ProgramTarget ReadProgramTarget(const std::filesystem::path& program) {
+base::Result<std::optional<TargetTerminal>> ReadProgramTarget(const std::filesystem::path& program) {
   const std::filesystem::path path = base::WithExtension(program, ".ini");
   const SettingsFileLoad load = LoadSettingsFile(path);
-  ProgramTarget result;
-  if (load.state == SettingsFileLoad::State::kMissing) return result;
+  if (load.state == SettingsFileLoad::State::kMissing) return std::optional<TargetTerminal>();
   if (load.state == SettingsFileLoad::State::kUnreadable) {
-    result.error = CantOpenSettingsFileMessage(path, load.reason);
-    return result;
+    return base::Failure{CantOpenSettingsFileMessage(path, load.reason)};
   }
   if (load.bytes.size() < kMinimumSettingsFileSize) {
-    result.error = CantOpenSettingsFileMessage(path, TooShortReason(load.fileSize));
-    return result;
+    return base::Failure{CantOpenSettingsFileMessage(path, TooShortReason(load.fileSize))};
   }
   const TargetTerminal code = TargetCodeOf(load.bytes);
   if (!IsSelectableTarget(code)) {
-    result.error = "The settings file " + base::PrintablePath(path) +
-                   " names no target terminal of this version; reselect the target terminal in the IDE";
-    return result;
+    return base::Failure{"The settings file " + base::PrintablePath(path) +
+                         " names no target terminal of this version; reselect the target terminal in the IDE"};
   }
-  result.target = code;
-  return result;
+  return std::optional(code);
 }
 
 namespace {

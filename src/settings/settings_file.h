@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/status.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::settings {
@@ -115,10 +116,10 @@ SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path);
 std::string TooShortReason(std::uint64_t size);
 
 // Replaces the file at `path` atomically and durably with EncodeSettingsFile(settings) and
-// clears SettingsModified; on failure returns "Can't create the file <path>: <reason>", the
-// old file is intact and SettingsModified stays as it was. None of `inputs` is replaced.
-std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
-                                             std::span<const base::ProtectedInput> inputs = {});
+// clears SettingsModified; on failure the message is "Can't create the file <path>: <reason>",
+// the old file is intact and SettingsModified stays as it was. None of `inputs` is replaced.
+base::Status WriteSettingsFile(const std::filesystem::path& path, ProjectSettings& settings,
+                               std::span<const base::ProtectedInput> inputs = {});
 
 // The IDE state file, kept in a directory the caller gives.
 inline constexpr std::string_view kIdeStateFileName = "_korvan_.ini";
@@ -132,16 +133,12 @@ void LoadIdeStateImage(std::span<const std::uint8_t> image, ProjectSettings& set
 void ApplyMissingIdeState(ProjectSettings& settings);
 
 // Exit: writes the settings to the IDE state file; the error message when it cannot.
-std::optional<std::string> SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings);
+base::Status SaveIdeState(const std::filesystem::path& directory, const ProjectSettings& settings);
 
 // For the command line: the target of a program from the settings file beside it
 // (base::WithExtension(program, ".ini")). No file: no target. Unreadable, too short or naming
-// no selectable target: the message to report.
-struct ProgramTarget {
-  std::optional<TargetTerminal> target;
-  std::optional<std::string> error;
-};
-ProgramTarget ReadProgramTarget(const std::filesystem::path& program);
+// no selectable target: a failure with the message to report.
+base::Result<std::optional<TargetTerminal>> ReadProgramTarget(const std::filesystem::path& program);
 
 // "Can't open the settings file <path>", the message for an unreadable or too short file,
 // with ": <reason>" when one is given. Control characters in the path are shown escaped.

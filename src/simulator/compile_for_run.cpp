@@ -14,8 +14,8 @@ ProgramToRun CompileForRun(std::vector<std::uint8_t> workCopy, language::TargetT
   result.listing = listing.Text();
   result.diagnostics = session.diagnostics();
   if (result.compile.outcome == compiler::CompileOutcome::kBuilt && result.compile.objectProgram) {
-    codegen::ObjectReadResult read = codegen::ReadObjectProgram(*result.compile.objectProgram);
-    if (read.ok()) result.program = std::move(read.program);
+    base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(*result.compile.objectProgram);
+    if (read.ok()) result.program = std::move(read).value();
     result.variables = NamedVariables(session.tables());
   }
   return result;

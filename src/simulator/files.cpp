@@ -14,9 +14,9 @@ namespace {
 constexpr base::InputLimit kDataFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
 std::string ReadText(const std::filesystem::path& path) {
-  const base::ReadResult read = base::ReadFileBytes(path, kDataFileInput);
+  const base::Result<base::FileBytes> read = base::ReadFileBytes(path, kDataFileInput);
   if (!read.ok()) return {};
-  return std::string(read.bytes.begin(), read.bytes.end());
+  return std::string(read->bytes.begin(), read->bytes.end());
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
   if (!folder_) return;
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   // The simulated terminal's files are the user's data: kept durably like program text.
-  if (base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable)) error_ = FileError::kCannotWrite;
+  if (!base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable).ok()) error_ = FileError::kCannotWrite;
 }
 
 void SimulationFiles::StoreTransactions(int file) { transactionDirty_[static_cast<std::size_t>(file - 1)] = true; }

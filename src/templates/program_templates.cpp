@@ -77,22 +77,26 @@ std::vector<std::uint8_t> TemplateProgramBytes(const ProgramTemplate& program) {
   return bytes;
 }
 
-std::optional<std::string> WriteNewProgram(const std::filesystem::path& program, const ProgramTemplate& source,
-                                           settings::TargetTerminal target) {
+base::Status WriteNewProgram(const std::filesystem::path& program, const ProgramTemplate& source,
+                             settings::TargetTerminal target) {
   const auto settingsPath = base::WithExtension(program, ".ini");
   for (const auto& path : {program, settingsPath}) {
     std::error_code error;
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
-      return base::PrintablePath(path) + " already exists";
+      return base::Failure{base::PrintablePath(path) + " already exists"};
   }
   auto settings = TemplateSettings(source, target);
-  if (const auto error = st::WriteSettingsFile(settingsPath, settings)) return *error;
-  if (const auto error = base::WriteFileAtomically(program, TemplateProgramBytes(source), base::Durability::kDurable)) {
+  if (base::Status settingsWritten = st::WriteSettingsFile(settingsPath, settings); !settingsWritten.ok()) {
+    return settingsWritten;
+  }
+  const base::Status written =
+      base::WriteFileAtomically(program, TemplateProgramBytes(source), base::Durability::kDurable);
+  if (!written.ok()) {
     std::error_code ignored;
     std::filesystem::remove(settingsPath, ignored);
-    return st::CantCreateFileMessage(program, error->reason);
+    return base::Failure{st::CantCreateFileMessage(program, written.message())};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zepbc::templates

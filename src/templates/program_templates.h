@@ -5,12 +5,12 @@
 // them from this one table.
 
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::templates {
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> TemplateProgramBytes(const ProgramTemplate& program);
 
 // Writes PROGRAM and its settings file beside it. Refuses, writing nothing, when either
 // already exists: a new program never replaces someone's work.
-std::optional<std::string> WriteNewProgram(const std::filesystem::path& program, const ProgramTemplate& source,
-                                           settings::TargetTerminal target);
+base::Status WriteNewProgram(const std::filesystem::path& program, const ProgramTemplate& source,
+                             settings::TargetTerminal target);
 
 }  // namespace zepbc::templates

@@ -25,12 +25,12 @@ const CommandSyntax kSpec{.name = "paint",
                         .operand = "FILE",
                         .exitCodes = kExits};
 
-ParseOutcome Parse(std::vector<std::string_view> args) { return ParseArguments(kSpec, args); }
+Result<ParsedArguments> Parse(std::vector<std::string_view> args) { return ParseArguments(kSpec, args); }
 
 TEST(CommandLine, ReadsValuesSwitchesChoicesAndOperands) {
-  const ParseOutcome outcome = Parse({"--colour=green", "--port", "-x", "--loud", "-o", "out", "--colour", "red", "f"});
-  ASSERT_TRUE(outcome.arguments) << outcome.problem;
-  const ParsedArguments& args = *outcome.arguments;
+  const Result<ParsedArguments> outcome = Parse({"--colour=green", "--port", "-x", "--loud", "-o", "out", "--colour", "red", "f"});
+  ASSERT_TRUE(outcome.ok()) << outcome.message();
+  const ParsedArguments& args = *outcome;
   // A value is taken as it is, also one that starts with "-"; the last one given counts.
   EXPECT_EQ(args.Value("--port"), "-x");
   EXPECT_EQ(args.Choice("--colour"), 0u);
@@ -39,34 +39,34 @@ TEST(CommandLine, ReadsValuesSwitchesChoicesAndOperands) {
   EXPECT_EQ(args.Value("-o"), "out");
   EXPECT_EQ(args.operands(), std::vector<std::string_view>{"f"});
   EXPECT_FALSE(args.helpAsked);
-  EXPECT_FALSE(Parse({"--port", "p", "f"}).arguments->Has("--loud"));
+  EXPECT_FALSE(Parse({"--port", "p", "f"})->Has("--loud"));
 }
 
 TEST(CommandLine, RepeatedOptionKeepsEveryValueInOrder) {
-  const ParseOutcome outcome = Parse({"--port", "a", "-o", "x", "--port=b", "--port", "a", "f"});
-  ASSERT_TRUE(outcome.arguments) << outcome.problem;
-  EXPECT_EQ(outcome.arguments->Values("--port"), (std::vector<std::string_view>{"a", "b", "a"}));
-  EXPECT_EQ(outcome.arguments->Value("--port"), "a");
-  EXPECT_EQ(outcome.arguments->Values("-o"), std::vector<std::string_view>{"x"});
-  EXPECT_TRUE(outcome.arguments->Values("--colour").empty());
+  const Result<ParsedArguments> outcome = Parse({"--port", "a", "-o", "x", "--port=b", "--port", "a", "f"});
+  ASSERT_TRUE(outcome.ok()) << outcome.message();
+  EXPECT_EQ(outcome->Values("--port"), (std::vector<std::string_view>{"a", "b", "a"}));
+  EXPECT_EQ(outcome->Value("--port"), "a");
+  EXPECT_EQ(outcome->Values("-o"), std::vector<std::string_view>{"x"});
+  EXPECT_TRUE(outcome->Values("--colour").empty());
 }
 
 TEST(CommandLine, DoubleDashEndsTheOptions) {
-  const ParseOutcome outcome = Parse({"--port", "p", "--", "--help"});
-  ASSERT_TRUE(outcome.arguments) << outcome.problem;
-  EXPECT_FALSE(outcome.arguments->helpAsked);
-  EXPECT_EQ(outcome.arguments->operands(), std::vector<std::string_view>{"--help"});
+  const Result<ParsedArguments> outcome = Parse({"--port", "p", "--", "--help"});
+  ASSERT_TRUE(outcome.ok()) << outcome.message();
+  EXPECT_FALSE(outcome->helpAsked);
+  EXPECT_EQ(outcome->operands(), std::vector<std::string_view>{"--help"});
   // A lone "-" is an operand.
-  EXPECT_EQ(Parse({"--port", "p", "-"}).arguments->operands(), std::vector<std::string_view>{"-"});
+  EXPECT_EQ(Parse({"--port", "p", "-"})->operands(), std::vector<std::string_view>{"-"});
 }
 
 TEST(CommandLine, HelpWinsOverEveryOtherProblem) {
   const std::vector<std::string_view> cases[] = {
       {"-h"}, {"f", "g", "--help"}, {"--colour=blue", "--help"}, {"--port", "--help"}, {"--quiet", "-h"}};
   for (const std::vector<std::string_view>& args : cases) {
-    const ParseOutcome outcome = Parse(args);
-    ASSERT_TRUE(outcome.arguments) << outcome.problem;
-    EXPECT_TRUE(outcome.arguments->helpAsked);
+    const Result<ParsedArguments> outcome = Parse(args);
+    ASSERT_TRUE(outcome.ok()) << outcome.message();
+    EXPECT_TRUE(outcome->helpAsked);
   }
 }
 
@@ -83,9 +83,9 @@ TEST(CommandLine, ProblemsAreNamed) {
       {{"--port", "p", "-o=x", "f"}, "unknown option '-o=x'"},
   };
   for (const auto& [args, problem] : cases) {
-    const ParseOutcome outcome = Parse(args);
-    EXPECT_FALSE(outcome.arguments) << problem;
-    EXPECT_EQ(outcome.problem, problem);
+    const Result<ParsedArguments> outcome = Parse(args);
+    EXPECT_FALSE(outcome.ok()) << problem;
+    EXPECT_EQ(outcome.message(), problem);
   }
 }
 

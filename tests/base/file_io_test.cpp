@@ -124,14 +124,13 @@ TEST_F(TempDir, OnlyRegularFilesAreReadAndNothingElseBlocksOrIsRead) {
       {regular / "below", "Not a directory"},
   };
   for (const Case& c : cases) {
-    const ReadResult read = ReadFileBytes(c.path, kLarge);
+    const Result<FileBytes> read = ReadFileBytes(c.path, kLarge);
     if (std::string(c.reason).empty()) {
-      ASSERT_TRUE(read.ok()) << c.path << ": " << read.error->reason;
-      EXPECT_EQ(read.bytes, Bytes(10, 0x41)) << c.path;
+      ASSERT_TRUE(read.ok()) << c.path << ": " << read.message();
+      EXPECT_EQ(read->bytes, Bytes(10, 0x41)) << c.path;
     } else {
       ASSERT_FALSE(read.ok()) << c.path;
-      EXPECT_EQ(read.error->reason, c.reason) << c.path;
-      EXPECT_TRUE(read.bytes.empty()) << c.path;
+      EXPECT_EQ(read.message(), c.reason) << c.path;
     }
   }
 }
@@ -155,12 +154,12 @@ TEST_F(TempDir, SizeLimitsRefuseOrReadOnlyTheFirstBytes) {
   };
   for (const Case& c : cases) {
     const fs::path file = Make("f" + std::to_string(c.fileSize), c.fileSize, 0x5A);
-    const ReadResult read = ReadFileBytes(file, c.limit);
+    const Result<FileBytes> read = ReadFileBytes(file, c.limit);
     EXPECT_EQ(read.ok(), std::string(c.reason).empty()) << c.fileSize;
-    EXPECT_EQ(read.ok() ? "" : read.error->reason, c.reason) << c.fileSize;
-    EXPECT_EQ(read.bytes, Bytes(c.bytesRead, 0x5A)) << c.fileSize;
+    EXPECT_EQ(read.ok() ? "" : read.message(), c.reason) << c.fileSize;
+    EXPECT_EQ(read.ok() ? read->bytes : std::vector<std::uint8_t>{}, Bytes(c.bytesRead, 0x5A)) << c.fileSize;
     if (read.ok()) {
-      EXPECT_EQ(read.fileSize, c.fileSize);
+      EXPECT_EQ(read->fileSize, c.fileSize);
     }
   }
 }
@@ -171,11 +170,11 @@ TEST_F(TempDir, AWholeFileIsReadIntoOneBufferOfItsSizeAndTheRoomAskedFor) {
   constexpr std::size_t kSize = 300000;  // several reads
   const fs::path file = Make("program", kSize, 0x5A);
   for (const std::size_t spare : {std::size_t{0}, std::size_t{2}}) {
-    const ReadResult read = ReadFileBytes(file, {kSize * 4, InputLimit::Beyond::kRefuse, spare});
+    const Result<FileBytes> read = ReadFileBytes(file, {kSize * 4, InputLimit::Beyond::kRefuse, spare});
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.bytes, Bytes(kSize, 0x5A));
-    EXPECT_GE(read.bytes.capacity(), kSize + spare);
-    EXPECT_LT(read.bytes.capacity(), kSize + 4096) << "the buffer grew after the last read";
+    EXPECT_EQ(read->bytes, Bytes(kSize, 0x5A));
+    EXPECT_GE(read->bytes.capacity(), kSize + spare);
+    EXPECT_LT(read->bytes.capacity(), kSize + 4096) << "the buffer grew after the last read";
   }
 }
 
@@ -184,9 +183,9 @@ TEST_F(TempDir, AWholeFileIsReadIntoOneBufferOfItsSizeAndTheRoomAskedFor) {
 TEST_F(TempDir, AtomicWriteCreatesAndReplacesWithExactBytesInBothDurabilities) {
   for (const Durability durability : {Durability::kDurable, Durability::kAtomicOnly}) {
     const fs::path file = dir_ / "a.ini";
-    ASSERT_FALSE(WriteFileAtomically(file, Bytes(102, 0x11), durability).has_value());
-    ASSERT_FALSE(WriteFileAtomically(file, Bytes(256, 0x22), durability).has_value());
-    EXPECT_EQ(ReadFileBytes(file, kLarge).bytes, Bytes(256, 0x22));
+    ASSERT_TRUE(WriteFileAtomically(file, Bytes(102, 0x11), durability).ok());
+    ASSERT_TRUE(WriteFileAtomically(file, Bytes(256, 0x22), durability).ok());
+    EXPECT_EQ(ReadFileBytes(file, kLarge)->bytes, Bytes(256, 0x22));
     EXPECT_EQ(Others({"a.ini"}), std::vector<std::string>{});
     fs::remove(file);
   }
@@ -194,15 +193,15 @@ TEST_F(TempDir, AtomicWriteCreatesAndReplacesWithExactBytesInBothDurabilities) {
 
 TEST_F(TempDir, WriteInterruptedHalfwayLeavesTheOldFileIntact) {
   const fs::path file = dir_ / "a.ini";
-  ASSERT_FALSE(WriteFileAtomically(file, Bytes(102, 0x33), Durability::kDurable).has_value());
+  ASSERT_TRUE(WriteFileAtomically(file, Bytes(102, 0x33), Durability::kDurable).ok());
 
   const auto error = [&] {
     const testing::FileSizeLimit limit(150);
     return WriteFileAtomically(file, Bytes(256, 0x44), Durability::kDurable);
   }();
 
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(ReadFileBytes(file, kLarge).bytes, Bytes(102, 0x33));
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(ReadFileBytes(file, kLarge)->bytes, Bytes(102, 0x33));
   EXPECT_EQ(Others({"a.ini"}), std::vector<std::string>{});
 }
 
@@ -217,8 +216,8 @@ TEST_F(TempDir, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
     limit.rlim_cur = 100;
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
     const auto error = WriteFileAtomically(file, Bytes(4096, 0x20), Durability::kAtomicOnly);
-    if (!error) return 11;
-    if (error->reason != "File too large") return 12;
+    if (error.ok()) return 11;
+    if (error.message() != "File too large") return 12;
     // The signal was taken, not left pending to strike later.
     sigset_t pending;
     sigpending(&pending);
@@ -226,22 +225,22 @@ TEST_F(TempDir, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
   });
   EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status;
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(ReadFileBytes(file, kLarge).bytes, Bytes(64, 0x10));
+  EXPECT_EQ(ReadFileBytes(file, kLarge)->bytes, Bytes(64, 0x10));
   EXPECT_EQ(Others({"a.zep"}), std::vector<std::string>{});
 }
 
 TEST_F(TempDir, WriteIntoMissingDirectoryFailsWithReason) {
   const auto error = WriteFileAtomically(dir_ / "missing" / "a.zep", Bytes(1, 1), Durability::kAtomicOnly);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->reason, "No such file or directory");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.message(), "No such file or directory");
 }
 
 TEST_F(TempDir, NamesOfUpTo255BytesAreWritten) {
   for (const std::size_t length : {200u, 248u, 255u}) {
     const fs::path file = dir_ / (std::string(length - 4, 'n') + ".zep");
     const auto error = WriteFileAtomically(file, Bytes(10, 0x61), Durability::kAtomicOnly);
-    EXPECT_FALSE(error.has_value()) << length << ": " << error->reason;
-    EXPECT_EQ(ReadFileBytes(file, kLarge).bytes, Bytes(10, 0x61)) << length;
+    EXPECT_TRUE(error.ok()) << length << ": " << error.message();
+    EXPECT_EQ(ReadFileBytes(file, kLarge)->bytes, Bytes(10, 0x61)) << length;
     fs::remove(file);
   }
 }
@@ -267,8 +266,8 @@ TEST_F(TempDir, AnythingButARegularFileAtTheOutputIsRefusedAndKept) {
   if (device) cases.push_back({*device, "Not a regular file: a character device", fs::file_type::character});
   for (const Case& c : cases) {
     const auto error = WriteFileAtomically(c.path, Bytes(8, 0x31), Durability::kAtomicOnly);
-    ASSERT_TRUE(error.has_value()) << c.path;
-    EXPECT_EQ(error->reason, c.reason) << c.path;
+    ASSERT_FALSE(error.ok()) << c.path;
+    EXPECT_EQ(error.message(), c.reason) << c.path;
     EXPECT_EQ(TypeOf(c.path), c.typeAfter) << c.path;
     EXPECT_FALSE(CheckOutputPath(c.path).ok()) << c.path;
   }
@@ -293,10 +292,10 @@ TEST_F(TempDir, SymbolicLinksAreWrittenThroughAndStay) {
   std::uint8_t value = 0x10;
   for (const Case& c : cases) {
     ++value;
-    EXPECT_EQ(CheckOutputPath(c.link).path, c.written.lexically_normal()) << c.link;
-    ASSERT_FALSE(WriteFileAtomically(c.link, Bytes(7, value), Durability::kDurable).has_value()) << c.link;
+    EXPECT_EQ(CheckOutputPath(c.link).value(), c.written.lexically_normal()) << c.link;
+    ASSERT_TRUE(WriteFileAtomically(c.link, Bytes(7, value), Durability::kDurable).ok()) << c.link;
     EXPECT_EQ(TypeOf(c.link), fs::file_type::symlink) << c.link;
-    EXPECT_EQ(ReadFileBytes(c.written, kLarge).bytes, Bytes(7, value)) << c.link;
+    EXPECT_EQ(ReadFileBytes(c.written, kLarge)->bytes, Bytes(7, value)) << c.link;
   }
   EXPECT_EQ(Others({"real", "relative.bas", "chain.bas", "dangling.bas"}), std::vector<std::string>{});
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 2);
@@ -304,8 +303,8 @@ TEST_F(TempDir, SymbolicLinksAreWrittenThroughAndStay) {
   fs::create_symlink("loop-b", dir_ / "loop-a");
   fs::create_symlink("loop-a", dir_ / "loop-b");
   const auto loop = WriteFileAtomically(dir_ / "loop-a", Bytes(1, 1), Durability::kAtomicOnly);
-  ASSERT_TRUE(loop.has_value());
-  EXPECT_EQ(loop->reason, "Too many levels of symbolic links");
+  ASSERT_FALSE(loop.ok());
+  EXPECT_EQ(loop.message(), "Too many levels of symbolic links");
 }
 
 TEST_F(TempDir, AnOutputThatIsAnInputUnderAnyNameIsRefused) {
@@ -326,12 +325,12 @@ TEST_F(TempDir, AnOutputThatIsAnInputUnderAnyNameIsRefused) {
   };
   for (const Case& c : cases) {
     const auto error = WriteFileAtomically(c.output, Bytes(3, 0), Durability::kAtomicOnly, inputs);
-    ASSERT_TRUE(error.has_value()) << c.output;
-    EXPECT_EQ(error->reason, c.reason);
+    ASSERT_FALSE(error.ok()) << c.output;
+    EXPECT_EQ(error.message(), c.reason);
   }
-  EXPECT_EQ(ReadFileBytes(program, kLarge).bytes, Bytes(20, 0x50));
-  EXPECT_EQ(ReadFileBytes(settings, kLarge).bytes, Bytes(102, 0x07));
-  EXPECT_FALSE(WriteFileAtomically(dir_ / "p.zep", Bytes(3, 0), Durability::kAtomicOnly, inputs).has_value());
+  EXPECT_EQ(ReadFileBytes(program, kLarge)->bytes, Bytes(20, 0x50));
+  EXPECT_EQ(ReadFileBytes(settings, kLarge)->bytes, Bytes(102, 0x07));
+  EXPECT_TRUE(WriteFileAtomically(dir_ / "p.zep", Bytes(3, 0), Durability::kAtomicOnly, inputs).ok());
 }
 
 // The umask is the process's, so each case runs in a child of its own.
@@ -358,7 +357,7 @@ TEST_F(TempDir, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     }
     const zepbc::testing::ChildOutcome outcome = RunInChild([&] {
       ::umask(c.umask);
-      return WriteFileAtomically(file, Bytes(9, 0x39), Durability::kAtomicOnly).has_value() ? 1 : 0;
+      return WriteFileAtomically(file, Bytes(9, 0x39), Durability::kAtomicOnly).ok() ? 0 : 1;
     });
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << file;
     struct stat info{};
@@ -372,7 +371,7 @@ TEST_F(TempDir, AReplacedFileKeepsItsOwnerWhereTheWriterMaySetIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const fs::path file = Make("users.bas", 4);
   ASSERT_EQ(::chown(file.c_str(), zepbc::testing::kUnprivilegedUser, zepbc::testing::kUnprivilegedGroup), 0);
-  ASSERT_FALSE(WriteFileAtomically(file, Bytes(6, 0x36), Durability::kDurable).has_value());
+  ASSERT_TRUE(WriteFileAtomically(file, Bytes(6, 0x36), Durability::kDurable).ok());
   struct stat info{};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, zepbc::testing::kUnprivilegedUser);
@@ -393,8 +392,8 @@ TEST_F(TempDir, AWriteProtectedFileIsReplacedOnlyByAUserWhoCouldWriteIt) {
         return 20;
       }
       const auto error = WriteFileAtomically(file, Bytes(2, 0x32), Durability::kDurable);
-      if (!error) return 0;
-      return error->reason == "Permission denied" ? 1 : 21;
+      if (error.ok()) return 0;
+      return error.message() == "Permission denied" ? 1 : 21;
     });
   };
   if (::geteuid() == 0) {
@@ -402,13 +401,13 @@ TEST_F(TempDir, AWriteProtectedFileIsReplacedOnlyByAUserWhoCouldWriteIt) {
     ::chown(writable.c_str(), zepbc::testing::kUnprivilegedUser, zepbc::testing::kUnprivilegedGroup);
   }
   EXPECT_EQ(outcomeFor(readOnly).status, 1);
-  EXPECT_EQ(ReadFileBytes(readOnly, kLarge).bytes, Bytes(4, 0x4C));
+  EXPECT_EQ(ReadFileBytes(readOnly, kLarge)->bytes, Bytes(4, 0x4C));
   EXPECT_EQ(outcomeFor(writable).status, 0);
-  EXPECT_EQ(ReadFileBytes(writable, kLarge).bytes, Bytes(2, 0x32));
+  EXPECT_EQ(ReadFileBytes(writable, kLarge)->bytes, Bytes(2, 0x32));
   // Root may write any file, as the shell's redirection lets it.
   if (::geteuid() == 0) {
-    EXPECT_FALSE(WriteFileAtomically(readOnly, Bytes(3, 0x33), Durability::kDurable).has_value());
-    EXPECT_EQ(ReadFileBytes(readOnly, kLarge).bytes, Bytes(3, 0x33));
+    EXPECT_TRUE(WriteFileAtomically(readOnly, Bytes(3, 0x33), Durability::kDurable).ok());
+    EXPECT_EQ(ReadFileBytes(readOnly, kLarge)->bytes, Bytes(3, 0x33));
   }
   EXPECT_EQ(Others({"locked.bas", "open.bas"}), std::vector<std::string>{});
 }
@@ -424,10 +423,10 @@ TEST_F(TempDir, AFullFileSystemKeepsTheOldFileAndLeavesNoTemporary) {
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k,nr_inodes=16") != 0) return 77;
     const fs::path file = mountPoint / "prog.bas";
-    if (WriteFileAtomically(file, Bytes(4096, 0x47), Durability::kDurable)) return 30;
+    if (!WriteFileAtomically(file, Bytes(4096, 0x47), Durability::kDurable).ok()) return 30;
     const auto error = WriteFileAtomically(file, Bytes(64 * 1024, 0x48), Durability::kDurable);
-    if (!error || error->reason != "No space left on device") return 31;
-    if (ReadFileBytes(file, kLarge).bytes != Bytes(4096, 0x47)) return 32;
+    if (error.ok() || error.message() != "No space left on device") return 31;
+    if (ReadFileBytes(file, kLarge)->bytes != Bytes(4096, 0x47)) return 32;
     const auto entries = std::distance(fs::directory_iterator(mountPoint), fs::directory_iterator());
     return entries == 1 ? 0 : 33;
   });
@@ -438,9 +437,9 @@ TEST_F(TempDir, AFullFileSystemKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST_F(TempDir, ReadingAMissingFileSaysWhy) {
-  const ReadResult read = ReadFileBytes(dir_ / "nothing.bas", kLarge);
+  const Result<FileBytes> read = ReadFileBytes(dir_ / "nothing.bas", kLarge);
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error->reason, "No such file or directory");
+  EXPECT_EQ(read.message(), "No such file or directory");
 }
 
 TEST(ByteIo, LittleEndianRoundTripAndBounds) {

@@ -37,13 +37,13 @@ class PrivateDirectoryTest : public ::testing::Test {
 
 TEST_F(PrivateDirectoryTest, AMissingDirectoryIsCreatedOwnerOnlyAndAnOwnOneNarrowed) {
   const fs::path created = dir_ / "share" / "zepbc" / "data";
-  EXPECT_FALSE(UsePrivateDirectory(created).has_value());
+  EXPECT_TRUE(UsePrivateDirectory(created).ok());
   EXPECT_EQ(ModeOf(created), 0700u);
 
   const fs::path open = dir_ / "open";
   fs::create_directory(open);
   ::chmod(open.c_str(), 0755);
-  EXPECT_FALSE(UsePrivateDirectory(open).has_value());
+  EXPECT_TRUE(UsePrivateDirectory(open).ok());
   EXPECT_EQ(ModeOf(open), 0700u);
 }
 
@@ -63,8 +63,8 @@ TEST_F(PrivateDirectoryTest, ALinkAFileOrAnotherUsersDirectoryIsRefusedUnchanged
   };
   for (const Case& c : cases) {
     const auto error = UsePrivateDirectory(c.path);
-    ASSERT_TRUE(error.has_value()) << c.path;
-    EXPECT_EQ(error->reason, c.reason);
+    ASSERT_FALSE(error.ok()) << c.path;
+    EXPECT_EQ(error.message(), c.reason);
   }
   EXPECT_EQ(ModeOf(target), 0755u);  // the link's target is left as it was
   EXPECT_TRUE(fs::is_empty(target));
@@ -77,37 +77,39 @@ TEST_F(PrivateDirectoryTest, AnotherUsersDirectoryIsRefused) {
   ::chmod(theirs.c_str(), 0755);
   ASSERT_EQ(::chown(theirs.c_str(), zepbc::testing::kUnprivilegedUser, zepbc::testing::kUnprivilegedGroup), 0);
   const auto error = UsePrivateDirectory(theirs);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->reason, "It belongs to another user");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.message(), "It belongs to another user");
   EXPECT_EQ(ModeOf(theirs), 0755u);
 }
+
+// Whether an attempt got the lock (and did not fail).
+bool Locked(const Result<std::optional<FileLock>>& attempt) { return attempt.ok() && attempt->has_value(); }
 
 TEST_F(PrivateDirectoryTest, ALockIsHeldUntilReleasedOrItsProcessEnds) {
   const fs::path path = dir_ / "session.lock";
   {
-    FileLock::Attempt first = FileLock::TryLock(path);
-    ASSERT_TRUE(first.lock.has_value());
-    const FileLock::Attempt second = FileLock::TryLock(path);
-    EXPECT_FALSE(second.lock.has_value());
-    EXPECT_TRUE(second.heldElsewhere);
-    EXPECT_FALSE(second.error.has_value());
+    const Result<std::optional<FileLock>> first = FileLock::TryLock(path);
+    ASSERT_TRUE(Locked(first));
+    const Result<std::optional<FileLock>> second = FileLock::TryLock(path);
+    ASSERT_TRUE(second.ok()) << "held elsewhere is no failure";
+    EXPECT_FALSE(second->has_value());
   }
-  EXPECT_TRUE(FileLock::TryLock(path).lock.has_value());
+  EXPECT_TRUE(Locked(FileLock::TryLock(path)));
   EXPECT_EQ(ModeOf(path), 0600u);
 
   // A process that ends without letting go (as a killed IDE) leaves the lock free.
   const zepbc::testing::ChildOutcome killed = zepbc::testing::RunInChild([&] {
-    FileLock::Attempt held = FileLock::TryLock(path);
-    if (!held.lock) return 1;
+    const Result<std::optional<FileLock>> held = FileLock::TryLock(path);
+    if (!Locked(held)) return 1;
     ::raise(SIGKILL);
     return 2;
   });
   EXPECT_FALSE(killed.exited);
-  EXPECT_TRUE(FileLock::TryLock(path).lock.has_value());
+  EXPECT_TRUE(Locked(FileLock::TryLock(path)));
 
-  const FileLock::Attempt missing = FileLock::TryLock(dir_ / "gone" / "session.lock");
-  ASSERT_TRUE(missing.error.has_value());
-  EXPECT_EQ(missing.error->reason, "No such file or directory");
+  const Result<std::optional<FileLock>> missing = FileLock::TryLock(dir_ / "gone" / "session.lock");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.message(), "No such file or directory");
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ TEST_F(CompileCommandTest, WritesTheObjectProgramBesideTheProgram) {
   const CommandRun run = Zepbc({"compile", program});
   ASSERT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.err, "");
-  const base::ReadResult object = base::ReadFileBytes(dir_ / "two.lines.zep", zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> object = base::ReadFileBytes(dir_ / "two.lines.zep", zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(object.ok());
-  ASSERT_EQ(object.bytes.size(), 204u);
-  const std::vector<std::uint8_t> code(object.bytes.begin() + 140, object.bytes.begin() + 165);
+  ASSERT_EQ(object->bytes.size(), 204u);
+  const std::vector<std::uint8_t> code(object->bytes.begin() + 140, object->bytes.begin() + 165);
   const std::vector<std::uint8_t> expected = {0x69, 0x00, 0x00, 0x49, 0x05, 0x00, 0x3A, 0x0A, 0x69, 0x00, 0x00, 0x40, 0x8F,
                                               0x01, 0x53, 0x02, 0x0D, 0x0A, 0x40, 0x8F, 0x01, 0x0A, 0x40, 0xF2, 0x00};
   EXPECT_EQ(code, expected);
-  EXPECT_EQ(object.bytes[165], 0x30);
+  EXPECT_EQ(object->bytes[165], 0x30);
 }
 
 TEST_F(CompileCommandTest, OutputOptionAndTheDumpOfTheResult) {
@@ -109,9 +109,9 @@ TEST_F(CompileCommandTest, TheProgramIsNeverReplacedByItsObjectProgram) {
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_EQ(run.err,
             "zepbc compile: Can't create the object program " + program + ": It is the program " + program + " itself\n");
-  const base::ReadResult text = base::ReadFileBytes(program, zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> text = base::ReadFileBytes(program, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(text.ok());
-  EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "PRINT 1\r\n");
+  EXPECT_EQ(std::string(text->bytes.begin(), text->bytes.end()), "PRINT 1\r\n");
 
   const std::string other = Write("p.bas", "PRINT 1\r\n");
   EXPECT_EQ(Zepbc({"compile", "-o", other, other}).status, kExitUsage);

@@ -96,14 +96,14 @@ class MonitorRun {
     pthread_sigmask(SIG_BLOCK, &stop, &previousMask_);
     thread_ = std::thread([this, inputFd] {
       std::vector<std::string_view> views(args_.begin(), args_.end());
-      const base::ParseOutcome parsed = base::ParseArguments(kMonitorCommand, views);
-      if (!parsed.arguments) {
-        err_ << parsed.problem;
+      const base::Result<base::ParsedArguments> parsed = base::ParseArguments(kMonitorCommand, views);
+      if (!parsed.ok()) {
+        err_ << parsed.message();
         status_ = kExitUsage;
         return;
       }
       CommandIo io{out_, err_, false};
-      status_ = MonitorPort(*parsed.arguments, io, inputFd);
+      status_ = MonitorPort(*parsed, io, inputFd);
     });
   }
   ~MonitorRun() {
@@ -181,8 +181,8 @@ TEST_F(MonitorLogTest, HexViewTimestampsAndTheLogOfRawBytes) {
       "\\|0123456789abcdef\\|\n"
       "\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] 00000010  00 0D {44}\\|\\.\\.\\|\n");
   EXPECT_TRUE(std::regex_match(run.out().Text(), shown)) << run.out().Text();
-  const base::ReadResult logged = base::ReadFileBytes(log, zepbc::testing::kAnyTestInput);
-  EXPECT_EQ(std::string(logged.bytes.begin(), logged.bytes.end()), "before\n" + std::string(kBytes));
+  const base::Result<base::FileBytes> logged = base::ReadFileBytes(log, zepbc::testing::kAnyTestInput);
+  EXPECT_EQ(std::string(logged->bytes.begin(), logged->bytes.end()), "before\n" + std::string(kBytes));
 }
 
 TEST_F(MonitorLogTest, LogThatCannotBeOpenedStopsBeforeThePortIsOpened) {
@@ -192,7 +192,7 @@ TEST_F(MonitorLogTest, LogThatCannotBeOpenedStopsBeforeThePortIsOpened) {
   EXPECT_EQ(run.Wait(), kExitUsage);
   EXPECT_EQ(run.Err(), "zepbc monitor: can't open the log " + (dir_ / "missing" / "port.log").string() +
                            ": No such file or directory\n");
-  EXPECT_FALSE(probe.Open(terminal.device()).has_value());  // not left busy
+  EXPECT_TRUE(probe.Open(terminal.device()).ok());  // not left busy
 }
 
 TEST(MonitorCommandTest, PortThatDisappearsEndsTheMonitor) {
@@ -218,12 +218,12 @@ TEST(MonitorCommandTest, PortIsHeldExclusively) {
     ASSERT_TRUE(run.Started()) << run.Err();
     download::PosixSerialPort other;
     const auto error = other.Open(terminal.device());
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->reason, terminal.device() + " is busy: another program is using it");
+    ASSERT_FALSE(error.ok());
+    EXPECT_EQ(error.message(), terminal.device() + " is busy: another program is using it");
     EXPECT_EQ(run.Interrupt(), kExitCancelled);
   }
   download::PosixSerialPort holder;
-  ASSERT_FALSE(holder.Open(terminal.device()).has_value());
+  ASSERT_TRUE(holder.Open(terminal.device()).ok());
   MonitorRun run({"--port", terminal.device()}, -1);
   EXPECT_EQ(run.Wait(), kExitProgramErrors);
   EXPECT_EQ(run.Err(), "Error: Can't open the COM port!\n" + terminal.device() + " is busy: another program is using it\n");

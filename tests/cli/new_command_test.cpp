@@ -28,9 +28,9 @@ TEST_F(NewCommandTest, WritesTheTemplateAndItsSettingsForTheTarget) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "Wrote " + program + " (DBF Lookup) and its Alder settings file\n");
   const tp::ProgramTemplate& source = *tp::FindProgramTemplate("dbf-lookup");
-  EXPECT_EQ(base::ReadFileBytes(program, zepbc::testing::kAnyTestInput).bytes, tp::TemplateProgramBytes(source));
+  EXPECT_EQ(base::ReadFileBytes(program, zepbc::testing::kAnyTestInput)->bytes, tp::TemplateProgramBytes(source));
   auto expected = tp::TemplateSettings(source, st::kAlder);
-  EXPECT_EQ(base::ReadFileBytes(dir_ / "lookup.ini", zepbc::testing::kAnyTestInput).bytes, st::EncodeSettingsFile(expected));
+  EXPECT_EQ(base::ReadFileBytes(dir_ / "lookup.ini", zepbc::testing::kAnyTestInput)->bytes, st::EncodeSettingsFile(expected));
   // What was written is a program the compiler takes, with the target from its settings file.
   const auto check = Zepbc({"check", program});
   EXPECT_EQ(check.status, 0) << check.err;
@@ -39,10 +39,10 @@ TEST_F(NewCommandTest, WritesTheTemplateAndItsSettingsForTheTarget) {
 TEST_F(NewCommandTest, DefaultsToTheMinimalTemplateForBirch) {
   const std::string program = (dir_ / "start.bas").string();
   ASSERT_EQ(Zepbc({"new", program}).status, 0);
-  EXPECT_EQ(base::ReadFileBytes(program, zepbc::testing::kAnyTestInput).bytes,
+  EXPECT_EQ(base::ReadFileBytes(program, zepbc::testing::kAnyTestInput)->bytes,
             tp::TemplateProgramBytes(*tp::FindProgramTemplate(tp::kDefaultTemplateName)));
   st::ProjectSettings read;
-  const auto image = base::ReadFileBytes(dir_ / "start.ini", zepbc::testing::kAnyTestInput).bytes;
+  const auto image = base::ReadFileBytes(dir_ / "start.ini", zepbc::testing::kAnyTestInput)->bytes;
   ASSERT_EQ(st::ReadProgramSettings(image, read), st::ProgramSettingsStatus::kApplied);
   EXPECT_EQ(read.targetTerminal, st::kBirch);
 }
@@ -76,7 +76,7 @@ TEST_F(NewCommandTest, RefusesWithoutWritingAnything) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
   }
-  EXPECT_EQ(base::ReadFileBytes(existing, zepbc::testing::kAnyTestInput).bytes, (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(base::ReadFileBytes(existing, zepbc::testing::kAnyTestInput)->bytes, (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++files;
   EXPECT_EQ(files, 1u);

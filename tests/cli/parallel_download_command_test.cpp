@@ -147,7 +147,7 @@ TEST_F(ParallelDownloadCommandTest, InterruptStopsEveryDownloadAndClosesEveryPor
     EXPECT_NE(run.err.find(terminal->devicePath() + ": Download cancelled.\n"), std::string::npos) << run.err;
     EXPECT_EQ(terminal->Record().endMarks, 0);
     download::PosixSerialPort port;
-    EXPECT_FALSE(port.Open(terminal->devicePath()).has_value()) << "left busy: " << terminal->devicePath();
+    EXPECT_TRUE(port.Open(terminal->devicePath()).ok()) << "left busy: " << terminal->devicePath();
   }
 }
 

@@ -53,9 +53,9 @@ TEST(ExamplesTest, EveryExampleCompilesToAConsistentObjectProgram) {
   ASSERT_FALSE(programs.empty());
   for (const std::filesystem::path& path : programs) {
     SCOPED_TRACE(path.filename().string());
-    const base::ReadResult text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
+    const base::Result<base::FileBytes> text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
     ASSERT_TRUE(text.ok());
-    const std::vector<std::uint8_t> workCopy = compiler::MakeWorkCopy(text.bytes);
+    const std::vector<std::uint8_t> workCopy = compiler::MakeWorkCopy(text->bytes);
     for (const language::TerminalModel& model : language::kTerminalModels) {
       const language::TargetTerminal target = model.code;
       SCOPED_TRACE(model.name);

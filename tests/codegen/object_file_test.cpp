@@ -66,18 +66,18 @@ TEST_P(LineBlockTest, TablesHaveWholeBlocks) {
   EXPECT_EQ(base::ReadU16(file, 10 + c.lineStartBytes + c.sourceLineBytes), CodeBlocksFor(1200));
   EXPECT_EQ(file.size(), header + 64 * CodeBlocksFor(1200));
 
-  const ObjectReadResult read = ReadObjectProgram(file);
-  ASSERT_TRUE(read.ok()) << read.error->what;
-  EXPECT_EQ(read.program->lastParsingLine, c.lastLine);
-  EXPECT_TRUE(FindStructureFaults(*read.program).empty());
+  const base::Result<ObjectProgram> read = ReadObjectProgram(file);
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(read->lastParsingLine, c.lastLine);
+  EXPECT_TRUE(FindStructureFaults(*read).empty());
   // The last parsing line has no source line; every entry from L on is 0.
-  for (std::size_t i = static_cast<std::size_t>(c.lastLine); i < read.program->sourceLines.size(); ++i) {
-    ASSERT_EQ(read.program->sourceLines[i], 0) << i;
+  for (std::size_t i = static_cast<std::size_t>(c.lastLine); i < read->sourceLines.size(); ++i) {
+    ASSERT_EQ(read->sourceLines[i], 0) << i;
   }
-  for (std::size_t i = static_cast<std::size_t>(c.lastLine) + 1; i < read.program->lineStarts.size(); ++i) {
-    ASSERT_EQ(read.program->lineStarts[i], 0u) << i;
+  for (std::size_t i = static_cast<std::size_t>(c.lastLine) + 1; i < read->lineStarts.size(); ++i) {
+    ASSERT_EQ(read->lineStarts[i], 0u) << i;
   }
-  EXPECT_EQ(read.program->sourceLines[static_cast<std::size_t>(c.lastLine) - 1], c.lastLine - 1);
+  EXPECT_EQ(read->sourceLines[static_cast<std::size_t>(c.lastLine) - 1], c.lastLine - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineBlockTest,
@@ -142,9 +142,9 @@ std::vector<std::uint8_t> TwoLineProgram() {
 }
 
 TEST(ObjectReaderTest, DecodesHeaderTablesAndElements) {
-  const ObjectReadResult read = ReadObjectProgram(TwoLineProgram());
-  ASSERT_TRUE(read.ok()) << read.error->what;
-  const ObjectProgram& program = *read.program;
+  const base::Result<ObjectProgram> read = ReadObjectProgram(TwoLineProgram());
+  ASSERT_TRUE(read.ok()) << read.message();
+  const ObjectProgram& program = *read;
   EXPECT_EQ(program.slots.intSlots, 1);
   EXPECT_EQ(program.lineBlocks, 1);
   EXPECT_EQ(program.codeBlocks, 1);
@@ -160,9 +160,9 @@ TEST(ObjectReaderTest, DecodesHeaderTablesAndElements) {
 }
 
 TEST(ObjectReaderTest, ListingShowsHeaderTablesAndEveryElement) {
-  const ObjectReadResult read = ReadObjectProgram(TwoLineProgram());
+  const base::Result<ObjectProgram> read = ReadObjectProgram(TwoLineProgram());
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(FormatObjectProgram(*read.program),
+  EXPECT_EQ(FormatObjectProgram(*read),
             "intSlots 1, longSlots 0, realSlots 0, stringSlots 0\n"
             "lineBlocks 1 (16 line starts, 32 source lines), codeBlocks 1\n"
             "header 140 bytes, code 25 bytes, fill 39 bytes\n"
@@ -230,9 +230,9 @@ TEST_P(DamagedFileTest, NamesWhatIsWrong) {
   if (c.keep != 0) file.resize(c.keep);
   for (const auto& [offset, byte] : c.patches) file[offset] = byte;
   file.resize(file.size() + c.append, 0x30);
-  const ObjectReadResult read = ReadObjectProgram(file);
+  const base::Result<ObjectProgram> read = ReadObjectProgram(file);
   ASSERT_FALSE(read.ok()) << c.name;
-  EXPECT_EQ(read.error->what, c.error) << c.name;
+  EXPECT_EQ(read.message(), c.error) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,9 +265,9 @@ TEST(DamagedFileTest, ElementCutByTheEndOfTheCodeArea) {
   std::vector<std::uint8_t> file = TwoLineProgram();
   std::fill(file.begin() + 165, file.end(), std::uint8_t{0x0A});
   file.back() = 'I';
-  const ObjectReadResult read = ReadObjectProgram(file);
+  const base::Result<ObjectProgram> read = ReadObjectProgram(file);
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error->what, "element at code offset 63 runs past the code area");
+  EXPECT_EQ(read.message(), "element at code offset 63 runs past the code area");
 }
 
 TEST(StructureFaultTest, JumpsMustNameExistingStartedLines) {
@@ -281,9 +281,9 @@ TEST(StructureFaultTest, JumpsMustNameExistingStartedLines) {
   std::vector<std::uint8_t> file = writer.Build({}, 2);
   base::WriteU32(file, 10 + 8, 0);            // no start for line 3 (it is past L anyway)
   base::WriteU32(file, 10 + 4, 5);            // line 2 starting inside the JumpIfFalse element
-  const ObjectReadResult read = ReadObjectProgram(file);
-  ASSERT_TRUE(read.ok()) << read.error->what;
-  const std::vector<std::string> faults = FindStructureFaults(*read.program);
+  const base::Result<ObjectProgram> read = ReadObjectProgram(file);
+  ASSERT_TRUE(read.ok()) << read.message();
+  const std::vector<std::string> faults = FindStructureFaults(*read);
   ASSERT_EQ(faults.size(), 4u);
   EXPECT_EQ(faults[0], "parsing line 2 starts at code offset 5, inside an element");
   EXPECT_EQ(faults[1], "jump at code offset 0 to parsing line 0, which the program does not have");

@@ -49,9 +49,9 @@ const CorpusProgram kCorpus[] = {
 const fs::path kCorpusDir = fs::path(ZEPBC_TEST_DATA_DIR) / "object_programs";
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  const base::ReadResult read = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> read = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
   EXPECT_TRUE(read.ok()) << path;
-  return read.bytes;
+  return read->bytes;
 }
 
 std::vector<fs::path> Examples() {

@@ -37,9 +37,9 @@ TEST(ObjectReaderRobustnessTest, EveryShorterFileIsRefused) {
   ASSERT_TRUE(ReadObjectProgram(file).ok());
   for (std::size_t length = 0; length < file.size(); ++length) {
     const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-    const ObjectReadResult read = ReadObjectProgram(cut);
+    const base::Result<ObjectProgram> read = ReadObjectProgram(cut);
     ASSERT_FALSE(read.ok()) << length;
-    ASSERT_FALSE(read.error->what.empty());
+    ASSERT_FALSE(read.message().empty());
   }
 }
 
@@ -52,14 +52,14 @@ TEST(ObjectReaderRobustnessTest, ChangedBytesAreReadOrRefusedWithinTheFile) {
     for (std::uint8_t value : kValues) {
       std::vector<std::uint8_t> changed = file;
       changed[offset] = value;
-      const ObjectReadResult read = ReadObjectProgram(changed);
+      const base::Result<ObjectProgram> read = ReadObjectProgram(changed);
       if (!read.ok()) {
         ++refused;
         continue;
       }
       // Whatever reads as well-formed can be checked and listed.
-      FindStructureFaults(*read.program);
-      EXPECT_FALSE(FormatObjectProgram(*read.program).empty());
+      FindStructureFaults(*read);
+      EXPECT_FALSE(FormatObjectProgram(*read).empty());
     }
   }
   EXPECT_GT(refused, 0);

@@ -75,7 +75,7 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   EXPECT_EQ(std::filesystem::file_size(dir / "_korvan_.tmp"), text.size() + 3);
   const auto unwritable = WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {});
   ASSERT_TRUE(unwritable.has_value());
-  EXPECT_EQ(unwritable->reason, "No such file or directory");
+  EXPECT_EQ(unwritable->message, "No such file or directory");
   CompileSession session(TargetTerminal::kBirch);
   FileWorkCopy source(dir / "_korvan_.tmp");
   FileErrorListing listing(dir / "_korvan_.err");
@@ -90,7 +90,7 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   FileErrorListing lost(dir / "gone" / "_korvan_.err");
   EXPECT_FALSE(RunSyntaxCheck(again, source, lost).ok);
   ASSERT_TRUE(lost.writeError().has_value());
-  EXPECT_EQ(lost.writeError()->reason, "No such file or directory");
+  EXPECT_EQ(lost.writeError()->message, "No such file or directory");
   std::filesystem::remove_all(dir);
 }
 

@@ -82,11 +82,11 @@ TEST(Pass2Replay, ExampleAndSeedProgramsCompileTheSameBothWays) {
   ASSERT_GE(programs.size(), 10u);
   int built = 0;
   for (const std::filesystem::path& path : programs) {
-    const base::ReadResult text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
+    const base::Result<base::FileBytes> text = base::ReadFileBytes(path, zepbc::testing::kAnyTestInput);
     ASSERT_TRUE(text.ok()) << path;
     for (const TargetTerminal target : kTargets) {
-      built += ExpectSameBothWays(MakeWorkCopy(text.bytes), target, path.filename().string()) ? 1 : 0;
-      built += ExpectSameBothWays(text.bytes, target, path.filename().string() + " raw") ? 1 : 0;
+      built += ExpectSameBothWays(MakeWorkCopy(text->bytes), target, path.filename().string()) ? 1 : 0;
+      built += ExpectSameBothWays(text->bytes, target, path.filename().string() + " raw") ? 1 : 0;
     }
   }
   EXPECT_GT(built, 0);

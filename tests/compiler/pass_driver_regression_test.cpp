@@ -34,9 +34,9 @@ TEST(PassDriverRegression, ASingleLineIfOnAnUnterminatedLastLineJumpsToTheStop) 
     SCOPED_TRACE(text);
     const std::optional<std::vector<std::uint8_t>> unterminated = CompileRaw(text);
     ASSERT_TRUE(unterminated.has_value());
-    const codegen::ObjectReadResult read = codegen::ReadObjectProgram(*unterminated);
+    const base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(*unterminated);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(codegen::FindStructureFaults(*read.program), std::vector<std::string>{});
+    EXPECT_EQ(codegen::FindStructureFaults(*read), std::vector<std::string>{});
     EXPECT_EQ(unterminated, CompileRaw(text + "\r\n"));
   }
 }

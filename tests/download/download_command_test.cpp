@@ -59,10 +59,10 @@ class DownloadCommandTest : public ::testing::Test {
 
   std::string WriteProgram(const std::string& name, bool withSettings = true) {
     const std::filesystem::path program = dir_ / name;
-    EXPECT_FALSE(base::WriteFileAtomically(program, MakeObjectProgram(1, 2), zepbc::base::Durability::kAtomicOnly).has_value());
+    EXPECT_TRUE(base::WriteFileAtomically(program, MakeObjectProgram(1, 2), zepbc::base::Durability::kAtomicOnly).ok());
     if (withSettings) {
-      EXPECT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(7, 102), zepbc::base::Durability::kAtomicOnly)
-                       .has_value());
+      EXPECT_TRUE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(7, 102), zepbc::base::Durability::kAtomicOnly)
+                       .ok());
     }
     return program.string();
   }
@@ -122,7 +122,7 @@ TEST_F(DownloadCommandTest, FileProblemsAreExitTwoAndSendNothing) {
   const std::filesystem::path damaged = dir_ / "BAD.ZEP";
   std::vector<std::uint8_t> bytes = MakeObjectProgram(2, 3);
   bytes.resize(bytes.size() - 64);
-  ASSERT_FALSE(base::WriteFileAtomically(damaged, bytes, zepbc::base::Durability::kAtomicOnly).has_value());
+  ASSERT_TRUE(base::WriteFileAtomically(damaged, bytes, zepbc::base::Durability::kAtomicOnly).ok());
   const RunResult bad = RunZepbc({"download", "--port", terminal.devicePath(), damaged.string()});
   EXPECT_EQ(bad.status, kExitUsage);
   EXPECT_EQ(bad.err, "Error: The object program is damaged.\ncode area shorter than its code block count\n");
@@ -248,15 +248,15 @@ class BasicProgramDownloadTest : public DownloadCommandTest {
  protected:
   std::filesystem::path WriteCedarProgram(std::string_view text) {
     const std::filesystem::path program = dir_ / "CEDAR.BAS";
-    EXPECT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).has_value());
+    EXPECT_TRUE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).ok());
     const std::filesystem::path ini = base::WithExtension(program, ".ini");
     EXPECT_EQ(RunZepbc({"settings", "init", "--target", "cedar", ini.string()}).status, kExitOk);
-    base::ReadResult image = base::ReadFileBytes(ini, zepbc::testing::kAnyTestInput);
+    base::Result<base::FileBytes> image = base::ReadFileBytes(ini, zepbc::testing::kAnyTestInput);
     EXPECT_TRUE(image.ok());
-    EXPECT_EQ(image.bytes.size(), 256u);
-    image.bytes[193] = 0x11;
-    image.bytes[195] = 0x33;
-    EXPECT_FALSE(base::WriteFileAtomically(ini, image.bytes, zepbc::base::Durability::kAtomicOnly).has_value());
+    EXPECT_EQ(image->bytes.size(), 256u);
+    image->bytes[193] = 0x11;
+    image->bytes[195] = 0x33;
+    EXPECT_TRUE(base::WriteFileAtomically(ini, image->bytes, zepbc::base::Durability::kAtomicOnly).ok());
     return program;
   }
 
@@ -272,7 +272,7 @@ class BasicProgramDownloadTest : public DownloadCommandTest {
 TEST_F(BasicProgramDownloadTest, CompiledProgramGoesOutWithTheBlockBuiltFromItsSettings) {
   const std::filesystem::path program = WriteCedarProgram("A% = 5\r\nPRINT A%\r\n");
   ASSERT_EQ(RunZepbc({"compile", program.string()}).status, kExitOk);
-  const base::ReadResult objectProgram = base::ReadFileBytes(base::WithExtension(program, ".zep"), zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> objectProgram = base::ReadFileBytes(base::WithExtension(program, ".zep"), zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(objectProgram.ok());
 
   const TerminalRecord compiled = DownloadFile(program, kExitOk);
@@ -293,13 +293,13 @@ TEST_F(BasicProgramDownloadTest, CompiledProgramGoesOutWithTheBlockBuiltFromItsS
     EXPECT_EQ(compiled.frames[i], stored.frames[i]);
     sent.insert(sent.end(), compiled.frames[i].begin(), compiled.frames[i].end());
   }
-  EXPECT_EQ(sent, objectProgram.bytes);
+  EXPECT_EQ(sent, objectProgram->bytes);
 }
 
 TEST_F(BasicProgramDownloadTest, ProgramWithoutSettingsFileTakesTheDefaults) {
   const std::filesystem::path program = dir_ / "plain.bas";
   const std::string text = "PRINT 1\r\n";
-  ASSERT_FALSE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).has_value());
+  ASSERT_TRUE(base::WriteFileAtomically(program, std::vector<std::uint8_t>(text.begin(), text.end()), zepbc::base::Durability::kAtomicOnly).ok());
   const TerminalRecord record = DownloadFile(program, kExitOk);
   ASSERT_FALSE(record.frames.empty());
   EXPECT_EQ(record.frames.front().size(), 100u);
@@ -320,7 +320,7 @@ TEST_F(BasicProgramDownloadTest, NothingIsSentWhenTheProgramDoesNotCompile) {
 
 TEST_F(BasicProgramDownloadTest, UnusableSettingsFileIsAFileError) {
   const std::filesystem::path program = WriteCedarProgram("PRINT 1\r\n");
-  ASSERT_FALSE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(9, 40), zepbc::base::Durability::kAtomicOnly).has_value());
+  ASSERT_TRUE(base::WriteFileAtomically(base::WithExtension(program, ".ini"), MakeSettingsBytes(9, 40), zepbc::base::Durability::kAtomicOnly).ok());
   TerminalSimulator terminal(TerminalScript{});
   const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program.string()});
   EXPECT_EQ(result.status, kExitUsage);

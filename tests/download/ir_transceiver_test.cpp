@@ -90,7 +90,7 @@ TEST(IrTransceiver, SetUpWaitsAfterEveryStepAndLeavesAPlainLine) {
   script.irAnswerRate = 38400;
   testing::TerminalSimulator transceiver(script);
   RecordingPort port;
-  ASSERT_FALSE(port.Open(transceiver.devicePath()).has_value());
+  ASSERT_TRUE(port.Open(transceiver.devicePath()).ok());
   testing::SteppingClock clock(port.events);
   testing::CancelSwitch cancel;
   testing::RecordingUi ui;

@@ -131,7 +131,7 @@ Outcome RunStation(Station& station, CancelCheck& cancel, RecordingReport& repor
 
 bool PortIsFree(const std::string& device) {
   PosixSerialPort port;
-  return !port.Open(device).has_value();
+  return port.Open(device).ok();
 }
 
 TEST(ParallelDownloadTest, EveryTerminalReceivesTheBlockAndTheProgram) {

@@ -204,7 +204,7 @@ std::filesystem::path FreshDirectory(const std::string& name) {
 
 TEST_P(SettingsFileTest, MenuDownloadSendsTheFileBesideTheProgram) {
   const std::filesystem::path dir = FreshDirectory(GetParam().name);
-  ASSERT_FALSE(base::WriteFileAtomically(dir / "PROG.ini", GetParam().file, zepbc::base::Durability::kAtomicOnly).has_value());
+  ASSERT_TRUE(base::WriteFileAtomically(dir / "PROG.ini", GetParam().file, zepbc::base::Durability::kAtomicOnly).ok());
   SettingsFileBeside source(dir / "PROG.ZEP");
   DownloadSetup setup;
   setup.program = MakeObjectProgram(1, 1);
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingsFileTest, ::testing::ValuesIn(SettingsFil
 
 TEST(SettingsFile, MissingOrShortFileFailsAfterTheHandshakeAndOffersARetry) {
   const std::filesystem::path dir = FreshDirectory("missing-ini");
-  ASSERT_FALSE(base::WriteFileAtomically(dir / "SHORT.ini", MakeSettingsBytes(kBirch, 82), zepbc::base::Durability::kAtomicOnly).has_value());
+  ASSERT_TRUE(base::WriteFileAtomically(dir / "SHORT.ini", MakeSettingsBytes(kBirch, 82), zepbc::base::Durability::kAtomicOnly).ok());
   for (const char* program : {"MISSING.zep", "SHORT.zep"}) {
     SettingsFileBeside source(dir / program);
     DownloadSetup setup;

@@ -69,8 +69,8 @@ class LineSettingsTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineSettingsTest, DeviceTakesTheChosenLine) {
   TerminalSimulator terminal(TerminalScript{});
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
-  ASSERT_FALSE(port.Apply(LineSettingsFor(GetParam().settings)).has_value());
+  ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
+  ASSERT_TRUE(port.Apply(LineSettingsFor(GetParam().settings)).ok());
   ExpectLine(terminal.Line(), GetParam().expected);
 }
 
@@ -92,26 +92,26 @@ TEST(LineSettings, CharacterFormatFollowsTheDialogIndexes) {
 TEST(LineSettings, PseudoTerminalRefusesSevenBitsAndParity) {
   TerminalSimulator terminal(TerminalScript{});
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
+  ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   LineSettings line;
   line.dataBits = 7;
-  const std::optional<PortError> sevenBits = port.Apply(line);
-  ASSERT_TRUE(sevenBits.has_value());
-  EXPECT_EQ(sevenBits->reason, "the device did not take the line settings");
+  const base::Status sevenBits = port.Apply(line);
+  ASSERT_FALSE(sevenBits.ok());
+  EXPECT_EQ(sevenBits.message(), "the device did not take the line settings");
   line.dataBits = 8;
   line.parity = Parity::kEven;
-  EXPECT_TRUE(port.Apply(line).has_value());
+  EXPECT_FALSE(port.Apply(line).ok());
 }
 
 TEST(LineSettings, OneFlowControlNeverLingersAfterTheOther) {
   TerminalSimulator terminal(TerminalScript{});
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
-  ASSERT_FALSE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 2))).has_value());
-  ASSERT_FALSE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 1))).has_value());
+  ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
+  ASSERT_TRUE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 2))).ok());
+  ASSERT_TRUE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 1))).ok());
   EXPECT_TRUE(terminal.Line().ctsFlow);
   EXPECT_FALSE(terminal.Line().xonXoff);
-  ASSERT_FALSE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 2))).has_value());
+  ASSERT_TRUE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 2))).ok());
   EXPECT_FALSE(terminal.Line().ctsFlow);
   EXPECT_TRUE(terminal.Line().xonXoff);
 }
@@ -131,8 +131,8 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
     ::close(fd);
   }
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
-  ASSERT_FALSE(port.Apply(LineSettingsFor(DownloadPortSettings{})).has_value());
+  ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
+  ASSERT_TRUE(port.Apply(LineSettingsFor(DownloadPortSettings{})).ok());
   port.Close();  // the line stays as set: the simulator holds the device open
   const int fd = ::open(terminal.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
@@ -147,25 +147,25 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
 
 TEST(OpenPort, SaysWhyItFailed) {
   PosixSerialPort port;
-  const std::optional<PortError> missing = port.Open("/dev/zepbc-no-such-port");
-  ASSERT_TRUE(missing.has_value());
-  EXPECT_EQ(missing->reason, "No such device: /dev/zepbc-no-such-port");
-  const std::optional<PortError> notSerial = port.Open("/dev/null");
-  ASSERT_TRUE(notSerial.has_value());
-  EXPECT_EQ(notSerial->reason, "/dev/null is not a serial device");
+  const base::Status missing = port.Open("/dev/zepbc-no-such-port");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.message(), "No such device: /dev/zepbc-no-such-port");
+  const base::Status notSerial = port.Open("/dev/null");
+  ASSERT_FALSE(notSerial.ok());
+  EXPECT_EQ(notSerial.message(), "/dev/null is not a serial device");
   EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(OpenPort, APortInUseIsBusy) {
   TerminalSimulator terminal(TerminalScript{});
   PosixSerialPort first;
-  ASSERT_FALSE(first.Open(terminal.devicePath()).has_value());
+  ASSERT_TRUE(first.Open(terminal.devicePath()).ok());
   PosixSerialPort second;
-  const std::optional<PortError> busy = second.Open(terminal.devicePath());
-  ASSERT_TRUE(busy.has_value());
-  EXPECT_EQ(busy->reason, terminal.devicePath() + " is busy: another program is using it");
+  const base::Status busy = second.Open(terminal.devicePath());
+  ASSERT_FALSE(busy.ok());
+  EXPECT_EQ(busy.message(), terminal.devicePath() + " is busy: another program is using it");
   first.Close();
-  EXPECT_FALSE(second.Open(terminal.devicePath()).has_value());
+  EXPECT_TRUE(second.Open(terminal.devicePath()).ok());
 }
 
 // Another program may hold the device open past our download (here the simulator keeps its
@@ -182,7 +182,7 @@ TEST(OpenPort, ExclusiveModeEndsWithClose) {
     return flag != 0;
   };
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(terminal.devicePath()).has_value());
+  ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   EXPECT_TRUE(exclusive());
   port.Close();
   EXPECT_FALSE(exclusive());
@@ -208,8 +208,8 @@ TEST(OpenPort, PermissionDeniedNamesTheGroupToJoin) {
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
     PosixSerialPort port;
-    const std::optional<PortError> error = port.Open(terminal.devicePath());
-    const std::string reason = error ? error->reason : "opened";
+    const base::Status error = port.Open(terminal.devicePath());
+    const std::string reason = error.ok() ? "opened" : error.message();
     [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], reason.data(), reason.size());
     ::_exit(0);
   }
@@ -228,12 +228,16 @@ TEST(OpenPort, PermissionDeniedNamesTheGroupToJoin) {
 }
 
 TEST(DevicePath, NumbersAreComPortsAndPathsStayPaths) {
-  EXPECT_EQ(DevicePathForPort("1"), "/dev/ttyS0");
-  EXPECT_EQ(DevicePathForPort("12"), "/dev/ttyS11");
-  EXPECT_EQ(DevicePathForPort("/dev/ttyUSB0"), "/dev/ttyUSB0");
-  EXPECT_EQ(DevicePathForPort("0"), std::nullopt);
-  EXPECT_EQ(DevicePathForPort("000"), std::nullopt);
-  EXPECT_EQ(DevicePathForPort(""), std::nullopt);  // an empty port field is COM port 0
+  const auto shown = [](std::string_view port) {
+    const base::Result<std::string> device = DevicePathForPort(port);
+    return device.ok() ? *device : "fails: " + device.message();
+  };
+  EXPECT_EQ(shown("1"), "/dev/ttyS0");
+  EXPECT_EQ(shown("12"), "/dev/ttyS11");
+  EXPECT_EQ(shown("/dev/ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(shown("0"), "fails: No such device: COM port 0");
+  EXPECT_EQ(shown("000"), "fails: No such device: COM port 0");
+  EXPECT_EQ(shown(""), "fails: No such device: COM port 0");  // an empty port field is COM port 0
 }
 
 TEST(DevicePath, ListsSerialDevicesInOrder) {
@@ -323,8 +327,8 @@ class ResponseTest : public ::testing::TestWithParam<ResponseCase> {};
 TEST_P(ResponseTest, ReadsUpToTheCarriageReturn) {
   RawLine line;
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(line.path()).has_value());
-  ASSERT_FALSE(port.Apply(LineSettings{}).has_value());
+  ASSERT_TRUE(port.Open(line.path()).ok());
+  ASSERT_TRUE(port.Apply(LineSettings{}).ok());
   SteadyClock clock;
   CancelSwitch cancel;
   SerialLink link(port, clock, cancel);
@@ -338,8 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, ResponseTest, ::testing::ValuesIn(kResponseCas
 TEST(Response, ReplyCutOffByTheDeadlineLosesItsLastCharacter) {
   RawLine line;
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(line.path()).has_value());
-  ASSERT_FALSE(port.Apply(LineSettings{}).has_value());
+  ASSERT_TRUE(port.Open(line.path()).ok());
+  ASSERT_TRUE(port.Apply(LineSettings{}).ok());
   SteadyClock clock;
   CancelSwitch cancel;
   SerialLink link(port, clock, cancel);
@@ -352,7 +356,7 @@ TEST(Response, ReplyCutOffByTheDeadlineLosesItsLastCharacter) {
 TEST(Response, CancellationEndsTheWait) {
   RawLine line;
   PosixSerialPort port;
-  ASSERT_FALSE(port.Open(line.path()).has_value());
+  ASSERT_TRUE(port.Open(line.path()).ok());
   SteadyClock clock;
   CancelSwitch cancel;
   cancel.cancelled = true;

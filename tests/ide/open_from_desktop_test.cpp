@@ -21,7 +21,7 @@ TEST_F(OpenFromDesktopTest, AnObjectProgramAsksForThePortOfItsDownload) {
   file.write("object");
   file.close();
   settings::ProjectSettings defaults;
-  ASSERT_EQ(settings::WriteSettingsFile(path("PROG.ini").toStdString(), defaults), std::nullopt);
+  ASSERT_TRUE(settings::WriteSettingsFile(path("PROG.ini").toStdString(), defaults).ok());
   user.dialogs.push_back([](QDialog&) { return QDialog::Rejected; });
   window->downloadObjectProgram(object);
   settle();

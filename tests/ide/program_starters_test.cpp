@@ -58,7 +58,7 @@ TEST_F(ProgramStartersTest, AnExampleOpensAsACopyAndSavingLeavesTheOriginal) {
 
   action("example:grading.bas")->trigger();
   settle();
-  EXPECT_EQ(editorBytes(), base::ReadFileBytes(original.toStdString(), zepbc::testing::kAnyTestInput).bytes);
+  EXPECT_EQ(editorBytes(), base::ReadFileBytes(original.toStdString(), zepbc::testing::kAnyTestInput)->bytes);
   EXPECT_TRUE(window->isModified()) << "an unsaved copy: closing asks whether to save";
   EXPECT_TRUE(window->windowTitle().endsWith("untitled")) << window->windowTitle().toStdString();
 
@@ -88,7 +88,7 @@ TEST_F(ProgramStartersTest, ATemplateBringsItsTextAndTheSettingsForTheCurrentTar
   window->runCommand(CommandId::Save);
   settle();
   auto expected = tp::TemplateSettings(program, st::kCedar);
-  EXPECT_EQ(base::ReadFileBytes(path("lookup.ini").toStdString(), zepbc::testing::kAnyTestInput).bytes, st::EncodeSettingsFile(expected));
+  EXPECT_EQ(base::ReadFileBytes(path("lookup.ini").toStdString(), zepbc::testing::kAnyTestInput)->bytes, st::EncodeSettingsFile(expected));
 }
 
 TEST_F(ProgramStartersTest, ChangedTextIsOfferedForSavingFirstAndCancelKeepsIt) {

@@ -114,7 +114,7 @@ TEST_F(SerialMonitorTest, ShowsWhatArrivesAndSendsLinesWithTheChosenEnd) {
   EXPECT_FALSE(monitor.isConnected());
   EXPECT_TRUE(monitor.portField()->isEnabled());
   download::PosixSerialPort released;
-  EXPECT_FALSE(released.Open(terminal.device()).has_value());
+  EXPECT_TRUE(released.Open(terminal.device()).ok());
 }
 
 TEST_F(SerialMonitorTest, KeepsTheLastLinesOfAContinuousStream) {

@@ -44,7 +44,7 @@ std::string PollUntil(MonitorSession& session, std::string_view part, bool* gone
 TEST(MonitorSessionTest, ShowsWhatArrivesAndSendsLines) {
   FarEnd terminal;
   MonitorSession session = MakeSession();
-  ASSERT_FALSE(session.Connect(PortOf(terminal), {ReceivedView::kText, true}).has_value());
+  ASSERT_TRUE(session.Connect(PortOf(terminal), {ReceivedView::kText, true}).ok());
   EXPECT_EQ(session.device(), terminal.device());
   terminal.Send("READY\r\n");
   EXPECT_EQ(PollUntil(session, "\n"), "[12:00:00.000] READY\n");
@@ -66,18 +66,18 @@ TEST(MonitorSessionTest, GivesThePortUpForADownloadAndTakesItBack) {
   FarEnd terminal;
   FarEnd other;
   MonitorSession session = MakeSession();
-  ASSERT_FALSE(session.Connect(PortOf(terminal), {}).has_value());
+  ASSERT_TRUE(session.Connect(PortOf(terminal), {}).ok());
   EXPECT_FALSE(session.ReleaseFor(other.device()));
   EXPECT_TRUE(session.IsConnected());
   download::PosixSerialPort download;
-  ASSERT_TRUE(download.Open(terminal.device()).has_value());  // busy while the monitor holds it
+  ASSERT_FALSE(download.Open(terminal.device()).ok());  // busy while the monitor holds it
 
   ASSERT_TRUE(session.ReleaseFor(terminal.device()));
   EXPECT_TRUE(session.IsReleased());
-  EXPECT_FALSE(download.Open(terminal.device()).has_value());
+  EXPECT_TRUE(download.Open(terminal.device()).ok());
   download.Close();
 
-  EXPECT_FALSE(session.Reclaim().has_value());
+  EXPECT_TRUE(session.Reclaim().ok());
   EXPECT_TRUE(session.IsConnected());
   EXPECT_FALSE(session.IsReleased());
   terminal.Send("back\r");
@@ -87,21 +87,21 @@ TEST(MonitorSessionTest, GivesThePortUpForADownloadAndTakesItBack) {
 TEST(MonitorSessionTest, ReclaimFailsWhileTheDownloadStillHoldsThePort) {
   FarEnd terminal;
   MonitorSession session = MakeSession();
-  ASSERT_FALSE(session.Connect(PortOf(terminal), {}).has_value());
+  ASSERT_TRUE(session.Connect(PortOf(terminal), {}).ok());
   ASSERT_TRUE(session.ReleaseFor(terminal.device()));
   download::PosixSerialPort download;
-  ASSERT_FALSE(download.Open(terminal.device()).has_value());
-  const auto failure = session.Reclaim();
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->notice.text, download::kCantOpenPort.text);
-  EXPECT_EQ(failure->detail, terminal.device() + " is busy: another program is using it");
+  ASSERT_TRUE(download.Open(terminal.device()).ok());
+  const monitor::PortStatus reclaimed = session.Reclaim();
+  ASSERT_FALSE(reclaimed.ok());
+  EXPECT_EQ(reclaimed.failure().notice.text, download::kCantOpenPort.text);
+  EXPECT_EQ(reclaimed.failure().detail, terminal.device() + " is busy: another program is using it");
   EXPECT_FALSE(session.IsConnected());
 }
 
 TEST(MonitorSessionTest, PortThatDisappearsDisconnects) {
   FarEnd terminal;
   MonitorSession session = MakeSession();
-  ASSERT_FALSE(session.Connect(PortOf(terminal), {}).has_value());
+  ASSERT_TRUE(session.Connect(PortOf(terminal), {}).ok());
   terminal.Send("last");
   EXPECT_EQ(PollUntil(session, "last"), "last");
   terminal.Unplug();

@@ -28,18 +28,22 @@ TEST_F(ReceiveLogTest, AppendsEveryByteAfterEarlierSessions) {
   const std::vector<std::uint8_t> second = {'\n', 'b'};
   for (const auto* bytes : {&first, &second}) {
     ReceiveLog log;
-    ASSERT_FALSE(log.Open(path).has_value());
-    EXPECT_FALSE(log.Append(*bytes).has_value());
+    ASSERT_TRUE(log.Open(path).ok());
+    EXPECT_TRUE(log.Append(*bytes).ok());
   }
   std::vector<std::uint8_t> both = first;
   both.insert(both.end(), second.begin(), second.end());
-  EXPECT_EQ(base::ReadFileBytes(path, zepbc::testing::kAnyTestInput).bytes, both);
+  EXPECT_EQ(base::ReadFileBytes(path, zepbc::testing::kAnyTestInput)->bytes, both);
 }
 
 TEST_F(ReceiveLogTest, RefusesWhatCannotTakeALog) {
   ReceiveLog log;
-  EXPECT_EQ(log.Open(dir_), std::optional<std::string>("Is a directory"));
-  EXPECT_EQ(log.Open(dir_ / "missing" / "port.log"), std::optional<std::string>("No such file or directory"));
+  const base::Status directory = log.Open(dir_);
+  ASSERT_FALSE(directory.ok());
+  EXPECT_EQ(directory.message(), "Is a directory");
+  const base::Status missing = log.Open(dir_ / "missing" / "port.log");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.message(), "No such file or directory");
   EXPECT_FALSE(log.IsOpen());
 }
 

@@ -107,7 +107,7 @@ TEST_F(ProgramFiles, SaveWritesTheTextAndASettingsFileOfTheTargetsSize) {
     settings.settingsModified = true;
     const ProgramPaths paths = NamedProgramPaths(dir() / "notes.txt");
     const SaveOutcome outcome = SaveProgram(paths, text_, settings);
-    ASSERT_TRUE(outcome.ok()) << *outcome.error;
+    ASSERT_TRUE(outcome.ok()) << outcome.status.message();
     EXPECT_TRUE(outcome.textWritten);
     EXPECT_EQ(Read(dir() / "notes.txt"), text_);
     EXPECT_EQ(Read(dir() / "notes.ini").size(), size);
@@ -121,7 +121,8 @@ TEST_F(ProgramFiles, SaveThatCannotWriteTheSettingsFileKeepsThemModified) {
   settings.settingsModified = true;
   const SaveOutcome outcome = SaveProgram(NamedProgramPaths(program()), text_, settings);
   EXPECT_TRUE(outcome.textWritten);
-  EXPECT_EQ(outcome.error, "Can't create the file " + ini().string() + ": Is a directory");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.status.message(), "Can't create the file " + ini().string() + ": Is a directory");
   EXPECT_TRUE(settings.settingsModified);
   EXPECT_EQ(Read(program()), text_);
 }
@@ -132,7 +133,8 @@ TEST_F(ProgramFiles, SaveThatCannotWriteTheProgramWritesNothing) {
   settings.settingsModified = true;
   const SaveOutcome outcome = SaveProgram(NamedProgramPaths(missing), text_, settings);
   EXPECT_FALSE(outcome.textWritten);
-  EXPECT_EQ(outcome.error, "Can't create the file " + missing.string() + ": No such file or directory");
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.status.message(), "Can't create the file " + missing.string() + ": No such file or directory");
   EXPECT_TRUE(settings.settingsModified);
 }
 

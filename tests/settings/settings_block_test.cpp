@@ -108,45 +108,49 @@ TEST_F(SettingsBlockFromFileTest, SendsTheFilesBytesAsStored) {
   file[0] = kBirch;
   file[10] = 0x83;  // a count no normalisation would keep
   Write(dir() / "v1.2" / "SCAN.ini", file);
-  const SettingsBlockFromFile result = BuildSettingsBlock(object);
-  ASSERT_TRUE(result.block.has_value()) << result.error;
-  EXPECT_EQ(result.block->Length(), 100u);
-  EXPECT_EQ(Image(result.block->Bytes().begin(), result.block->Bytes().end()), Range(file, 0, 100));
-  EXPECT_EQ(result.block->buffer[100], 0);
-  EXPECT_EQ(result.block->buffer[101], 0);
+  const base::Result<SettingsBlock> result = BuildSettingsBlock(object);
+  ASSERT_TRUE(result.ok()) << result.message();
+  EXPECT_EQ(result->Length(), 100u);
+  EXPECT_EQ(Image(result->Bytes().begin(), result->Bytes().end()), Range(file, 0, 100));
+  EXPECT_EQ(result->buffer[100], 0);
+  EXPECT_EQ(result->buffer[101], 0);
 }
 
 TEST_F(SettingsBlockFromFileTest, ShortFileLeavesTheRestZero) {
   Image file = PatternImage(83);
   file[0] = kBirch;
   Write(dir() / "A.ini", file);
-  const SettingsBlockFromFile result = BuildSettingsBlock(dir() / "A.zep");
-  ASSERT_TRUE(result.block.has_value());
-  EXPECT_EQ(result.block->Length(), 100u);
-  EXPECT_EQ(Range(result.block->buffer, 0, 83), file);
-  EXPECT_EQ(Range(result.block->buffer, 83, 17), Image(17, 0));
+  const base::Result<SettingsBlock> result = BuildSettingsBlock(dir() / "A.zep");
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->Length(), 100u);
+  EXPECT_EQ(Range(result->buffer, 0, 83), file);
+  EXPECT_EQ(Range(result->buffer, 83, 17), Image(17, 0));
 }
 
 TEST_F(SettingsBlockFromFileTest, CedarFileSends256BytesAndNoMore) {
   Image file = PatternImage(300);
   file[0] = kCedar;
   Write(dir() / "A.ini", file);
-  const SettingsBlockFromFile result = BuildSettingsBlock(dir() / "A.zep");
-  ASSERT_TRUE(result.block.has_value());
-  EXPECT_EQ(result.block->Length(), 256u);
-  EXPECT_EQ(Range(result.block->buffer, 0, 256), Range(file, 0, 256));
-  EXPECT_EQ(result.block->buffer[256], 0);
-  EXPECT_EQ(result.block->buffer[257], 0);
+  const base::Result<SettingsBlock> result = BuildSettingsBlock(dir() / "A.zep");
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->Length(), 256u);
+  EXPECT_EQ(Range(result->buffer, 0, 256), Range(file, 0, 256));
+  EXPECT_EQ(result->buffer[256], 0);
+  EXPECT_EQ(result->buffer[257], 0);
 }
 
 TEST_F(SettingsBlockFromFileTest, MissingUnreadableOrTooShortFileCannotBeSent) {
-  EXPECT_EQ(BuildSettingsBlock(dir() / "none.zep").error, "Can't open the ini file!");
+  const base::Result<SettingsBlock> none = BuildSettingsBlock(dir() / "none.zep");
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.message(), "Can't open the ini file!");
   Write(dir() / "short.ini", PatternImage(82));
-  EXPECT_EQ(BuildSettingsBlock(dir() / "short.zep").error, "Can't open the ini file!");
+  const base::Result<SettingsBlock> tooShort = BuildSettingsBlock(dir() / "short.zep");
+  ASSERT_FALSE(tooShort.ok());
+  EXPECT_EQ(tooShort.message(), "Can't open the ini file!");
   std::filesystem::create_directory(dir() / "dir.ini");
-  const SettingsBlockFromFile unreadable = BuildSettingsBlock(dir() / "dir.zep");
-  EXPECT_FALSE(unreadable.block.has_value());
-  EXPECT_EQ(unreadable.error, "Can't open the ini file!");
+  const base::Result<SettingsBlock> unreadable = BuildSettingsBlock(dir() / "dir.zep");
+  ASSERT_FALSE(unreadable.ok());
+  EXPECT_EQ(unreadable.message(), "Can't open the ini file!");
 }
 
 }  // namespace

@@ -421,7 +421,7 @@ TEST_F(SettingsFileWrite, WritesExactly102And256BytesAndClearsTheModifiedFlag) {
     ProjectSettings settings = DistinctSettings(target, 2);
     settings.settingsModified = true;
     const auto path = dir() / "PROG.ini";
-    ASSERT_FALSE(WriteSettingsFile(path, settings).has_value());
+    ASSERT_TRUE(WriteSettingsFile(path, settings).ok());
     EXPECT_EQ(Read(path).size(), size);
     EXPECT_EQ(Read(path), EncodeSettingsFile(settings));
     EXPECT_FALSE(settings.settingsModified);
@@ -433,15 +433,15 @@ TEST_F(SettingsFileWrite, FailureNamesThePathAndKeepsTheModifiedFlag) {
   settings.settingsModified = true;
   const auto path = dir() / "missing" / "PROG.ini";
   const auto error = WriteSettingsFile(path, settings);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Can't create the file " + path.string() + ": No such file or directory");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.message(), "Can't create the file " + path.string() + ": No such file or directory");
   EXPECT_TRUE(settings.settingsModified);
 }
 
 TEST_F(SettingsFileWrite, AWriteThatStopsHalfwayLeavesTheOldFileIntact) {
   const auto path = dir() / "PROG.ini";
   ProjectSettings old = DistinctSettings(kBirch, 1);
-  ASSERT_FALSE(WriteSettingsFile(path, old).has_value());
+  ASSERT_TRUE(WriteSettingsFile(path, old).ok());
   const Image good = Read(path);
 
   // A file-size limit stops the write part way through, as a full disk would; it binds root too.
@@ -452,7 +452,7 @@ TEST_F(SettingsFileWrite, AWriteThatStopsHalfwayLeavesTheOldFileIntact) {
     return WriteSettingsFile(path, settings);
   }();
 
-  ASSERT_TRUE(error.has_value());
+  ASSERT_FALSE(error.ok());
   EXPECT_EQ(Read(path), good);
   EXPECT_TRUE(settings.settingsModified);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir()), std::filesystem::directory_iterator()), 1);
@@ -600,7 +600,7 @@ TEST_F(IdeState, SaveThenLoadRestoresTheSettings) {
        std::vector<std::pair<TargetTerminal, barcode::ReaderType>>{{kBirch, 2}, {kCedar, 3}, {kCedar, 1}}) {
     ProjectSettings saved = DistinctSettings(target, reader);
     saved.transactionFiles.transactionSdMask = 0;  // not kept across runs off Cedar
-    ASSERT_FALSE(SaveIdeState(dir(), saved).has_value());
+    ASSERT_TRUE(SaveIdeState(dir(), saved).ok());
     EXPECT_TRUE(std::filesystem::exists(dir() / "_korvan_.ini"));
     ProjectSettings loaded;
     LoadIdeState(dir(), loaded);
@@ -610,8 +610,8 @@ TEST_F(IdeState, SaveThenLoadRestoresTheSettings) {
 
 TEST_F(IdeState, SaveIntoAMissingDirectorySaysSo) {
   const auto error = SaveIdeState(dir() / "gone", ProjectSettings{});
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Can't create the file " + (dir() / "gone" / "_korvan_.ini").string() + ": No such file or directory");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.message(), "Can't create the file " + (dir() / "gone" / "_korvan_.ini").string() + ": No such file or directory");
 }
 
 // ---- the command line's target look-up ----
@@ -620,28 +620,30 @@ class ProgramTargetLookup : public TempDirTest {};
 
 TEST_F(ProgramTargetLookup, FromTheSettingsFileBesideTheProgram) {
   const auto program = dir() / "SCAN.BAS";
-  EXPECT_FALSE(ReadProgramTarget(program).target.has_value());
-  EXPECT_FALSE(ReadProgramTarget(program).error.has_value());
+  const auto none = ReadProgramTarget(program);
+  ASSERT_TRUE(none.ok()) << none.message();
+  EXPECT_FALSE(none->has_value());
 
   Write(dir() / "SCAN.ini", EncodeSettingsFile(DistinctSettings(kCedar, 1)));
-  EXPECT_EQ(ReadProgramTarget(program).target, kCedar);
+  EXPECT_EQ(ReadProgramTarget(program).value_or(std::nullopt), kCedar);
 
   Write(dir() / "SCAN.ini", PatternImage(90));
-  EXPECT_EQ(ReadProgramTarget(program).target, kBirch);
+  EXPECT_EQ(ReadProgramTarget(program).value_or(std::nullopt), kBirch);
 
   Write(dir() / "SCAN.ini", PatternImage(82));
-  const ProgramTarget tooShort = ReadProgramTarget(program);
-  EXPECT_FALSE(tooShort.target.has_value());
-  EXPECT_EQ(tooShort.error,
+  const auto tooShort = ReadProgramTarget(program);
+  ASSERT_FALSE(tooShort.ok());
+  EXPECT_EQ(tooShort.message(),
             "Can't open the settings file " + (dir() / "SCAN.ini").string() + ": 82 bytes, too short for a settings file");
 
   Write(dir() / "SCAN.ini", Image(256, 0));
-  EXPECT_TRUE(ReadProgramTarget(program).error.has_value());
+  EXPECT_FALSE(ReadProgramTarget(program).ok());
 
   std::filesystem::remove(dir() / "SCAN.ini");
   std::filesystem::create_directory(dir() / "SCAN.ini");
-  EXPECT_EQ(ReadProgramTarget(program).error,
-            "Can't open the settings file " + (dir() / "SCAN.ini").string() + ": Is a directory");
+  const auto directory = ReadProgramTarget(program);
+  ASSERT_FALSE(directory.ok());
+  EXPECT_EQ(directory.message(), "Can't open the settings file " + (dir() / "SCAN.ini").string() + ": Is a directory");
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ Machine RunLine(void (*write)(ObjectFileWriter&), codegen::SlotCounts slots, Vir
   writer.WriteLineEnd(1, 1);
   writer.WriteCall(codegen::kTagCall, 0xF2, 0);
   const std::vector<std::uint8_t> file = writer.Build(slots, 2);
-  codegen::ObjectReadResult read = codegen::ReadObjectProgram(file);
+  base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(file);
   EXPECT_TRUE(read.ok());
   MachineSetup setup;
   setup.clock = &clock;
-  Machine machine(std::move(*read.program), std::move(setup));
+  Machine machine(std::move(*read), std::move(setup));
   machine.Run(1000);
   return machine;
 }

@@ -123,11 +123,11 @@ TEST(WriteNewProgramTest, WritesTheProgramAndItsSettingsFile) {
   TempFolder folder;
   const fs::path program = folder.path() / "lookup.bas";
   const ProgramTemplate& source = *FindProgramTemplate("dbf-lookup");
-  ASSERT_EQ(WriteNewProgram(program, source, st::kCedar), std::nullopt);
+  ASSERT_TRUE(WriteNewProgram(program, source, st::kCedar).ok());
 
   const auto text = base::ReadFileBytes(program, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(text.ok());
-  EXPECT_EQ(text.bytes, TemplateProgramBytes(source));
+  EXPECT_EQ(text->bytes, TemplateProgramBytes(source));
   const auto settingsFile = st::LoadSettingsFile(folder.path() / "lookup.ini");
   ASSERT_EQ(settingsFile.state, st::SettingsFileLoad::State::kLoaded);
   auto expected = TemplateSettings(source, st::kCedar);
@@ -149,16 +149,16 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
       fs::create_symlink(folder.path() / "nowhere", existing);
     } else {
       const std::vector<std::uint8_t> old{'o', 'l', 'd'};
-      ASSERT_EQ(base::WriteFileAtomically(existing, old, zepbc::base::Durability::kAtomicOnly), std::nullopt);
+      ASSERT_TRUE(base::WriteFileAtomically(existing, old, zepbc::base::Durability::kAtomicOnly).ok());
     }
     const auto error = WriteNewProgram(folder.path() / "job.bas", *FindProgramTemplate("minimal"), st::kBirch);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("already exists"), std::string::npos) << *error;
+    ASSERT_FALSE(error.ok());
+    EXPECT_NE(error.message().find("already exists"), std::string::npos) << error.message();
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{c.existing});
     if (!c.asDanglingLink) {
-      EXPECT_EQ(base::ReadFileBytes(existing, zepbc::testing::kAnyTestInput).bytes, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+      EXPECT_EQ(base::ReadFileBytes(existing, zepbc::testing::kAnyTestInput)->bytes, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     }
   }
 }

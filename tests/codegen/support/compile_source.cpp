@@ -27,8 +27,8 @@ CompiledSource CompileWorkCopy(std::string_view workCopy, language::TargetTermin
   result.listing = listing.Text();
   result.file = session.ObjectProgram();
   if (result.file) {
-    ObjectReadResult read = ReadObjectProgram(*result.file);
-    if (read.ok()) result.program = std::move(read.program);
+    base::Result<ObjectProgram> read = ReadObjectProgram(*result.file);
+    if (read.ok()) result.program = std::move(read.value());
   }
   return result;
 }

@@ -64,12 +64,12 @@ TEST_F(TargetOptionTest, CompileWritesTheTargetsForms) {
   const std::string object = (dir_ / "light.zep").string();
   const CommandRun run = Zepbc({"compile", "--target", "cedar", "-o", object, program_});
   ASSERT_EQ(run.status, cli::kExitOk) << run.out << run.err;
-  const base::ReadResult bytes = base::ReadFileBytes(object, zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> bytes = base::ReadFileBytes(object, zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(bytes.ok());
   const std::vector<std::uint8_t> backlit = {'I', 1, 0, 'I', 2, 0, 0x40, 0xD3, 2, 0x0A};
   const std::vector<std::uint8_t> level = {'I', 3, 0, 'I', 4, 0, 0x7F, 4, 2, ':', 0x0A};
   const auto contains = [&](const std::vector<std::uint8_t>& part) {
-    return std::search(bytes.bytes.begin(), bytes.bytes.end(), part.begin(), part.end()) != bytes.bytes.end();
+    return std::search(bytes->bytes.begin(), bytes->bytes.end(), part.begin(), part.end()) != bytes->bytes.end();
   };
   EXPECT_TRUE(contains(backlit));
   EXPECT_TRUE(contains(level));

@@ -23,9 +23,9 @@ bool Contains(const Bytes& code, const Bytes& part) {
 }
 
 TEST(TerminalExample, CompilesCleanlyWithItsCalls) {
-  const base::ReadResult file = base::ReadFileBytes(std::string(ZEPBC_EXAMPLES_DIR) + "/terminal_inventory.bas", zepbc::testing::kAnyTestInput);
+  const base::Result<base::FileBytes> file = base::ReadFileBytes(std::string(ZEPBC_EXAMPLES_DIR) + "/terminal_inventory.bas", zepbc::testing::kAnyTestInput);
   ASSERT_TRUE(file.ok());
-  const std::string text(file.bytes.begin(), file.bytes.end());
+  const std::string text(file->bytes.begin(), file->bytes.end());
   for (auto target : {language::TargetTerminal::kAlder, language::TargetTerminal::kBirch,
                       language::TargetTerminal::kCedar}) {
     const auto program = testing::CompileProgram(text, target);

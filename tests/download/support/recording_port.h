@@ -42,9 +42,9 @@ class SteppingClock final : public Clock {
 
 class RecordingPort final : public SerialPort {
  public:
-  std::optional<PortError> Open(const std::string& device) override { return port_.Open(device); }
+  base::Status Open(const std::string& device) override { return port_.Open(device); }
   bool IsOpen() const override { return port_.IsOpen(); }
-  std::optional<PortError> Apply(const LineSettings& settings) override {
+  base::Status Apply(const LineSettings& settings) override {
     events.push_back({PortEvent::Kind::kApply, settings, {}, {}});
     return port_.Apply(settings);
   }

@@ -1,6 +1,5 @@
 #include "cli/check_command.h"
 
-#include <ostream>
 #include <string_view>
 
 #include "cli/listing_output.h"

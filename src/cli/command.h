@@ -1,10 +1,11 @@
 #pragma once
 
-#include <iosfwd>
 #include <span>
 #include <string_view>
 
 #include "base/command_line.h"
+#include "cli/text_input.h"
+#include "cli/text_output.h"
 
 namespace zepbc::cli {
 
@@ -20,12 +21,12 @@ enum ExitStatus : int {
 
 inline constexpr std::string_view kProgramName = "zepbc";
 
-// Where a command writes; tests pass string streams.
+// Where a command writes and reads; tests pass outputs and inputs over strings.
 struct CommandIo {
-  std::ostream& out;
-  std::ostream& err;
+  TextOutput& out;
+  TextOutput& err;
   bool errIsTerminal = false;  // progress bars are drawn only on a terminal
-  std::istream* in = nullptr;  // standard input, for the commands that read it; none: empty
+  TextInput* in = nullptr;     // standard input, for the commands that read it; none: empty
   bool inIsTerminal = false;   // `in` is typed at a terminal: read it as it is needed
 };
 

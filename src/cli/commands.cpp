@@ -1,14 +1,12 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/printable_text.h"
 #include "cli/check_command.h"
 #include "cli/command.h"
-#include "cli/descriptor_output.h"
 #include "cli/compile_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
@@ -229,8 +227,8 @@ int RunMain(CommandArgs args, CommandIo& io) {
     return kExitUsage;
   }
   // Output that did not arrive is an error, even when the command itself succeeded.
-  if (const base::Status written = OutputWritten(io.out); !written.ok()) {
-    io.err << MessagePrefix(args) << ": can't write the output: " << written.message() << '\n';
+  if (!io.out.Flush()) {
+    io.err << MessagePrefix(args) << ": can't write the output: " << *io.out.failure() << '\n';
     return kExitUsage;
   }
   return status;

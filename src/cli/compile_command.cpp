@@ -1,7 +1,6 @@
 #include "cli/compile_command.h"
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 

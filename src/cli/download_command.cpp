@@ -7,7 +7,6 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,7 +120,9 @@ class CommandLineUi final : public download::DownloadUi {
 
   // Only a person at a terminal is told; Ctrl+C cancels at any time.
   void AwaitTerminal() override {
-    if (io_.errIsTerminal) io_.err << "Waiting for the terminal (Ctrl+C cancels)...\n" << std::flush;
+    if (!io_.errIsTerminal) return;
+    io_.err << "Waiting for the terminal (Ctrl+C cancels)...\n";
+    io_.err.Flush();
   }
 
   void OpenProgress() override { SetProgress(0); }
@@ -130,8 +131,8 @@ class CommandLineUi final : public download::DownloadUi {
     if (!io_.errIsTerminal) return;
     const int filled = std::clamp(percent, 0, 100) * kProgressBarWidth / 100;
     io_.err << "\rDownloading [" << std::string(static_cast<std::size_t>(filled), '#')
-            << std::string(static_cast<std::size_t>(kProgressBarWidth - filled), ' ') << "] " << percent << "%"
-            << std::flush;
+            << std::string(static_cast<std::size_t>(kProgressBarWidth - filled), ' ') << "] " << percent << "%";
+    io_.err.Flush();
     barDrawn_ = true;
   }
 

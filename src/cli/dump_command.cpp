@@ -1,6 +1,5 @@
 #include "cli/dump_command.h"
 
-#include <ostream>
 #include <string>
 
 #include "base/file_io.h"

@@ -15,11 +15,11 @@ std::string WithoutLineEnd(std::string text) {
   return text;
 }
 
-void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::path& file, std::ostream& out) {
+void PrintGcc(const compiler::Diagnostic& diagnostic, const std::filesystem::path& file, TextOutput& out) {
   out << base::PrintablePath(file) << ':' << diagnostic.line << ": error: " << diagnostic.message << '\n';
 }
 
-void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file, std::ostream& out) {
+void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file, TextOutput& out) {
   nlohmann::json records = nlohmann::json::array();
   for (const compiler::Diagnostic& diagnostic : diagnostics) {
     nlohmann::json record = {{"file", file.string()}, {"line", diagnostic.line}};
@@ -38,7 +38,7 @@ void PrintJson(const compiler::Diagnostics& diagnostics, const std::filesystem::
 }  // namespace
 
 void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
-                      DiagnosticsFormat format, std::ostream& out) {
+                      DiagnosticsFormat format, TextOutput& out) {
   if (format == DiagnosticsFormat::kJson) return PrintJson(diagnostics, file, out);
   for (const compiler::Diagnostic& diagnostic : diagnostics) {
     if (format == DiagnosticsFormat::kGcc) {

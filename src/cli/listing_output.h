@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string_view>
 
+#include "cli/text_output.h"
 #include "compiler/diagnostics.h"
 
 namespace zepbc::cli {
@@ -24,6 +24,6 @@ inline constexpr std::string_view kDiagnosticsFormatNames[] = {"listing", "gcc",
 // with 1-based byte columns (endColumn one past the last), present when the compiler knows
 // the token it stopped at.
 void PrintDiagnostics(const compiler::Diagnostics& diagnostics, const std::filesystem::path& file,
-                      DiagnosticsFormat format, std::ostream& out);
+                      DiagnosticsFormat format, TextOutput& out);
 
 }  // namespace zepbc::cli

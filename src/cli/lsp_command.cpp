@@ -3,8 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ostream>
-
+#include "cli/text_output_stream.h"
 #include "lsp/server_loop.h"
 
 namespace zepbc::cli {
@@ -45,8 +44,10 @@ const base::CommandSyntax kLspCommand{
 int RunLspCommand(const base::ParsedArguments&, CommandIo& io) {
   // A client that goes away must end the server through a failed write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  io.out.flush();
-  return lsp::ServeLanguageProtocol(STDIN_FILENO, STDOUT_FILENO, io.err);
+  io.out.Flush();
+  // The server logs to a stream; only this command makes one.
+  TextOutputStream log(io.err);
+  return lsp::ServeLanguageProtocol(STDIN_FILENO, STDOUT_FILENO, log);
 }
 
 }  // namespace zepbc::cli

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,8 @@ class MonitorLoop {
     }
     // What had already come in when the signal arrived is still shown.
     if (const auto failed = Receive(download::Milliseconds{0})) return *failed;
-    io_.out << formatter_.Finish() << std::flush;
+    io_.out << formatter_.Finish();
+    io_.out.Flush();
     return stop.ExitStatus();
   }
 
@@ -104,7 +104,8 @@ class MonitorLoop {
         }
       }
       const auto arrival = monitor::LocalTimeOfDay(std::chrono::system_clock::now());
-      io_.out << formatter_.Feed(received, arrival) << std::flush;
+      io_.out << formatter_.Feed(received, arrival);
+      io_.out.Flush();
     }
     return SendTypedLines();
   }
@@ -134,7 +135,8 @@ class MonitorLoop {
   }
 
   int Fail(const std::string& message) {
-    io_.out << formatter_.Finish() << std::flush;
+    io_.out << formatter_.Finish();
+    io_.out.Flush();
     io_.err << "Error: " << message << '\n';
     return kExitProgramErrors;
   }

@@ -3,7 +3,6 @@
 #include "cli/new_command.h"
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "cli/program_options.h"

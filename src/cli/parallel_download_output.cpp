@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <ostream>
 #include <string_view>
 
 #include "cli/stop_signals.h"
@@ -107,7 +106,8 @@ class ConsoleReport final : public download::StationReport {
       status += job_.devices[port] + " " + std::to_string(percent_[port]) + "%";
     }
     if (status.empty() && !statusDrawn_) return;
-    io_.err << "\r\x1b[K" << status << std::flush;
+    io_.err << "\r\x1b[K" << status;
+    io_.err.Flush();
     statusDrawn_ = !status.empty();
   }
 
@@ -127,7 +127,7 @@ class ConsoleReport final : public download::StationReport {
 };
 
 // PORT  RESULT  SUCCEEDED  FAILED, one row per port, columns padded to their widest cell.
-void PrintSummary(std::span<const std::string> devices, std::span<const download::PortTally> tallies, std::ostream& out) {
+void PrintSummary(std::span<const std::string> devices, std::span<const download::PortTally> tallies, TextOutput& out) {
   std::vector<std::vector<std::string>> rows = {{"PORT", "RESULT", "SUCCEEDED", "FAILED"}};
   for (std::size_t port = 0; port < devices.size(); ++port) {
     rows.push_back({devices[port], std::string(ResultWord(tallies[port])), std::to_string(tallies[port].successes),

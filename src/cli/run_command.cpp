@@ -3,13 +3,12 @@
 
 #include "cli/run_command.h"
 
+#include <fcntl.h>
+
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <istream>
-#include <ostream>
 #include <string>
 
+#include "base/posix_file.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_report.h"
@@ -85,7 +84,7 @@ bool IsObjectProgramName(const std::filesystem::path& file) {
 
 // Prints the transcript from `printed` on, with PRINT's CR LF as a plain line end. A CR at
 // the end is held back until the byte after it is known.
-void PrintTranscript(const std::string& transcript, std::size_t& printed, std::ostream& out, bool final) {
+void PrintTranscript(const std::string& transcript, std::size_t& printed, TextOutput& out, bool final) {
   while (printed < transcript.size()) {
     const char c = transcript[printed];
     if (c == '\r') {
@@ -102,7 +101,7 @@ void PrintTranscript(const std::string& transcript, std::size_t& printed, std::o
 
 // Runs until the program stops, fails, runs out of steps or waits for input that is not there.
 // `typed` is the input of a terminal: a line is read each time the program waits for one.
-int Drive(simulator::Machine& machine, std::istream* typed, const RunOptions& options, CommandIo& io) {
+int Drive(simulator::Machine& machine, TextInput* typed, const RunOptions& options, CommandIo& io) {
   // In slices, printing and dropping the transcript between them: a long run neither waits
   // to show its output nor holds it all.
   std::string& transcript = machine.devices().transcript;
@@ -110,14 +109,14 @@ int Drive(simulator::Machine& machine, std::istream* typed, const RunOptions& op
   bool endsWithLineEnd = true;
   std::string line;
   while (machine.steps() < options.maxSteps) {
-    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && std::getline(*typed, line)) {
+    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && typed->ReadLine(line)) {
       machine.devices().input.AddStream(line);
     } else if (machine.status() != simulator::RunStatus::kReady) {
       break;
     }
     machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
     PrintTranscript(transcript, printed, io.out, false);
-    io.out.flush();
+    io.out.Flush();
     if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
     transcript.erase(0, printed);
     printed = 0;
@@ -204,12 +203,13 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   const base::Result<settings::ProjectSettings> programSettings = LoadSettings(check);
   if (!programSettings.ok()) return ReportFileError(kRunCommand, programSettings.message(), io);
 
-  std::ifstream inputFile;
-  std::istream* input = io.in;
+  base::posix::FileDescriptor inputFile(-1);
+  std::optional<TextInput> fileInput;
+  TextInput* input = io.in;
   if (runOptions->input) {
-    inputFile.open(*runOptions->input, std::ios::binary);
-    if (!inputFile) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
-    input = &inputFile;
+    inputFile = base::posix::FileDescriptor(::open(runOptions->input->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!inputFile.valid()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    input = &fileInput.emplace(inputFile.get());
   }
   if (runOptions->folder && !std::filesystem::is_directory(*runOptions->folder)) {
     return ReportFileError(kRunCommand, "no folder " + runOptions->folder->string(), io);
@@ -230,8 +230,7 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   // at a time as the program asks, so that a program that reads nothing does not wait.
   const bool typed = !runOptions->input && io.inIsTerminal;
   if (input != nullptr && !typed) {
-    const std::string stream((std::istreambuf_iterator<char>(*input)), std::istreambuf_iterator<char>());
-    machine.devices().input.AddStream(stream);
+    machine.devices().input.AddStream(input->ReadAll());
   }
   return Drive(machine, typed ? input : nullptr, *runOptions, io);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ std::string ListText(std::span<const std::string_view> texts, std::uint8_t index
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
-void ShowComPort(std::ostream& out, std::string_view label, const st::ComPortSettings& port,
+void ShowComPort(TextOutput& out, std::string_view label, const st::ComPortSettings& port,
                  st::TargetTerminal target) {
   out << label << ": " << ListText(st::BaudTexts(target), port.baudIndex) << " baud, "
       << ListText(st::kDataBitsTexts, port.dataBitsIndex) << " data bits, parity "
@@ -55,7 +54,7 @@ std::string FixedLength(std::uint8_t length) {
   return length == 0 ? "no fixed data length" : "fixed data length " + std::to_string(length);
 }
 
-void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings) {
+void ShowTransactionFiles(TextOutput& out, const st::ProjectSettings& settings) {
   out << "Transaction files:\n";
   for (std::size_t i = 0; i < st::kTransactionFileCount; ++i) {
     const st::TransactionFileSettings file = st::GetTransactionFile(settings, i);
@@ -65,7 +64,7 @@ void ShowTransactionFiles(std::ostream& out, const st::ProjectSettings& settings
   }
 }
 
-void ShowDbfFile(std::ostream& out, std::size_t number, std::uint8_t recordLength, std::uint8_t count, bool onSd,
+void ShowDbfFile(TextOutput& out, std::size_t number, std::uint8_t recordLength, std::uint8_t count, bool onSd,
                  std::span<const st::IndexKey> keys, bool sdPossible) {
   out << "  " << number << ": ";
   if (recordLength == 0) {
@@ -80,7 +79,7 @@ void ShowDbfFile(std::ostream& out, std::size_t number, std::uint8_t recordLengt
   }
 }
 
-void ShowDbfFiles(std::ostream& out, const st::ProjectSettings& settings) {
+void ShowDbfFiles(TextOutput& out, const st::ProjectSettings& settings) {
   out << "DBF files:\n";
   for (std::size_t i = 0; i < st::kDbfFileCount; ++i) {
     if (st::UsesLongRecords(settings.targetTerminal)) {
@@ -94,7 +93,7 @@ void ShowDbfFiles(std::ostream& out, const st::ProjectSettings& settings) {
   }
 }
 
-void ShowLengthPairs(std::ostream& out, std::span<const std::uint8_t> block, bc::Block which) {
+void ShowLengthPairs(TextOutput& out, std::span<const std::uint8_t> block, bc::Block which) {
   const bc::LengthForm form = which == bc::Block::k1D ? bc::LengthForm::k1D : bc::LengthForm::k2D;
   for (const bc::LengthPairField& field : bc::kLengthPairFields) {
     if (field.block != which) continue;
@@ -104,7 +103,7 @@ void ShowLengthPairs(std::ostream& out, std::span<const std::uint8_t> block, bc:
   }
 }
 
-void Show2DSettings(std::ostream& out, const bc::Barcode2DBlock& block) {
+void Show2DSettings(TextOutput& out, const bc::Barcode2DBlock& block) {
   out << "    Scan mode: " << bc::kScanMode2DLabels[static_cast<int>(bc::ReadScanMode2D(block))] << '\n';
   out << "    Decode supplementals: " << bc::kSupplementalsLabels[static_cast<int>(bc::ReadSupplementals(block))]
       << '\n';
@@ -118,7 +117,7 @@ void Show2DSettings(std::ostream& out, const bc::Barcode2DBlock& block) {
   }
 }
 
-void ShowBarcode(std::ostream& out, const bc::BarcodeSettings& barcode) {
+void ShowBarcode(TextOutput& out, const bc::BarcodeSettings& barcode) {
   const bc::ReaderType reader = barcode.readerType;
   if (!bc::IsKnownReaderType(reader)) {
     out << "Barcode reader: undefined reader type " << int(reader) << " (no symbology settings)\n";
@@ -139,7 +138,7 @@ void ShowBarcode(std::ostream& out, const bc::BarcodeSettings& barcode) {
   if (twoD) Show2DSettings(out, barcode.block2D);
 }
 
-void ShowRfid(std::ostream& out, const st::RfidSettings& rfid) {
+void ShowRfid(TextOutput& out, const st::RfidSettings& rfid) {
   out << "RFID reader:\n"
       << "  Read tag types: " << TagTypes(rfid.readTagTypes) << '\n'
       << "  Write tag types: " << TagTypes(rfid.writeTagTypes) << '\n'
@@ -148,7 +147,7 @@ void ShowRfid(std::ostream& out, const st::RfidSettings& rfid) {
       << "  Reading maximum length: " << int(rfid.readMaxLength) << '\n';
 }
 
-void ShowSettings(std::ostream& out, const st::ProjectSettings& settings) {
+void ShowSettings(TextOutput& out, const st::ProjectSettings& settings) {
   const st::TargetTerminal target = settings.targetTerminal;
   out << "Target terminal: " << st::TargetName(target) << " (" << int(target) << ")\n";
   ShowComPort(out, "Primary COM port", settings.primaryPort, target);
@@ -178,7 +177,7 @@ std::string_view FormName(st::TargetTerminal target, std::size_t size) {
 
 // A reader type other than 1, 2 or 3 stops the reading short; the lines that follow then show
 // defaults where the file was not read, so say so.
-void ShowUnreadParts(std::ostream& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
+void ShowUnreadParts(TextOutput& out, std::span<const std::uint8_t> image, st::TargetTerminal target) {
   const bool longLayout = language::UsesLongSettingsLayout(target);
   const std::size_t at = longLayout ? st::LongLayout::kReaderType : st::ShortLayout::kReaderType;
   if (image.size() <= at || (!longLayout && !st::CarriesReaderType(image.size()))) return;

@@ -21,12 +21,10 @@
 #include <iterator>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/descriptor_output.h"
 #include "cli/program_options.h"
 #include "cli/support/command_runner.h"
 #include "codegen/object_file.h"
@@ -417,14 +415,15 @@ TEST_F(FileChecksTest, OutputThatCannotBeWrittenIsAnError) {
   for (const Sink& sink : sinks) {
     for (const std::vector<std::string>& args : commands) {
       SCOPED_TRACE(std::string(sink.name) + ": " + args[0]);
-      DescriptorStream out(sink.fd);
-      std::ostringstream err;
+      TextOutput out(sink.fd);
+      std::string errText;
+      TextOutput err(errText);
       CommandIo io{out, err};
       const std::vector<std::string_view> views(args.begin(), args.end());
       EXPECT_EQ(RunMain(views, io), kExitUsage);
       std::string prefix = args[0].starts_with("--") ? "zepbc" : "zepbc " + args[0];
       if (args[0] == "settings") prefix += " " + args[1];
-      EXPECT_EQ(err.str(), prefix + ": can't write the output: " + sink.reason + "\n");
+      EXPECT_EQ(errText, prefix + ": can't write the output: " + sink.reason + "\n");
     }
   }
   ::close(full);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,13 @@ struct RunResult {
 };
 
 RunResult RunZepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string outText;
+  std::string errText;
+  TextOutput out(outText);
+  TextOutput err(errText);
   CommandIo io{out, err};
   const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
+  return {status, outText, errText};
 }
 
 // "settings init" is given as two arguments.

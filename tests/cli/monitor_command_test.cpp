@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <mutex>
-#include <ostream>
 #include <regex>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,9 +33,26 @@ using testing::ScratchFolderTest;
 
 using monitor::testing::kGiveUpAfter;
 
-// Output that the monitor's thread writes while the test reads it.
-class SharedText final : public std::streambuf {
+// Output that the monitor's thread writes while the test reads it: a pipe that a thread of
+// the test empties as the monitor flushes its output into it.
+class SharedText {
  public:
+  SharedText() : fds_(OpenPipe()), output_(fds_[1], TextOutput::Buffering::kLines), reader_(StartReader()) {}
+  ~SharedText() {
+    Close();
+    ::close(fds_[0]);
+  }
+  SharedText(const SharedText&) = delete;
+  SharedText& operator=(const SharedText&) = delete;
+
+  TextOutput& output() { return output_; }
+  // Once the monitor is done: ends the pipe and waits until all of it has been read.
+  void Close() {
+    if (!reader_.joinable()) return;
+    output_.Flush();
+    ::close(fds_[1]);
+    reader_.join();
+  }
   std::string Text() {
     const std::lock_guard lock(mutex_);
     return text_;
@@ -51,23 +67,33 @@ class SharedText final : public std::streambuf {
     return true;
   }
 
- protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) {
-      const std::lock_guard lock(mutex_);
-      text_ += traits_type::to_char_type(c);
-    }
-    return c;
+ private:
+  static std::array<int, 2> OpenPipe() {
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    return fds;
   }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::lock_guard lock(mutex_);
-    text_.append(s, static_cast<std::size_t>(n));
-    return n;
+  // The reader holds every signal back, so that the Ctrl+C a test sends reaches the monitor.
+  std::thread StartReader() {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    std::thread reader([this] {
+      char buffer[4096];
+      for (ssize_t count; (count = ::read(fds_[0], buffer, sizeof buffer)) > 0;) {
+        const std::lock_guard lock(mutex_);
+        text_.append(buffer, static_cast<std::size_t>(count));
+      }
+    });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return reader;
   }
 
- private:
+  std::array<int, 2> fds_;
   std::mutex mutex_;
   std::string text_;
+  TextOutput output_;
+  std::thread reader_;
 };
 
 // The typed lines, as a pipe the monitor reads; closed on the writing side once written.
@@ -98,11 +124,11 @@ class MonitorRun {
       std::vector<std::string_view> views(args_.begin(), args_.end());
       const base::Result<base::ParsedArguments> parsed = base::ParseArguments(kMonitorCommand, views);
       if (!parsed.ok()) {
-        err_ << parsed.message();
+        errText_.output() << parsed.message();
         status_ = kExitUsage;
         return;
       }
-      CommandIo io{out_, err_, false};
+      CommandIo io{outText_.output(), errText_.output(), false};
       status_ = MonitorPort(*parsed, io, inputFd);
     });
   }
@@ -116,6 +142,8 @@ class MonitorRun {
   // Waits for the monitor to end; its exit status.
   int Wait() {
     thread_.join();
+    outText_.Close();
+    errText_.Close();
     return status_;
   }
   int Interrupt() {
@@ -129,8 +157,6 @@ class MonitorRun {
   sigset_t previousMask_{};
   SharedText outText_;
   SharedText errText_;
-  std::ostream out_{&outText_};
-  std::ostream err_{&errText_};
   int status_ = -1;
   std::thread thread_;
 };

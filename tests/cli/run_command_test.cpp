@@ -5,8 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "cli/command.h"
 
@@ -31,13 +29,13 @@ class RunCommandTest : public ::testing::Test {
   int Run(std::vector<std::string> args, const std::string& stdinText = "", bool typed = false) {
     std::vector<std::string_view> views{"run"};
     for (const std::string& arg : args) views.push_back(arg);
-    std::istringstream in(stdinText);
-    std::ostringstream out, err;
+    TextInput in(stdinText);
+    out_.clear();
+    err_.clear();
+    TextOutput out(out_), err(err_);
     CommandIo io{out, err, false, &in, typed};
     const int status = RunMain(views, io);
-    out_ = out.str();
-    err_ = err.str();
-    unread_ = std::string(std::istreambuf_iterator<char>(in), {});
+    unread_ = std::string(in.Unread());
     return status;
   }
 
@@ -77,9 +75,10 @@ TEST_F(RunCommandTest, ScreenInputFileAndObjectProgram) {
 
   // The same program compiled first runs as an object program.
   std::vector<std::string_view> compile{"compile", program};
-  std::ostringstream out, err;
+  std::string outText, errText;
+  TextOutput out(outText), err(errText);
   CommandIo io{out, err};
-  ASSERT_EQ(RunMain(compile, io), 0) << err.str();
+  ASSERT_EQ(RunMain(compile, io), 0) << errText;
   EXPECT_EQ(Run({(dir_ / "p.zep").string()}, "Bo\n"), 0) << err_;
   EXPECT_EQ(out_, "Hi Bo\n");
 }

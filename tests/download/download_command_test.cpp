@@ -37,11 +37,13 @@ struct RunResult {
 
 RunResult RunZepbc(std::vector<std::string> args, bool errIsTerminal = false) {
   std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string outText;
+  std::string errText;
+  TextOutput out(outText);
+  TextOutput err(errText);
   CommandIo io{out, err, errIsTerminal};
   const int status = RunMain(views, io);
-  return {status, out.str(), err.str()};
+  return {status, outText, errText};
 }
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }

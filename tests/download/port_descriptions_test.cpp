@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/ports_command.h"
@@ -85,22 +84,24 @@ TEST_F(FakeSysfs, NamesMakerProductAndSerialOfUsbAdapters) {
     EXPECT_EQ(devices[i].description, expected[i].description);
   }
 
-  std::ostringstream out, err;
+  std::string outText, errText;
+  cli::TextOutput out(outText), err(errText);
   cli::CommandIo io{out, err};
   EXPECT_EQ(cli::ListPorts(io, root_ / "dev", root_ / "class/tty"), 0);
   const std::string dev = (root_ / "dev").string();
-  EXPECT_EQ(out.str(), dev + "/ttyUSB0  FTDI FT232R USB UART (A50285BI)\n" + dev + "/ttyACM0  0403:6001\n" + dev +
+  EXPECT_EQ(outText, dev + "/ttyUSB0  FTDI FT232R USB UART (A50285BI)\n" + dev + "/ttyACM0  0403:6001\n" + dev +
                            "/ttyACM1  Modem\n" + dev + "/ttyS0\n");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(errText, "");
 }
 
 TEST_F(FakeSysfs, ADeviceWithoutSysfsEntryHasNoDescription) {
   Write(root_ / "dev/ttyUSB3", "");
   EXPECT_EQ(DescribeSerialDevice(root_ / "class/tty", "ttyUSB3"), "");
-  std::ostringstream out, err;
+  std::string outText, errText;
+  cli::TextOutput out(outText), err(errText);
   cli::CommandIo io{out, err};
   EXPECT_EQ(cli::ListPorts(io, root_ / "dev", root_ / "class/tty"), 0);
-  EXPECT_EQ(out.str(), (root_ / "dev/ttyUSB3").string() + "\n");
+  EXPECT_EQ(outText, (root_ / "dev/ttyUSB3").string() + "\n");
 }
 
 TEST(PortFieldTest, EntriesNameTheDeviceAndATypedFieldIsTakenAsItIs) {

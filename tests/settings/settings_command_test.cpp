@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,13 @@ struct RunResult {
 
 RunResult Zepbc(std::vector<std::string> args) {
   const std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string outText;
+  std::string errText;
+  cli::TextOutput out(outText);
+  cli::TextOutput err(errText);
   cli::CommandIo io{out, err};
   const int status = cli::RunMain(views, io);
-  return {status, out.str(), err.str()};
+  return {status, outText, errText};
 }
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }

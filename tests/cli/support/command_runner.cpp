@@ -3,18 +3,19 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "cli/command.h"
 
 namespace zepbc::cli::testing {
 
 CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string outText;
+  std::string errText;
+  TextOutput out(outText);
+  TextOutput err(errText);
   CommandIo io{out, err};
   const int status = RunMain(args, io);
-  return {status, out.str(), err.str()};
+  return {status, outText, errText};
 }
 
 void ScratchFolderTest::SetUp() {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,13 @@ struct CommandRun {
 };
 
 CommandRun Zepbc(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string outText;
+  std::string errText;
+  cli::TextOutput out(outText);
+  cli::TextOutput err(errText);
   cli::CommandIo io{out, err};
   const int status = cli::RunMain(args, io);
-  return {status, out.str(), err.str()};
+  return {status, outText, errText};
 }
 
 class TargetOptionTest : public ::testing::Test {

@@ -182,23 +182,23 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
   if (portChosen_) portChosen_(portSettings_, otherPorts_);
   const std::vector<std::string> devices = download::DistinctPorts(portSettings_.device, otherPorts_);
-  if (devices.size() == 1) {
-    running_ = true;
-    const bool taken = releaseHeldPort(devices);
-    downloadToOnePort(program.bytes, *block);
-    if (taken) portHolder_->reclaimPort();
-    running_ = false;
-    return;
-  }
-  // Every terminal gets the same block: it is read once, not at every attempt of every port.
-  const download::SettingsBlockResult obtained = block->Obtain();
-  if (!obtained.block) {
-    ShowNotice(user_, nullptr, *obtained.failure, {});
-    return;
+  // Every terminal of several gets the same block: it is read once, not at every attempt.
+  std::optional<settings::SettingsBlock> shared;
+  if (devices.size() > 1) {
+    const download::SettingsBlockResult obtained = block->Obtain();
+    if (!obtained.block) {
+      ShowNotice(user_, nullptr, *obtained.failure, {});
+      return;
+    }
+    shared = obtained.block;
   }
   running_ = true;
   const bool taken = releaseHeldPort(devices);
-  downloadToPorts(devices, program.bytes, *obtained.block);
+  if (shared) {
+    downloadToPorts(devices, program.bytes, *shared);
+  } else {
+    downloadToOnePort(program.bytes, *block);
+  }
   if (taken) portHolder_->reclaimPort();
   running_ = false;
 }

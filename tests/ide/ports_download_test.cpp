@@ -24,7 +24,9 @@
 #include "ide/download_controller.h"
 #include "ide/port_picker.h"
 #include "ide/ports_progress_window.h"
+#include "support/file_bytes.h"
 #include "support/ide_fixture.h"
+#include "support/polling.h"
 #include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
@@ -35,12 +37,6 @@ using download::testing::MakeSettingsBytes;
 using download::testing::ProgramReceived;
 using download::testing::TerminalScript;
 using download::testing::TerminalSimulator;
-
-void WriteBytes(const QString& path, const std::vector<std::uint8_t>& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 // The progress window of a download to several ports, while it shows.
 PortsProgressWindow* VisiblePortsWindow() {
@@ -96,12 +92,7 @@ class PortsDownloadTest : public IdeTest {
                             const std::function<void(QTimer&)>& onPoll) {
     user.openNames.push_back(writeProgram(codeBlocks));
     choosePorts(Devices(terminals));
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] { onPoll(poll); });
-    poll.start();
-    window->runCommand(CommandId::Download);
-    poll.stop();
+    RunWhilePolling(std::chrono::milliseconds(20), onPoll, [this] { window->runCommand(CommandId::Download); });
     for (auto& terminal : terminals) terminal->Stop();
   }
 
@@ -279,15 +270,13 @@ TEST_F(PortsDownloadTest, APortChosenTwiceIsOneAndDownloadsAsAlone) {
   user.openNames.push_back(writeProgram(2));
   const std::string device = terminals[0]->devicePath();
   choosePorts({device, device});
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    sawPortsWindow = sawPortsWindow || AnyWindowNamed("PortsProgressDlg");
-    sawSingleWindow = sawSingleWindow || AnyWindowNamed("ProgressDlg");
-  });
-  poll.start();
-  window->runCommand(CommandId::Download);
-  poll.stop();
+  RunWhilePolling(
+      std::chrono::milliseconds(5),
+      [&](QTimer&) {
+        sawPortsWindow = sawPortsWindow || AnyWindowNamed("PortsProgressDlg");
+        sawSingleWindow = sawSingleWindow || AnyWindowNamed("ProgressDlg");
+      },
+      [this] { window->runCommand(CommandId::Download); });
   terminals[0]->Stop();
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
   EXPECT_FALSE(sawPortsWindow);

@@ -28,6 +28,7 @@
 #include "ide/serial_monitor_window.h"
 #include "monitor/support/far_end.h"
 #include "settings/settings_file.h"
+#include "support/file_bytes.h"
 #include "support/ide_fixture.h"
 
 namespace zepbc::ide::testing {
@@ -218,15 +219,8 @@ TEST_F(SerialMonitorTest, DownloadToSeveralPortsTakesTheMonitoredOneAndGivesItBa
 
   const QString zep = path("prog.zep");
   const auto program = download::testing::MakeObjectProgram(1, 4);
-  {
-    QFile file(zep);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(program.data()), static_cast<qsizetype>(program.size()));
-    QFile ini(path("prog.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    const auto bytes = download::testing::MakeSettingsBytes(7, 100);
-    ini.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  }
+  WriteBytes(zep, program);
+  WriteBytes(path("prog.ini"), download::testing::MakeSettingsBytes(7, 100));
   user.openNames.push_back(zep);
   user.dialogs.push_back([&](QDialog& dialog) {
     auto& ports = dynamic_cast<ComPortDialog&>(dialog);

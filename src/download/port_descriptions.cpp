@@ -60,6 +60,11 @@ std::vector<SerialDeviceInfo> DescribeSerialDevices(const fs::path& deviceDirect
   return devices;
 }
 
+SerialDeviceInfo DescribePort(std::string_view port, const fs::path& ttyClassDirectory) {
+  const fs::path device = DevicePathForPort(port).value_or(std::string(port));
+  return {fs::path(port), DescribeSerialDevice(ttyClassDirectory, device.filename().string())};
+}
+
 std::string PortFieldEntry(const SerialDeviceInfo& device) {
   std::string entry = device.device.string();
   if (!device.description.empty()) entry += "  " + device.description;

@@ -25,6 +25,10 @@ std::string DescribeSerialDevice(const std::filesystem::path& ttyClassDirectory,
 std::vector<SerialDeviceInfo> DescribeSerialDevices(const std::filesystem::path& deviceDirectory = "/dev",
                                                     const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
 
+// A port as the user gave it (a device path or a COM number) with the description of the
+// device it names.
+SerialDeviceInfo DescribePort(std::string_view port, const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
+
 // A port field's entry for `device`: its path, then two blanks and its description when it
 // has one ("/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)").
 std::string PortFieldEntry(const SerialDeviceInfo& device);

@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "download/port_descriptions.h"
+#include "ide/port_picker.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/qt_text.h"
 #include "ide/widgets/index_list.h"
@@ -32,8 +34,9 @@ QStringList SerialDeviceNames() {
   return entries;
 }
 
-ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringList devices, QWidget* owner)
-    : QDialog(owner), settings_(settings) {
+ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringList devices, QWidget* owner,
+                             std::vector<std::string>* otherPorts)
+    : QDialog(owner), settings_(settings), otherPortsChosen_(otherPorts) {
   setObjectName("ComPropertiesDlg");
   setWindowTitle("COM Port Properties");
 
@@ -42,6 +45,7 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
   port_->setEditable(true);
   port_->setInsertPolicy(QComboBox::NoInsert);
   port_->addItems(devices);
+  if (otherPorts != nullptr) otherPorts_ = new PortPicker(devices, *otherPorts, this);
   port_->setEditText(QString::fromStdString(settings.device));
   port_->setMinimumContentsLength(14);
 
@@ -65,8 +69,11 @@ ComPortDialog::ComPortDialog(download::DownloadPortSettings& settings, QStringLi
   form->addRow("&Flow control :", flowControl_);
   form->addRow(ir_);
   QDialogButtonBox* buttons = CreateOkCancel(this);
+  auto* fields = new QHBoxLayout;
+  fields->addLayout(form);
+  if (otherPorts_ != nullptr) fields->addWidget(otherPorts_);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addLayout(fields);
   layout->addWidget(buttons);
 }
 
@@ -76,6 +83,11 @@ void ComPortDialog::accept() {
   settings_.dataBitsIndex = PickedIndex(dataBits_, settings_.dataBitsIndex);
   settings_.parityIndex = PickedIndex(parity_, settings_.parityIndex);
   settings_.flowControlIndex = PickedIndex(flowControl_, settings_.flowControlIndex);
+  if (otherPorts_ != nullptr) {
+    // A device typed but not added is meant too.
+    otherPorts_->addTypedPort();
+    *otherPortsChosen_ = otherPorts_->checkedDevices();
+  }
   QDialog::accept();
 }
 

@@ -12,9 +12,12 @@
 #include "base/file_io.h"
 #include "codegen/object_file.h"
 #include "download/driver.h"
+#include "download/port_descriptions.h"
 #include "download/posix_serial_port.h"
 #include "ide/com_port_dialog.h"
+#include "download/port_rows.h"
 #include "ide/frame_disabler.h"
+#include "ide/ports_download.h"
 #include "ide/qt_text.h"
 #include "ide/user_interaction.h"
 #include "settings/settings_block.h"
@@ -64,19 +67,17 @@ class ProgressWindow : public QDialog {
     showWaiting();
   }
   void showWaiting() {
-    text_->setText(QString::fromLatin1(kWaitingText));
+    text_->setText(Latin1(download::kWaitingForTerminal));
     bar_->hide();
   }
   void showDownloading() {
-    text_->setText("Downloading...");
+    text_->setText(Latin1(download::kDownloading));
     bar_->setValue(0);
     bar_->show();
   }
   QProgressBar& bar() { return *bar_; }
   // Closing the window asks to cancel, like its button.
   void reject() override { cancel_->click(); }
-
-  static constexpr std::string_view kWaitingText = "Waiting for the terminal...";
 
  protected:
   void resizeEvent(QResizeEvent*) override {
@@ -178,22 +179,60 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
     }
     block = std::move(beside);
   }
-  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget());
+  ComPortDialog portDialog(portSettings_, SerialDeviceNames(), QApplication::focusWidget(), &otherPorts_);
   if (user_.execDialog(portDialog) != QDialog::Accepted) return;
-  if (portChosen_) portChosen_(portSettings_);
-
+  if (portChosen_) portChosen_(portSettings_, otherPorts_);
+  const std::vector<std::string> devices = download::DistinctPorts(portSettings_.device, otherPorts_);
+  // Every terminal of several gets the same block: it is read once, not at every attempt.
+  std::optional<settings::SettingsBlock> shared;
+  if (devices.size() > 1) {
+    const download::SettingsBlockResult obtained = block->Obtain();
+    if (!obtained.ok()) {
+      ShowNotice(user_, nullptr, obtained.failure(), {});
+      return;
+    }
+    shared = *obtained;
+  }
   running_ = true;
-  const std::string device = download::DevicePathForPort(portSettings_.device).value_or(portSettings_.device);
-  const bool taken = portHolder_ != nullptr && portHolder_->releasePort(device);
-  {
-    const FrameDisabler disabled(frame_);
-    IdeDownloadUi ui(user_);
-    download::PosixSerialPort port;
-    download::SteadyClock clock;
-    download::RunDownload({portSettings_, program->bytes, *block}, {port, ui, clock, ui});
+  const bool taken = releaseHeldPort(devices);
+  if (shared) {
+    downloadToPorts(devices, program->bytes, *shared);
+  } else {
+    downloadToOnePort(program->bytes, *block);
   }
   if (taken) portHolder_->reclaimPort();
   running_ = false;
+}
+
+void DownloadController::downloadToOnePort(std::span<const std::uint8_t> program, download::SettingsBlockSource& block) {
+  const FrameDisabler disabled(frame_);
+  IdeDownloadUi ui(user_);
+  download::PosixSerialPort port;
+  download::SteadyClock clock;
+  download::RunDownload({portSettings_, program, block}, {port, ui, clock, ui});
+}
+
+void DownloadController::downloadToPorts(const std::vector<std::string>& devices, std::span<const std::uint8_t> program,
+                                         const settings::SettingsBlock& block) {
+  std::vector<download::SerialDeviceInfo> ports;
+  for (const std::string& device : devices) ports.push_back(download::DescribePort(device));
+  std::optional<download::PortRows> rows;
+  {
+    const FrameDisabler disabled(frame_);
+    rows = RunPortsDownload({portSettings_, ports, program, block});
+  }
+  user_.showMessage({nullptr, rows->AllSucceeded() ? QMessageBox::Information : QMessageBox::Warning,
+                     Latin1(download::kDownloadComplete.caption), QString::fromStdString(rows->Summary()),
+                     QMessageBox::Ok});
+}
+
+bool DownloadController::releaseHeldPort(const std::vector<std::string>& devices) {
+  if (portHolder_ == nullptr) return false;
+  bool taken = false;
+  for (const std::string& device : devices) {
+    taken = portHolder_->releasePort(download::DevicePathForPort(device).value_or(device)) || taken;
+  }
+  return taken;
 }
 
 }  // namespace zepbc::ide

@@ -113,7 +113,11 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   print_ = std::make_unique<PrintController>(*editor_, user_, *this);
   download_ = std::make_unique<DownloadController>(user_, *this);
   download_->portSettings() = preferences.lastPort();
-  download_->setPortChosen([preferences](const download::DownloadPortSettings& port) { preferences.setLastPort(port); });
+  download_->otherPorts() = preferences.lastOtherPorts();
+  download_->setPortChosen([preferences](const download::DownloadPortSettings& port, const std::vector<std::string>& others) {
+    preferences.setLastPort(port);
+    preferences.setLastOtherPorts(others);
+  });
   compile_ = std::make_unique<CompileController>(*editor_, *output_, user_, *this, workFiles_,
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(

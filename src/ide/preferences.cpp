@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kCheckWhileTyping = "editor/checkWhileTyping";
 constexpr const char* kRecentFiles = "files/recent";
 constexpr const char* kPortGroup = "download";
+constexpr const char* kOtherPorts = "otherPorts";
 
 // One row per stored list index: its key, where it is in the settings and how many items
 // its list has (a value outside the list, from an edited file, gives the default).
@@ -76,6 +77,22 @@ void Preferences::setLastPort(const download::DownloadPortSettings& port) const 
   file.setValue("device", QString::fromStdString(port.device));
   for (const PortField& field : kPortFields) file.setValue(field.key, port.*field.index);
   file.setValue("viaIrTransceiver", port.viaIrTransceiver);
+}
+
+std::vector<std::string> Preferences::lastOtherPorts() const {
+  QSettings file(path_, QSettings::IniFormat);
+  file.beginGroup(kPortGroup);
+  std::vector<std::string> devices;
+  for (const QString& device : file.value(kOtherPorts).toStringList()) devices.push_back(device.toStdString());
+  return devices;
+}
+
+void Preferences::setLastOtherPorts(const std::vector<std::string>& devices) const {
+  QStringList list;
+  for (const std::string& device : devices) list.append(QString::fromStdString(device));
+  QSettings file(path_, QSettings::IniFormat);
+  file.beginGroup(kPortGroup);
+  file.setValue(kOtherPorts, list);
 }
 
 QString DefaultPreferencesPath() {

@@ -1,11 +1,14 @@
 #pragma once
 
 // The IDE's own preferences beyond the program's settings: checking while typing, the recent
-// files, the COM port properties of the last download. They live in a small file of their
+// files, the COM port properties and the other ports of the last download. They live in a small file of their
 // own in the per-user configuration directory, never in the fixed-layout IDE state file.
 
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 #include "download/port_settings.h"
 
@@ -28,6 +31,9 @@ class Preferences {
   // The port of the last download; the dialog's defaults before the first one.
   download::DownloadPortSettings lastPort() const;
   void setLastPort(const download::DownloadPortSettings& port) const;
+  // The other ports the last download also went to (none before the first).
+  std::vector<std::string> lastOtherPorts() const;
+  void setLastOtherPorts(const std::vector<std::string>& devices) const;
 
  private:
   QString path_;

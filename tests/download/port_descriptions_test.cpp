@@ -94,6 +94,21 @@ TEST_F(FakeSysfs, NamesMakerProductAndSerialOfUsbAdapters) {
   EXPECT_EQ(errText, "");
 }
 
+// A port as typed keeps its words; the description is the device's it names.
+TEST_F(FakeSysfs, APortIsDescribedByTheDeviceItNames) {
+  Tty("ttyUSB1", UsbDevice("1-4", "FTDI", "FT232R USB UART", "B1") / "1-4:1.0/ttyUSB1");
+  Tty("ttyS0", UsbDevice("1-5", "", "Serial Bridge", "") / "1-5:1.0");
+  const fs::path classes = root_ / "class/tty";
+  const SerialDeviceInfo usb = DescribePort("/dev/ttyUSB1", classes);
+  EXPECT_EQ(usb.device, "/dev/ttyUSB1");
+  EXPECT_EQ(usb.description, "FTDI FT232R USB UART (B1)");
+  const SerialDeviceInfo com = DescribePort("1", classes);  // COM1, /dev/ttyS0
+  EXPECT_EQ(com.device, "1");
+  EXPECT_EQ(com.description, "Serial Bridge");
+  EXPECT_EQ(DescribePort("/dev/pts/7", classes).description, "");
+  EXPECT_EQ(DescribePort("", classes).description, "");
+}
+
 TEST_F(FakeSysfs, ADeviceWithoutSysfsEntryHasNoDescription) {
   Write(root_ / "dev/ttyUSB3", "");
   EXPECT_EQ(DescribeSerialDevice(root_ / "class/tty", "ttyUSB3"), "");

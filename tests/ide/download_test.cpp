@@ -18,19 +18,15 @@
 #include "ide/com_port_dialog.h"
 #include "ide/download_controller.h"
 #include "settings/settings_file.h"
+#include "support/file_bytes.h"
 #include "support/ide_fixture.h"
+#include "support/polling.h"
 
 namespace zepbc::ide::testing {
 namespace {
 
 using download::testing::TerminalScript;
 using download::testing::TerminalSimulator;
-
-void WriteBytes(const QString& path, const std::vector<std::uint8_t>& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 class DownloadTest : public IdeTest {
  protected:
@@ -50,12 +46,7 @@ class DownloadTest : public IdeTest {
                             const std::function<void(QTimer&)>& onPoll) {
     user.openNames.push_back(writeProgram(lineBlocks, codeBlocks, settings::kBirch));
     choosePort(terminal.devicePath());
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] { onPoll(poll); });
-    poll.start();
-    window->runCommand(CommandId::Download);
-    poll.stop();
+    RunWhilePolling(std::chrono::milliseconds(20), onPoll, [this] { window->runCommand(CommandId::Download); });
     terminal.Stop();
   }
 

@@ -24,9 +24,11 @@
 #include "download/support/terminal_simulator.h"
 #include "ide/com_port_dialog.h"
 #include "ide/download_controller.h"
+#include "ide/port_picker.h"
 #include "ide/serial_monitor_window.h"
 #include "monitor/support/far_end.h"
 #include "settings/settings_file.h"
+#include "support/file_bytes.h"
 #include "support/ide_fixture.h"
 
 namespace zepbc::ide::testing {
@@ -203,6 +205,55 @@ TEST_F(SerialMonitorTest, DownloadToTheMonitoredPortTakesItOverAndGivesItBack) {
   EXPECT_TRUE(monitor.isConnected());
   EXPECT_EQ(monitor.statusLabel()->text().toStdString(),
             "Connected to " + terminal.devicePath() + " again after the download.");
+}
+
+// A download to several ports, one of them the monitor's: the monitor gives that port up for
+// the run and is connected to it again afterwards; the other port is not the monitor's.
+TEST_F(SerialMonitorTest, DownloadToSeveralPortsTakesTheMonitoredOneAndGivesItBack) {
+  TerminalSimulator other(TerminalScript{});
+  TerminalScript paced;  // slow enough for the watch to see the run
+  paced.replyDelay = std::chrono::milliseconds(10);
+  TerminalSimulator monitored(paced);
+  SerialMonitorWindow& monitor = openMonitor(monitored.devicePath());
+  ASSERT_TRUE(monitor.isConnected());
+
+  const QString zep = path("prog.zep");
+  const auto program = download::testing::MakeObjectProgram(1, 4);
+  WriteBytes(zep, program);
+  WriteBytes(path("prog.ini"), download::testing::MakeSettingsBytes(7, 100));
+  user.openNames.push_back(zep);
+  user.dialogs.push_back([&](QDialog& dialog) {
+    auto& ports = dynamic_cast<ComPortDialog&>(dialog);
+    ports.portField()->setEditText(QString::fromStdString(other.devicePath()));
+    ports.otherPorts()->addField()->setText(QString::fromStdString(monitored.devicePath()));
+    dialog.accept();
+    return int(QDialog::Accepted);
+  });
+  int watchedWhileRunning = 0;
+  bool heldDuringDownload = false;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!window->downloadController().isRunning()) return;
+    ++watchedWhileRunning;
+    heldDuringDownload = heldDuringDownload || monitor.isConnected();
+  });
+  watch.start();
+  window->runCommand(CommandId::Download);
+  watch.stop();
+  other.Stop();
+  monitored.Stop();
+
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_TRUE(user.messages[0].text.startsWith("2 of 2 terminals received the program.")) << user.messages[0].text.toStdString();
+  EXPECT_EQ(monitored.Record().endMarks, 1);
+  EXPECT_EQ(download::testing::ProgramReceived(monitored.Record()), program);
+  EXPECT_EQ(other.Record().endMarks, 1);
+  EXPECT_GT(watchedWhileRunning, 0);
+  EXPECT_FALSE(heldDuringDownload);
+  EXPECT_TRUE(monitor.isConnected());
+  EXPECT_EQ(monitor.statusLabel()->text().toStdString(),
+            "Connected to " + monitored.devicePath() + " again after the download.");
 }
 
 }  // namespace

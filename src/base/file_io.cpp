@@ -43,16 +43,40 @@ std::optional<FileError> NotRegularFile(const struct stat& info) {
   return FileError{"Not a regular file"};
 }
 
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+  // The type is checked before the open too: opening a FIFO or a terminal device can block
+  // or change the line.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return {FileDescriptor(-1), 0, ErrnoError()};
+  if (auto notRegular = NotRegularFile(info)) return {FileDescriptor(-1), 0, std::move(notRegular)};
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.valid()) return {FileDescriptor(-1), 0, ErrnoError()};
+  // The name may have been given to another file between the two looks.
+  if (::fstat(file.get(), &info) != 0) return {FileDescriptor(-1), 0, ErrnoError()};
+  if (auto notRegular = NotRegularFile(info)) return {FileDescriptor(-1), 0, std::move(notRegular)};
+  return {std::move(file), static_cast<std::uint64_t>(info.st_size), std::nullopt};
+}
+
+FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
+  return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
+}
+
+ReadSome ReadAvailable(int fd, std::span<std::uint8_t> into) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into.data(), into.size());
+    if (got >= 0) return {static_cast<std::size_t>(got), std::nullopt};
+    if (errno != EINTR) return {0, ErrnoError()};
+  }
+}
+
 }  // namespace posix
 
 namespace {
 
 using posix::ErrnoError;
 using posix::FileDescriptor;
+using posix::TooLarge;
 
-FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
-  return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
-}
 
 ReadResult Failure(FileError error) {
   ReadResult result;
@@ -95,19 +119,12 @@ std::optional<FileError> ReadUpTo(int fd, std::uint64_t count, std::vector<std::
 }  // namespace
 
 ReadResult ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
-  // The type is checked before the open too: opening a FIFO or a terminal device can block
-  // or change the line.
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return Failure(ErrnoError());
-  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.valid()) return Failure(ErrnoError());
-  // The name may have been given to another file between the two looks.
-  if (::fstat(file.get(), &info) != 0) return Failure(ErrnoError());
-  if (auto notRegular = posix::NotRegularFile(info)) return Failure(std::move(*notRegular));
+  posix::OpenedRegularFile opened = posix::OpenRegularFile(path);
+  if (opened.error) return Failure(std::move(*opened.error));
+  const FileDescriptor file = std::move(opened.file);
 
   ReadResult result;
-  result.fileSize = static_cast<std::uint64_t>(info.st_size);
+  result.fileSize = opened.size;
   const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
   if (refuse && result.fileSize > limit.maxBytes) return Failure(TooLarge(result.fileSize, limit.maxBytes));
   result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);

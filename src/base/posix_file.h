@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <span>
 
 #include "base/file_io.h"
 
@@ -47,5 +50,24 @@ class FileDescriptor {
 
 // Why a file of this type is neither read nor replaced; nothing for a regular file.
 std::optional<FileError> NotRegularFile(const struct stat& info);
+
+// A regular file (a symbolic link to one counts) opened for reading, with its size; anything
+// else is refused at once, without blocking and without reading.
+struct OpenedRegularFile {
+  FileDescriptor file{-1};
+  std::uint64_t size = 0;
+  std::optional<FileError> error;
+};
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path);
+
+// Why a file of `size` bytes is refused where at most `limit` are read.
+FileError TooLarge(std::uint64_t size, std::uint64_t limit);
+
+// Reads what is there, up to `into.size()` bytes, retrying an interrupted read; 0 at the end.
+struct ReadSome {
+  std::size_t count = 0;
+  std::optional<FileError> error;
+};
+ReadSome ReadAvailable(int fd, std::span<std::uint8_t> into);
 
 }  // namespace zepbc::base::posix

@@ -34,14 +34,16 @@ const base::CommandSyntax kCheckCommand{
 
 int RunCheck(const base::ParsedArguments& args, CommandIo& io) {
   std::string error;
-  std::optional<ProgramToCompile> program = LoadProgram(args, error);
+  std::optional<ProgramFile> program = OpenProgram(args, error);
   if (!program) return ReportFileError(kCheckCommand, error, io);
   const ProgramOptions& options = program->options;
 
   compiler::CompileSession session(program->target);
-  compiler::MemoryWorkCopy source(std::move(program->workCopy));
   compiler::MemoryErrorListing listing;
-  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, source, listing);
+  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, program->source, listing);
+  if (const auto& readError = program->source.readError()) {
+    return ReportFileError(kCheckCommand, CannotReadProgram(options.file, *readError), io);
+  }
   if (!result.ok) {
     PrintDiagnostics(session.diagnostics(), options.file, options.diagnostics, io.err);
     return kExitProgramErrors;

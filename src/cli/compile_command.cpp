@@ -49,7 +49,7 @@ const base::CommandSyntax kCompileCommand{
 
 int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   std::string error;
-  std::optional<ProgramToCompile> program = LoadProgram(args, error);
+  std::optional<ProgramFile> program = OpenProgram(args, error);
   if (!program) return ReportFileError(kCompileCommand, error, io);
   const ProgramOptions& options = program->options;
   const std::optional<std::string_view> outputArg = args.Value(kOutputOption.flag);
@@ -65,9 +65,11 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   }
 
   compiler::CompileSession session(program->target);
-  compiler::MemoryWorkCopy source(std::move(program->workCopy));
   compiler::MemoryErrorListing listing;
-  const compiler::CompileResult result = compiler::RunCompile(session, source, listing);
+  const compiler::CompileResult result = compiler::RunCompile(session, program->source, listing);
+  if (const auto& readError = program->source.readError()) {
+    return ReportFileError(kCompileCommand, CannotReadProgram(options.file, *readError), io);
+  }
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';

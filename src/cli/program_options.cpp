@@ -45,7 +45,7 @@ std::optional<language::TargetTerminal> ResolveTarget(const ProgramOptions& opti
 std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options, std::string& error) {
   base::ReadResult read = base::ReadFileBytes(options.file, kProgramFileInput);
   if (!read.ok()) {
-    error = "cannot read " + base::PrintablePath(options.file) + ": " + read.error->reason;
+    error = CannotReadProgram(options.file, *read.error);
     return std::nullopt;
   }
   if (options.raw) return std::move(read.bytes);
@@ -53,6 +53,29 @@ std::optional<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& opti
 }
 
 }  // namespace
+
+std::optional<ProgramFile> OpenProgram(const base::ParsedArguments& args, std::string& error) {
+  ProgramOptions options = ProgramOptionsOf(args);
+  base::posix::OpenedRegularFile opened = base::posix::OpenRegularFile(options.file);
+  if (!opened.error && opened.size > kProgramFileInput.maxBytes) {
+    opened.error = base::posix::TooLarge(opened.size, kProgramFileInput.maxBytes);
+  }
+  if (opened.error) {
+    error = CannotReadProgram(options.file, *opened.error);
+    return std::nullopt;
+  }
+  const std::optional<language::TargetTerminal> target = ResolveTarget(options, error);
+  if (!target) return std::nullopt;
+  const auto conversion = options.raw ? compiler::StreamedWorkCopy::Conversion::kRaw
+                                      : compiler::StreamedWorkCopy::Conversion::kWorkCopy;
+  return ProgramFile{std::move(options),
+                     compiler::StreamedWorkCopy(std::move(opened.file), kProgramFileInput.maxBytes, conversion),
+                     *target};
+}
+
+std::string CannotReadProgram(const std::filesystem::path& program, const base::FileError& error) {
+  return "cannot read " + base::PrintablePath(program) + ": " + error.reason;
+}
 
 std::optional<ProgramToCompile> LoadProgram(const base::ParsedArguments& args, std::string& error) {
   ProgramOptions options = ProgramOptionsOf(args);

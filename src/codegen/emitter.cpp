@@ -132,6 +132,8 @@ void Emitter::WriteArrayRef(VariableType type, int index) {
 }
 
 void Emitter::WriteOperand(int code, int value) {
+  // An operand only writes: where the writer discards, looking up what it would write is waste.
+  if (!object_.keeps()) return;
   switch (code) {
     case token::kIntegerVariable:
     case token::kLongVariable:

@@ -1,10 +1,20 @@
 #include "compiler/work_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "base/file_io.h"
 
 namespace zepbc::compiler {
+
+namespace {
+
+constexpr std::uint8_t kCr = '\r';
+constexpr std::uint8_t kLf = '\n';
+
+}  // namespace
 
 bool MemoryWorkCopy::Open() {
   position_ = 0;
@@ -18,15 +28,101 @@ std::size_t MemoryWorkCopy::Read(std::span<std::uint8_t> into) {
   return count;
 }
 
+StreamedWorkCopy::StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion)
+    : file_(std::move(file)), byteLimit_(byteLimit), conversion_(conversion), chunk_(kChunkSize) {}
+
+bool StreamedWorkCopy::Open() {
+  chunkAt_ = chunkEnd_ = 0;
+  fileBytes_ = 0;
+  fileEnded_ = false;
+  afterCr_ = false;
+  finalLineBreak_ = false;
+  queuedAt_ = queuedEnd_ = 0;
+  readError_.reset();
+  if (::lseek(file_.get(), 0, SEEK_SET) != 0) {
+    readError_ = base::posix::ErrnoError();
+    fileEnded_ = true;
+  }
+  return true;
+}
+
+bool StreamedWorkCopy::Refill() {
+  if (fileEnded_) return false;
+  const base::posix::ReadSome got = base::posix::ReadAvailable(file_.get(), chunk_);
+  fileBytes_ += got.count;
+  if (got.error) {
+    readError_ = got.error;
+  } else if (fileBytes_ > byteLimit_) {
+    readError_ = base::posix::TooLarge(fileBytes_, byteLimit_);  // it grew while it was read
+  }
+  if (readError_ || got.count == 0) {
+    fileEnded_ = true;
+    return false;
+  }
+  chunkAt_ = 0;
+  chunkEnd_ = got.count;
+  return true;
+}
+
+std::size_t StreamedWorkCopy::Read(std::span<std::uint8_t> into) {
+  return conversion_ == Conversion::kRaw ? ReadRaw(into) : ReadConverted(into);
+}
+
+std::size_t StreamedWorkCopy::ReadRaw(std::span<std::uint8_t> into) {
+  std::size_t out = 0;
+  while (out < into.size() && (chunkAt_ < chunkEnd_ || Refill())) {
+    const std::size_t count = std::min(into.size() - out, chunkEnd_ - chunkAt_);
+    std::memcpy(into.data() + out, chunk_.data() + chunkAt_, count);
+    chunkAt_ += count;
+    out += count;
+  }
+  return out;
+}
+
+// As MakeWorkCopy: a CR LF pair, a lone LF and a lone CR each become CR LF, and a CR LF
+// closes the copy. Runs between line breaks are copied whole.
+std::size_t StreamedWorkCopy::ReadConverted(std::span<std::uint8_t> into) {
+  std::size_t out = 0;
+  while (out < into.size()) {
+    if (queuedAt_ < queuedEnd_) {
+      into[out++] = queued_[queuedAt_++];
+      continue;
+    }
+    if (chunkAt_ == chunkEnd_ && !Refill()) {
+      if (finalLineBreak_) break;
+      finalLineBreak_ = true;
+      queued_ = {kCr, kLf};
+      queuedAt_ = 0;
+      queuedEnd_ = 2;
+      continue;
+    }
+    const std::uint8_t byte = chunk_[chunkAt_];
+    if (byte == kCr || byte == kLf) {
+      ++chunkAt_;
+      const bool pairsWithCr = afterCr_ && byte == kLf;
+      afterCr_ = byte == kCr;
+      if (pairsWithCr) continue;  // its CR LF is written already
+      queued_ = {kCr, kLf};
+      queuedAt_ = 0;
+      queuedEnd_ = 2;
+      continue;
+    }
+    afterCr_ = false;
+    const std::size_t room = std::min(into.size() - out, chunkEnd_ - chunkAt_);
+    std::size_t run = 1;
+    while (run < room && chunk_[chunkAt_ + run] != kCr && chunk_[chunkAt_ + run] != kLf) ++run;
+    std::memcpy(into.data() + out, chunk_.data() + chunkAt_, run);
+    chunkAt_ += run;
+    out += run;
+  }
+  return out;
+}
+
 bool FileWorkCopy::Open() {
   file_.close();
   file_.clear();
   file_.open(path_, std::ios::binary);
-  if (!file_) return false;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path_, error);
-  size_ = error ? 0 : size;
-  return true;
+  return static_cast<bool>(file_);
 }
 
 std::size_t FileWorkCopy::Read(std::span<std::uint8_t> into) {
@@ -53,9 +149,6 @@ void FileErrorListing::Close() {
 }
 
 namespace {
-
-constexpr std::uint8_t kCr = '\r';
-constexpr std::uint8_t kLf = '\n';
 
 // Bytes the work copy adds: one for every lone CR or lone LF, two for the final CR LF.
 std::size_t AddedBytes(std::span<const std::uint8_t> text) {

@@ -102,15 +102,26 @@ std::size_t StreamedWorkCopy::ReadConverted(std::span<std::uint8_t> into) {
       const bool pairsWithCr = afterCr_ && byte == kLf;
       afterCr_ = byte == kCr;
       if (pairsWithCr) continue;  // its CR LF is written already
+      if (into.size() - out >= 2) {
+        into[out++] = kCr;
+        into[out++] = kLf;
+        continue;
+      }
       queued_ = {kCr, kLf};
       queuedAt_ = 0;
       queuedEnd_ = 2;
       continue;
     }
     afterCr_ = false;
+    // The run ends at the next line break: looked for as an LF first, then a CR before it,
+    // since a lone CR is rare.
     const std::size_t room = std::min(into.size() - out, chunkEnd_ - chunkAt_);
-    std::size_t run = 1;
-    while (run < room && chunk_[chunkAt_ + run] != kCr && chunk_[chunkAt_ + run] != kLf) ++run;
+    const std::uint8_t* const begin = chunk_.data() + chunkAt_;
+    const auto* lineFeed = static_cast<const std::uint8_t*>(std::memchr(begin, kLf, room));
+    std::size_t run = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - begin) : room;
+    if (const auto* cr = static_cast<const std::uint8_t*>(std::memchr(begin, kCr, run))) {
+      run = static_cast<std::size_t>(cr - begin);
+    }
     std::memcpy(into.data() + out, chunk_.data() + chunkAt_, run);
     chunkAt_ += run;
     out += run;

@@ -7,8 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Lua's compiler is needed only here, not by the build or the tests.
 bash "$root/scripts/setup.sh" lua5.4
-ZEPBC_BUILD_DIR="$root/build-release" ZEPBC_BUILD_TYPE=Release \
-  bash "$root/scripts/build.sh" -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_TESTS=OFF
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)   zepbc: $(stat -c %s "$root/build-release/bin/zepbc") bytes"
-"$root/build-release/bin/zepbc_luac_comparison" --zepbc "$root/build-release/bin/zepbc" \
-  --luac "$(command -v luac5.4)" --pairs "${ZEPBC_PAIRS:-31}" --dir "$root/build-release/luac-comparison"
+# The zepbc users get: the release build, profile-guided.
+build="$root/build-compare"
+ZEPBC_BUILD_DIR="$build" bash "$root/scripts/build-release.sh" -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_TESTS=OFF
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)   zepbc: $(stat -c %s "$build/bin/zepbc") bytes"
+"$build/bin/zepbc_luac_comparison" --zepbc "$build/bin/zepbc" \
+  --luac "$(command -v luac5.4)" --pairs "${ZEPBC_PAIRS:-31}" --dir "$build/luac-comparison"

@@ -71,10 +71,13 @@ void Lexer::MarkLineEndColumns() {
 
 Token Lexer::Finish(TokenCode code, std::int32_t value) {
   if (tokenFirst_ != 0 && tokenEnd_ == 0) {
-    // An operator's lookahead skips blanks that are not part of it.
+    // An operator's lookahead skips blanks that are not part of it; the token's first byte
+    // stays its own.
+    const std::uint8_t* const line = reader_.Line();
+    const std::uint8_t* const pastFirst = line + tokenFirst_;
     const std::uint8_t* end = cursor_;
-    while (ColumnAt(end) > tokenFirst_ + 1 && ClassOf(end[-1]) == kBlank) --end;
-    tokenEnd_ = ColumnAt(end);
+    while (end > pastFirst && ClassOf(end[-1]) == kBlank) --end;
+    tokenEnd_ = static_cast<std::int32_t>(end - line) + 1;
   }
   lastCode_ = code;
   lastValue_ = value;
@@ -177,15 +180,14 @@ Token Lexer::LineFeed() {
 }
 
 Token Lexer::Word(std::uint8_t first) {
-  const std::uint8_t* start = cursor_ - 1;
-  while (IsIdentifierChar(*cursor_)) ++cursor_;
-  // Upper-cased and hashed in one go: the keyword table and the symbol tables share the hash.
-  const auto length = static_cast<std::size_t>(cursor_ - start);
+  // Read, upper-cased and hashed in one go: the keyword table and the symbol tables share
+  // the hash.
   std::uint32_t hash = language::NameHashStep(language::kNameHashSeed, Upper(first));
   wordText_[0] = static_cast<char>(Upper(first));
-  for (std::size_t i = 1; i < length; ++i) {
-    const std::uint8_t upper = Upper(start[i]);
-    wordText_[i] = static_cast<char>(upper);
+  std::size_t length = 1;
+  for (; IsIdentifierChar(*cursor_); ++cursor_, ++length) {
+    const std::uint8_t upper = Upper(*cursor_);
+    wordText_[length] = static_cast<char>(upper);
     hash = language::NameHashStep(hash, upper);
   }
   word_ = language::HashedName(std::string_view(wordText_.data(), length), hash);

@@ -14,6 +14,22 @@ namespace {
 constexpr std::uint8_t kCr = '\r';
 constexpr std::uint8_t kLf = '\n';
 
+// Bytes the work copy adds: one for every lone CR or lone LF, two for the final CR LF.
+std::size_t AddedBytes(std::span<const std::uint8_t> text) {
+  const std::size_t size = text.size();
+  if (size == 0) return kWorkCopyEndBytes;
+  // Every pair of neighbours at once, without branches, so that the compiler vectorises it:
+  // an LF without a CR before it, a CR without an LF after it.
+  std::size_t lone = 0;
+  for (std::size_t i = 1; i < size; ++i) {
+    const bool previousCr = text[i - 1] == kCr;
+    const bool lineFeed = text[i] == kLf;
+    lone += static_cast<std::size_t>(lineFeed & !previousCr) + static_cast<std::size_t>(previousCr & !lineFeed);
+  }
+  lone += static_cast<std::size_t>(text[0] == kLf) + static_cast<std::size_t>(text[size - 1] == kCr);
+  return kWorkCopyEndBytes + lone;
+}
+
 }  // namespace
 
 bool MemoryWorkCopy::Open() {
@@ -32,7 +48,7 @@ StreamedWorkCopy::StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64
     : file_(std::move(file)), byteLimit_(byteLimit), conversion_(conversion), chunk_(kChunkSize) {}
 
 bool StreamedWorkCopy::Open() {
-  chunkAt_ = chunkEnd_ = 0;
+  chunkAt_ = chunkEnd_ = unchangedEnd_ = 0;
   fileBytes_ = 0;
   fileEnded_ = false;
   afterCr_ = false;
@@ -61,6 +77,17 @@ bool StreamedWorkCopy::Refill() {
   }
   chunkAt_ = 0;
   chunkEnd_ = got.count;
+  // The LF of a CR LF that the last chunk's end cut in two; its CR LF is written already.
+  if (afterCr_ && chunk_[0] == kLf) {
+    chunkAt_ = 1;
+    afterCr_ = false;
+  }
+  // Where every line break is a CR LF already (the usual file) the chunk passes unchanged.
+  // A CR at its end waits for the next chunk, which tells whether it is a lone one.
+  std::size_t end = chunkEnd_;
+  if (end > chunkAt_ && chunk_[end - 1] == kCr) --end;
+  const std::span<const std::uint8_t> rest(chunk_.data() + chunkAt_, end - chunkAt_);
+  unchangedEnd_ = AddedBytes(rest) == kWorkCopyEndBytes ? end : chunkAt_;
   return true;
 }
 
@@ -88,7 +115,16 @@ std::size_t StreamedWorkCopy::ReadConverted(std::span<std::uint8_t> into) {
       into[out++] = queued_[queuedAt_++];
       continue;
     }
-    if (chunkAt_ == chunkEnd_ && !Refill()) {
+    if (chunkAt_ < unchangedEnd_) {
+      const std::size_t count = std::min(into.size() - out, unchangedEnd_ - chunkAt_);
+      std::memcpy(into.data() + out, chunk_.data() + chunkAt_, count);
+      chunkAt_ += count;
+      out += count;
+      afterCr_ = false;  // a CR copied last is followed by its LF, still to be copied
+      continue;
+    }
+    if (chunkAt_ == chunkEnd_) {
+      if (Refill()) continue;  // its start may pass unchanged
       if (finalLineBreak_) break;
       finalLineBreak_ = true;
       queued_ = {kCr, kLf};
@@ -160,22 +196,6 @@ void FileErrorListing::Close() {
 }
 
 namespace {
-
-// Bytes the work copy adds: one for every lone CR or lone LF, two for the final CR LF.
-std::size_t AddedBytes(std::span<const std::uint8_t> text) {
-  const std::size_t size = text.size();
-  if (size == 0) return kWorkCopyEndBytes;
-  // Every pair of neighbours at once, without branches, so that the compiler vectorises it:
-  // an LF without a CR before it, a CR without an LF after it.
-  std::size_t lone = 0;
-  for (std::size_t i = 1; i < size; ++i) {
-    const bool previousCr = text[i - 1] == kCr;
-    const bool lineFeed = text[i] == kLf;
-    lone += static_cast<std::size_t>(lineFeed & !previousCr) + static_cast<std::size_t>(previousCr & !lineFeed);
-  }
-  lone += static_cast<std::size_t>(text[0] == kLf) + static_cast<std::size_t>(text[size - 1] == kCr);
-  return kWorkCopyEndBytes + lone;
-}
 
 // The work copy of `text` in a buffer of its exact size, front to back: each run of bytes
 // between line breaks is copied whole.

@@ -80,6 +80,7 @@ class StreamedWorkCopy final : public WorkCopySource {
   std::vector<std::uint8_t> chunk_;
   std::size_t chunkAt_ = 0;
   std::size_t chunkEnd_ = 0;
+  std::size_t unchangedEnd_ = 0;  // the chunk's bytes before it pass unchanged
   std::uint64_t fileBytes_ = 0;  // read from the file in this pass
   bool fileEnded_ = false;
   bool afterCr_ = false;         // the last byte taken was a CR: an LF right behind it is its pair

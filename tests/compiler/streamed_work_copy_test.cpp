@@ -96,6 +96,21 @@ TEST_F(StreamedWorkCopyTest, LineBreaksAcrossTheFilesChunks) {
   }
 }
 
+TEST_F(StreamedWorkCopyTest, ChunksOfCrLfLinesPassWholeWhereverTheirEndsFall) {
+  // Every line break is a CR LF, so the chunks pass unchanged; shifting the lines shifts
+  // where a chunk's end cuts them, once between a CR and its LF. The same lines after a
+  // lone LF, and with one lone CR far inside, must still be converted.
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    std::string lines;
+    for (int i = 0; i < 40000; ++i) lines += "AB\r\n";
+    for (const std::string& text : {std::string(shift, 'X') + lines, "\n" + std::string(shift, 'X') + lines,
+                                    std::string(shift, 'X') + lines.substr(0, 70001) + "\r" + lines.substr(70001)}) {
+      StreamedWorkCopy source = Source(text, Conversion::kWorkCopy);
+      ASSERT_EQ(ReadAll(source, 512), InMemory(text)) << "shift " << shift;
+    }
+  }
+}
+
 TEST_F(StreamedWorkCopyTest, RawPassesTheBytesUnchangedAndEveryPassStartsAgain) {
   const std::string text = std::string(kChunk + 10, 'x') + "\rA\nB\r\n\xFF\xFF";
   StreamedWorkCopy source = Source(text, Conversion::kRaw);

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/random.h>
 
+#include <cstdio>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -167,6 +169,29 @@ std::optional<FileError> WriteTemporary(TemporaryFile& temporary, std::span<cons
   return error;
 }
 
+// Puts the written temporary file in the target's place. An artefact is exchanged with the
+// file it replaces, which is then removed: ext4 flushes a file's data when a rename replaces
+// another (so that a crash cannot leave it empty), a wait of a millisecond or more that an
+// artefact rebuilt in milliseconds does not need. With nothing to replace, or a file system
+// without the exchange, the plain rename does it.
+std::optional<FileError> MoveIntoPlace(const TemporaryFile& temporary, const std::filesystem::path& target,
+                                       Durability durability, bool replacing) {
+  if (durability == Durability::kAtomicOnly && replacing &&
+      ::renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    // What was exchanged is the replaced file, under the temporary name now; anything else
+    // put there since it was looked at goes back.
+    struct stat replaced{};
+    if (::lstat(temporary.path.c_str(), &replaced) == 0 && !S_ISREG(replaced.st_mode)) {
+      ::renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+      return posix::NotRegularFile(replaced);
+    }
+    ::unlink(temporary.path.c_str());
+    return std::nullopt;
+  }
+  if (::rename(temporary.path.c_str(), target.c_str()) != 0) return ErrnoError();
+  return std::nullopt;
+}
+
 }  // namespace
 
 OutputTarget CheckOutputPath(const std::filesystem::path& path, std::span<const ProtectedInput> inputs) {
@@ -199,7 +224,7 @@ std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path, 
   if (!error) {
     if (struct stat now{}; ::lstat(target.path.c_str(), &now) == 0) error = posix::NotRegularFile(now);
   }
-  if (!error && ::rename(temporary.path.c_str(), target.path.c_str()) != 0) error = ErrnoError();
+  if (!error) error = MoveIntoPlace(temporary, target.path, durability, replaced.has_value());
   if (error) {
     ::unlink(temporary.path.c_str());
     return error;

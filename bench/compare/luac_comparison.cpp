@@ -2,7 +2,7 @@
 // processes the way editors and build scripts start them, and prints the median of the
 // per-pair time ratios, their spread and each side's peak resident memory.
 //
-//   zepbc_luac_comparison --zepbc PATH --luac PATH [--pairs N] [--dir DIR]
+//   zepbc_luac_comparison --zepbc PATH --luac PATH [--floor PATH] [--pairs N] [--dir DIR]
 //   zepbc_luac_comparison --peak COMMAND...
 //
 // It reports; it never fails for a slow result (exit 2 only when a tool cannot be run or
@@ -240,10 +240,11 @@ int main(int argc, char** argv) {
   }
   const std::string zepbc = Option(argc, argv, "--zepbc", "");
   const std::string luac = Option(argc, argv, "--luac", "/usr/bin/luac5.4");
+  const std::string floor = Option(argc, argv, "--floor", "");
   const int pairs = std::max(1, std::atoi(Option(argc, argv, "--pairs", std::to_string(kDefaultPairs)).c_str()));
   const fs::path dir = Option(argc, argv, "--dir", (fs::temp_directory_path() / "zepbc-luac-comparison").string());
   if (zepbc.empty()) {
-    std::cerr << "usage: zepbc_luac_comparison --zepbc PATH [--luac PATH] [--pairs N] [--dir DIR]\n";
+    std::cerr << "usage: zepbc_luac_comparison --zepbc PATH [--luac PATH] [--floor PATH] [--pairs N] [--dir DIR]\n";
     return 2;
   }
   fs::create_directories(dir);
@@ -265,5 +266,11 @@ int main(int argc, char** argv) {
        {luac, "-p", d + "check.lua"}},
   };
   for (const Job& job : jobs) Measure(job, pairs);
+  // No tool can start and end in less time than a program that does nothing.
+  if (!floor.empty()) {
+    Measure({"floor: a static program that does nothing (/ luac -o of the 990 lines)", {floor}, {0},
+             {luac, "-o", d + "compile.luac", d + "compile.lua"}},
+            pairs);
+  }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/random.h>
 
+#include <cstdio>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -167,6 +169,29 @@ Status WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> by
   return status;
 }
 
+// Puts the written temporary file in the target's place. An artefact is exchanged with the
+// file it replaces, which is then removed: ext4 flushes a file's data when a rename replaces
+// another (so that a crash cannot leave it empty), a wait of a millisecond or more that an
+// artefact rebuilt in milliseconds does not need. With nothing to replace, or a file system
+// without the exchange, the plain rename does it.
+Status MoveIntoPlace(const TemporaryFile& temporary, const std::filesystem::path& target, Durability durability,
+                     bool replacing) {
+  if (durability == Durability::kAtomicOnly && replacing &&
+      ::renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    // What was exchanged is the replaced file, under the temporary name now; anything else
+    // put there since it was looked at goes back.
+    struct stat replaced{};
+    if (::lstat(temporary.path.c_str(), &replaced) == 0 && !S_ISREG(replaced.st_mode)) {
+      ::renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+      return posix::NotRegularFile(replaced);
+    }
+    ::unlink(temporary.path.c_str());
+    return {};
+  }
+  if (::rename(temporary.path.c_str(), target.c_str()) != 0) return ErrnoError();
+  return {};
+}
+
 }  // namespace
 
 Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path,
@@ -198,7 +223,7 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
   if (status.ok()) {
     if (struct stat now{}; ::lstat(target.c_str(), &now) == 0) status = posix::NotRegularFile(now);
   }
-  if (status.ok() && ::rename(temporary.path.c_str(), target.c_str()) != 0) status = ErrnoError();
+  if (status.ok()) status = MoveIntoPlace(temporary, target, durability, replaced.has_value());
   if (!status.ok()) {
     ::unlink(temporary.path.c_str());
     return status;

@@ -43,16 +43,39 @@ Status NotRegularFile(const struct stat& info) {
   return FileError{"Not a regular file"};
 }
 
+Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path) {
+  // The type is checked before the open too: opening a FIFO or a terminal device can block
+  // or change the line.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return ErrnoError();
+  if (Status regular = NotRegularFile(info); !regular.ok()) return regular.failure();
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.valid()) return ErrnoError();
+  // The name may have been given to another file between the two looks.
+  if (::fstat(file.get(), &info) != 0) return ErrnoError();
+  if (Status regular = NotRegularFile(info); !regular.ok()) return regular.failure();
+  return OpenedFile{std::move(file), static_cast<std::uint64_t>(info.st_size)};
+}
+
+FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
+  return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
+}
+
+Result<std::size_t> ReadAvailable(int fd, std::span<std::uint8_t> into) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into.data(), into.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return ErrnoError();
+  }
+}
+
 }  // namespace posix
 
 namespace {
 
 using posix::ErrnoError;
 using posix::FileDescriptor;
-
-FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
-  return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
-}
+using posix::TooLarge;
 
 // Reads at most `count` bytes; fewer when the file ends first.
 Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
@@ -89,19 +112,12 @@ Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
-  // The type is checked before the open too: opening a FIFO or a terminal device can block
-  // or change the line.
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return ErrnoError();
-  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.valid()) return ErrnoError();
-  // The name may have been given to another file between the two looks.
-  if (::fstat(file.get(), &info) != 0) return ErrnoError();
-  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
+  Result<posix::OpenedFile> opened = posix::OpenRegularFile(path);
+  if (!opened.ok()) return opened.failure();
+  const FileDescriptor file = std::move(opened->file);
 
   FileBytes result;
-  result.fileSize = static_cast<std::uint64_t>(info.st_size);
+  result.fileSize = opened->size;
   const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
   if (refuse && result.fileSize > limit.maxBytes) return TooLarge(result.fileSize, limit.maxBytes);
   result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);

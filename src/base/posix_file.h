@@ -6,6 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
 #include "base/file_io.h"
 
 namespace zepbc::base::posix {
@@ -45,5 +50,19 @@ class FileDescriptor {
 
 // Why a file of this type is neither read nor replaced; ok for a regular file.
 Status NotRegularFile(const struct stat& info);
+
+// A regular file (a symbolic link to one counts) opened for reading, with its size; anything
+// else is refused at once, without blocking and without reading.
+struct OpenedFile {
+  FileDescriptor file;
+  std::uint64_t size = 0;
+};
+Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path);
+
+// Why a file of `size` bytes is refused where at most `limit` are read.
+FileError TooLarge(std::uint64_t size, std::uint64_t limit);
+
+// Reads what is there, up to `into.size()` bytes, retrying an interrupted read; 0 at the end.
+Result<std::size_t> ReadAvailable(int fd, std::span<std::uint8_t> into);
 
 }  // namespace zepbc::base::posix

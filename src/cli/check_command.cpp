@@ -32,14 +32,16 @@ const base::CommandSyntax kCheckCommand{
 };
 
 int RunCheck(const base::ParsedArguments& args, CommandIo& io) {
-  base::Result<ProgramToCompile> program = LoadProgram(args);
+  base::Result<ProgramFile> program = OpenProgram(args);
   if (!program.ok()) return ReportFileError(kCheckCommand, program.message(), io);
   const ProgramOptions& options = program->options;
 
   compiler::CompileSession session(program->target);
-  compiler::MemoryWorkCopy source(std::move(program->workCopy));
   compiler::MemoryErrorListing listing;
-  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, source, listing);
+  const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, program->source, listing);
+  if (const auto& readError = program->source.readError()) {
+    return ReportFileError(kCheckCommand, CannotReadProgram(options.file, *readError).message, io);
+  }
   if (!result.ok) {
     PrintDiagnostics(session.diagnostics(), options.file, options.diagnostics, io.err);
     return kExitProgramErrors;

@@ -47,7 +47,7 @@ const base::CommandSyntax kCompileCommand{
 };
 
 int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
-  base::Result<ProgramToCompile> program = LoadProgram(args);
+  base::Result<ProgramFile> program = OpenProgram(args);
   if (!program.ok()) return ReportFileError(kCompileCommand, program.message(), io);
   const ProgramOptions& options = program->options;
   const std::optional<std::string_view> outputArg = args.Value(kOutputOption.flag);
@@ -63,9 +63,11 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   }
 
   compiler::CompileSession session(program->target);
-  compiler::MemoryWorkCopy source(std::move(program->workCopy));
   compiler::MemoryErrorListing listing;
-  const compiler::CompileResult result = compiler::RunCompile(session, source, listing);
+  const compiler::CompileResult result = compiler::RunCompile(session, program->source, listing);
+  if (const auto& readError = program->source.readError()) {
+    return ReportFileError(kCompileCommand, CannotReadProgram(options.file, *readError).message, io);
+  }
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:
       io.err << compiler::ReportAsUtf8(compiler::LimitationReport(result.statistics)) << '\n';

@@ -39,12 +39,32 @@ base::Result<language::TargetTerminal> ResolveTarget(const ProgramOptions& optio
 
 base::Result<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& options) {
   base::Result<base::FileBytes> read = base::ReadFileBytes(options.file, kProgramFileInput);
-  if (!read.ok()) return base::Failure{"cannot read " + base::PrintablePath(options.file) + ": " + read.message()};
+  if (!read.ok()) return CannotReadProgram(options.file, read.failure());
   if (options.raw) return std::move(read->bytes);
   return compiler::MakeWorkCopy(std::move(read->bytes));
 }
 
 }  // namespace
+
+base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args) {
+  ProgramOptions options = ProgramOptionsOf(args);
+  base::Result<base::posix::OpenedFile> opened = base::posix::OpenRegularFile(options.file);
+  if (!opened.ok()) return CannotReadProgram(options.file, opened.failure());
+  if (opened->size > kProgramFileInput.maxBytes) {
+    return CannotReadProgram(options.file, base::posix::TooLarge(opened->size, kProgramFileInput.maxBytes));
+  }
+  const base::Result<language::TargetTerminal> target = ResolveTarget(options);
+  if (!target.ok()) return target.failure();
+  const auto conversion = options.raw ? compiler::StreamedWorkCopy::Conversion::kRaw
+                                      : compiler::StreamedWorkCopy::Conversion::kWorkCopy;
+  return ProgramFile{std::move(options),
+                     compiler::StreamedWorkCopy(std::move(opened->file), kProgramFileInput.maxBytes, conversion),
+                     *target};
+}
+
+base::Failure CannotReadProgram(const std::filesystem::path& program, const base::Failure& reason) {
+  return {"cannot read " + base::PrintablePath(program) + ": " + reason.message};
+}
 
 base::Result<ProgramToCompile> LoadProgram(const base::ParsedArguments& args) {
   ProgramOptions options = ProgramOptionsOf(args);

@@ -77,6 +77,19 @@ struct ProgramToCompile {
 // .ini), else Birch; a settings file that exists but cannot be read is an error.
 base::Result<ProgramToCompile> LoadProgram(const base::ParsedArguments& args);
 
+// The same for a compile that reads the program once per pass, straight from its file: the
+// file is opened (and checked as LoadProgram checks it) but not read yet. After each pass the
+// caller looks at the source's readError().
+struct ProgramFile {
+  ProgramOptions options;
+  compiler::StreamedWorkCopy source;
+  language::TargetTerminal target;
+};
+base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args);
+
+// "cannot read FILE: reason", the file error of a program that could not be read.
+base::Failure CannotReadProgram(const std::filesystem::path& program, const base::Failure& reason);
+
 // "FILE:LINE: error: MESSAGE": the note on the gcc form every compiling command's help shows.
 inline constexpr std::string_view kDiagnosticsNote =
     "With --diagnostics=gcc every error is one line FILE:LINE: error: MESSAGE; a structure left\n"

@@ -59,7 +59,9 @@ bool Emitter::Flush(language::PendingItemList& items, int key, std::optional<std
     output_.overflowed = false;
     if (!converter_.Convert(work_.used(), output_, 0)) tooComplex_ = true;
     if (work_.overflowed || output_.overflowed || deferred_.overflowed) tooComplex_ = true;
-    WriteList(output_.used());
+    // Writing the list (and the runs parked in it) changes nothing but the object program:
+    // where the writer discards, the list is not walked at all.
+    if (object_.keeps()) WriteList(output_.used());
     ForgetParkedRuns();
     return true;
   }

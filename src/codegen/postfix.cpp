@@ -1,5 +1,8 @@
 #include "codegen/postfix.h"
 
+#include <array>
+#include <cstdint>
+
 namespace zepbc::codegen {
 
 namespace {
@@ -26,11 +29,16 @@ constexpr PrecedenceRow kPrecedences[] = {
     {'&', 6}, {'x', 6}, {'|', 6}, {'~', 6},
 };
 
-int OperatorClass(int code) {
-  for (const PrecedenceRow& row : kPrecedences) {
-    if (row.code == code) return row.precedence;
-  }
-  return 0;
+// The rows by code, so that each entry costs one load instead of a scan of the rows.
+constexpr std::array<std::uint8_t, 128> BuildPrecedenceByCode() {
+  std::array<std::uint8_t, 128> byCode{};
+  for (const PrecedenceRow& row : kPrecedences) byCode[static_cast<std::size_t>(row.code)] = static_cast<std::uint8_t>(row.precedence);
+  return byCode;
+}
+constexpr std::array<std::uint8_t, 128> kPrecedenceByCode = BuildPrecedenceByCode();
+
+constexpr int OperatorClass(int code) {
+  return code >= 0 && code < 128 ? kPrecedenceByCode[static_cast<std::size_t>(code)] : 0;
 }
 
 }  // namespace

@@ -114,7 +114,12 @@ void CompileIf(CompileSession& session) {
   session.Advance();
   std::int32_t& line = ParsingLine(session);
   if (language::IsLineEnd(session.token())) {
-    if (Pass1(session)) *TopIf(session) = IfRecord{line, {}, 0};
+    if (Pass1(session)) {
+      // Only the branches below the count are ever read: the array is not cleared.
+      IfRecord& record = *TopIf(session);
+      record.ifLine = line;
+      record.count = 0;
+    }
     session.emitter().IfCondition(session.items(), Jumps(session).Get(line));
     session.CheckEmitterCapacity();
     return;

@@ -71,10 +71,13 @@ void Lexer::MarkLineEndColumns() {
 
 Token Lexer::Finish(TokenCode code, std::int32_t value) {
   if (tokenFirst_ != 0 && tokenEnd_ == 0) {
-    // An operator's lookahead skips blanks that are not part of it.
+    // An operator's lookahead skips blanks that are not part of it; the token's first byte
+    // stays its own.
+    const std::uint8_t* const line = reader_.Line();
+    const std::uint8_t* const pastFirst = line + tokenFirst_;
     const std::uint8_t* end = cursor_;
-    while (ColumnAt(end) > tokenFirst_ + 1 && ClassOf(end[-1]) == kBlank) --end;
-    tokenEnd_ = ColumnAt(end);
+    while (end > pastFirst && ClassOf(end[-1]) == kBlank) --end;
+    tokenEnd_ = static_cast<std::int32_t>(end - line) + 1;
   }
   lastCode_ = code;
   lastValue_ = value;
@@ -177,12 +180,18 @@ Token Lexer::LineFeed() {
 }
 
 Token Lexer::Word(std::uint8_t first) {
-  const std::uint8_t* start = cursor_ - 1;
-  while (IsIdentifierChar(*cursor_)) ++cursor_;
-  text_.resize(static_cast<std::size_t>(cursor_ - start));
-  text_[0] = static_cast<char>(Upper(first));
-  for (std::size_t i = 1; i < text_.size(); ++i) text_[i] = static_cast<char>(Upper(start[i]));
-  if (const language::KeywordRow* row = language::FindKeyword(text_, state_.target)) {
+  // Read, upper-cased and hashed in one go: the keyword table and the symbol tables share
+  // the hash.
+  std::uint32_t hash = language::NameHashStep(language::kNameHashSeed, Upper(first));
+  wordText_[0] = static_cast<char>(Upper(first));
+  std::size_t length = 1;
+  for (; IsIdentifierChar(*cursor_); ++cursor_, ++length) {
+    const std::uint8_t upper = Upper(*cursor_);
+    wordText_[length] = static_cast<char>(upper);
+    hash = language::NameHashStep(hash, upper);
+  }
+  word_ = language::HashedName(std::string_view(wordText_.data(), length), hash);
+  if (const language::KeywordRow* row = language::FindKeyword(word_, state_.target)) {
     if (row->dollar == language::kDollar && *cursor_ == '$') ++cursor_;
     if (row->set == language::kExtended) {
       state_.extendedCode = true;
@@ -230,13 +239,13 @@ Token Lexer::Name() {
   }
   if (end != NameEnd::kNone) ++cursor_;
   replayKind_ = LexemeTape::Kind::kName;
-  if (source_ == LexerSource::kReadAndKeep) tape_.AddName(text_, end);
-  return NameToken(end, text_);
+  if (source_ == LexerSource::kReadAndKeep) tape_.AddName(word_.text, end);
+  return NameToken(end, word_);
 }
 
 // What a name is depends on the token before it and on the pass, so a replayed name is
 // decided here again.
-Token Lexer::NameToken(LexemeTape::NameEnd end, std::string_view name) {
+Token Lexer::NameToken(LexemeTape::NameEnd end, language::HashedName name) {
   using NameEnd = LexemeTape::NameEnd;
   switch (end) {
     case NameEnd::kInteger:
@@ -257,7 +266,7 @@ Token Lexer::NameToken(LexemeTape::NameEnd end, std::string_view name) {
   return Variable(VariableType::kInteger, name);
 }
 
-Token Lexer::Variable(VariableType type, std::string_view name) {
+Token Lexer::Variable(VariableType type, language::HashedName name) {
   language::VariableTable& table = tables_.Variables(type);
   const TokenCode scalar = kVariableCode[static_cast<int>(type)];
   if (const auto found = table.Find(name)) {
@@ -276,7 +285,7 @@ Token Lexer::Variable(VariableType type, std::string_view name) {
   return Finish(scalar, index);
 }
 
-Token Lexer::LabelReference(std::string_view name) {
+Token Lexer::LabelReference(language::HashedName name) {
   std::int32_t line = state_.parsingLine;
   if (state_.InPass2()) {
     if (const auto found = tables_.labels.Find(name)) {
@@ -288,7 +297,7 @@ Token Lexer::LabelReference(std::string_view name) {
   return Finish(token::kLabel, line);
 }
 
-Token Lexer::LabelDefinition(std::string_view name) {
+Token Lexer::LabelDefinition(language::HashedName name) {
   const auto found = tables_.labels.Find(name);
   if (state_.InPass2()) return Finish(token::kLabel, found.value_or(state_.parsingLine));
   if (found) {
@@ -301,20 +310,21 @@ Token Lexer::LabelDefinition(std::string_view name) {
 }
 
 Token Lexer::Number(std::uint8_t first) {
-  text_.assign(1, static_cast<char>(first));
+  const std::uint8_t* start = cursor_ - 1;
   std::int64_t value = first - '0';
   bool tooLarge = false;
   while (ClassOf(*cursor_) == kDigit) {
-    value = value * 10 + (*cursor_ - '0');
+    value = value * 10 + (*cursor_++ - '0');
     if (value > std::numeric_limits<std::int32_t>::max()) {
       tooLarge = true;
       value = std::numeric_limits<std::int32_t>::max();
     }
-    text_.push_back(static_cast<char>(*cursor_++));
   }
   if (*cursor_ == '.') {
-    text_.push_back(static_cast<char>(*cursor_++));
-    while (ClassOf(*cursor_) == kDigit) text_.push_back(static_cast<char>(*cursor_++));
+    ++cursor_;
+    while (ClassOf(*cursor_) == kDigit) ++cursor_;
+    // Only a real needs its text: strtod wants it NUL-terminated.
+    text_.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(cursor_ - start));
     const auto single = static_cast<float>(std::strtod(text_.c_str(), nullptr));
     return Finish(token::kRealConstant, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(single)));
   }

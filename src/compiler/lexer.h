@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "compiler/diagnostics.h"
 #include "compiler/source_reader.h"
 #include "language/compiler_state.h"
+#include "language/name_hash.h"
 #include "language/symbol_tables.h"
 #include "language/token_codes.h"
 
@@ -119,10 +121,10 @@ class Lexer {
   language::Token Word(std::uint8_t first);
   language::Token Keyword(language::TokenCode code);
   language::Token Name();
-  language::Token NameToken(LexemeTape::NameEnd end, std::string_view name);
-  language::Token Variable(language::VariableType type, std::string_view name);
-  language::Token LabelReference(std::string_view name);
-  language::Token LabelDefinition(std::string_view name);
+  language::Token NameToken(LexemeTape::NameEnd end, language::HashedName name);
+  language::Token Variable(language::VariableType type, language::HashedName name);
+  language::Token LabelReference(language::HashedName name);
+  language::Token LabelDefinition(language::HashedName name);
   language::Token Number(std::uint8_t first);
   language::Token IntegerToken(std::int32_t number);
   language::Token MinusToken();
@@ -145,6 +147,9 @@ class Lexer {
   language::TokenCode lastCode_ = language::token::kEndOfFile;
   std::int32_t lastValue_ = 0;
   std::string text_;
+  // The word being read, upper case; a word never outgrows its line.
+  std::array<char, SourceReader::kLineCapacity> wordText_{};
+  language::HashedName word_{std::string_view()};
   std::int32_t stringCount_ = 0;  // string constants of this pass (pass 2 repeats pass 1's indices)
   // The current token's columns; 0 while none is known (tokenEnd_: still being read).
   std::int32_t tokenFirst_ = 0;

@@ -18,15 +18,7 @@ void SourceReader::Open(WorkCopySource* source) {
   line_.fill(0);
   for (std::size_t i = kBlockSize; i < block_.size(); ++i) block_[i] = kBlank;
   source_ = source;
-  fullBlocks_ = 0;
-  remainder_ = 0;
-  if (source_ != nullptr && source_->Open()) {
-    const std::uint64_t size = source_->Size();
-    fullBlocks_ = size / kBlockSize;
-    remainder_ = static_cast<std::size_t>(size % kBlockSize);
-  } else {
-    source_ = nullptr;
-  }
+  if (source_ != nullptr && !source_->Open()) source_ = nullptr;
   ReadBlock();
   NextLine();
 }
@@ -38,17 +30,10 @@ void SourceReader::Close() {
 
 void SourceReader::ReadBlock() {
   blockPos_ = 0;
-  if (fullBlocks_ > 0) {
-    source_->Read(std::span(block_.data(), kBlockSize));
-    --fullBlocks_;
-    return;
-  }
-  std::size_t end = 0;
-  if (remainder_ > 0) {
-    source_->Read(std::span(block_.data(), remainder_));
-    end = remainder_;
-    remainder_ = 0;
-  }
+  // A source fills every block but its last, so a short block is the last one (and one that
+  // ends on a block's end is followed by an empty block).
+  const std::size_t end = source_ != nullptr ? source_->Read(std::span(block_.data(), kBlockSize)) : 0;
+  if (end == kBlockSize) return;
   // The sentinel; its last two bytes may fall on the guard bytes.
   block_[end] = kBlank;
   block_[end + 1] = kFileEnd;

@@ -42,8 +42,6 @@ class SourceReader {
   WorkCopySource* source_ = nullptr;
   std::array<std::uint8_t, kBlockSize + kGuardBytes> block_{};
   std::size_t blockPos_ = 0;
-  std::uint64_t fullBlocks_ = 0;
-  std::size_t remainder_ = 0;
   std::array<std::uint8_t, kLineCapacity> line_{};
   bool lineTooLong_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/posix_file.h"
 
 namespace zepbc::compiler {
 
@@ -22,8 +24,8 @@ class WorkCopySource {
   // Opens the work copy for one pass; false when it cannot be opened (the pass then sees
   // an empty program).
   virtual bool Open() = 0;
-  virtual std::uint64_t Size() const = 0;
-  // Reads the next bytes into `into`; returns how many were read.
+  // Reads the next bytes into `into`; returns how many were read, which is all of them
+  // unless the work copy ends first.
   virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
   virtual void Close() = 0;
 };
@@ -43,7 +45,6 @@ class MemoryWorkCopy final : public WorkCopySource {
  public:
   explicit MemoryWorkCopy(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
   bool Open() override;
-  std::uint64_t Size() const override { return bytes_.size(); }
   std::size_t Read(std::span<std::uint8_t> into) override;
   void Close() override {}
 
@@ -52,18 +53,55 @@ class MemoryWorkCopy final : public WorkCopySource {
   std::size_t position_ = 0;
 };
 
+// The work copy of a program file made while the file is read, a chunk at a time, so that a
+// long program is never held in memory whole (every page of a file image is faulted in and
+// cleared before it is filled, which costs more than the compile of its lines). Each pass
+// reads it once, in order. With kRaw the file's bytes pass unchanged. A read that fails ends
+// the work copy where it failed; readError() then says why, and the pass must not count.
+class StreamedWorkCopy final : public WorkCopySource {
+ public:
+  enum class Conversion : bool { kWorkCopy, kRaw };
+  StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion);
+  bool Open() override;
+  std::size_t Read(std::span<std::uint8_t> into) override;
+  void Close() override {}
+  const std::optional<base::FileError>& readError() const { return readError_; }
+
+ private:
+  static constexpr std::size_t kChunkSize = 64 * 1024;
+  // False at the file's end or when the read failed.
+  bool Refill();
+  std::size_t ReadRaw(std::span<std::uint8_t> into);
+  std::size_t ReadConverted(std::span<std::uint8_t> into);
+
+  base::posix::FileDescriptor file_;
+  std::uint64_t byteLimit_;
+  Conversion conversion_;
+  std::vector<std::uint8_t> chunk_;
+  std::size_t chunkAt_ = 0;
+  std::size_t chunkEnd_ = 0;
+  std::size_t unchangedEnd_ = 0;  // the chunk's bytes before it pass unchanged
+  std::uint64_t fileBytes_ = 0;  // read from the file in this pass
+  bool fileEnded_ = false;
+  bool afterCr_ = false;         // the last byte taken was a CR: an LF right behind it is its pair
+  bool finalLineBreak_ = false;  // the closing CR LF has been queued
+  // A line break's bytes that the caller's span had no room for.
+  std::array<std::uint8_t, 2> queued_{};
+  std::size_t queuedAt_ = 0;
+  std::size_t queuedEnd_ = 0;
+  std::optional<base::FileError> readError_;
+};
+
 class FileWorkCopy final : public WorkCopySource {
  public:
   explicit FileWorkCopy(std::filesystem::path path) : path_(std::move(path)) {}
   bool Open() override;
-  std::uint64_t Size() const override { return size_; }
   std::size_t Read(std::span<std::uint8_t> into) override;
   void Close() override;
 
  private:
   std::filesystem::path path_;
   std::ifstream file_;
-  std::uint64_t size_ = 0;
 };
 
 class MemoryErrorListing final : public ErrorListingSink {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "language/name_hash.h"
 #include "language/target_terminal.h"
 #include "language/token_codes.h"
 
@@ -383,16 +384,12 @@ static_assert(kHashSlots >= 4 * kKeywordCount && (kHashSlots & (kHashSlots - 1))
 // Slot contents: 0 for empty, else the row index + 1.
 using HashSlot = std::uint16_t;
 
-constexpr std::size_t KeywordSlot(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  return hash & (kHashSlots - 1);
-}
+constexpr std::size_t KeywordSlot(std::uint32_t nameHash) { return nameHash & (kHashSlots - 1); }
 
 constexpr std::array<HashSlot, kHashSlots> BuildHash() {
   std::array<HashSlot, kHashSlots> hash{};
   for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    std::size_t at = KeywordSlot(kKeywordTable[row].name);
+    std::size_t at = KeywordSlot(NameHash(kKeywordTable[row].name));
     bool known = false;
     while (hash[at] != 0 && !known) {
       // A name's first row is the one looked up; a later row of the same name is never found.
@@ -409,12 +406,12 @@ inline constexpr std::array<HashSlot, kHashSlots> kHash = BuildHash();
 }  // namespace keyword_table_detail
 
 // The keyword row whose name is exactly `upperName` and that is a keyword on `target`.
-constexpr const KeywordRow* FindKeyword(std::string_view upperName, TargetTerminal target) {
+constexpr const KeywordRow* FindKeyword(HashedName upperName, TargetTerminal target) {
   using keyword_table_detail::kHash, keyword_table_detail::kHashSlots;
-  for (std::size_t at = keyword_table_detail::KeywordSlot(upperName); kHash[at] != 0;
+  for (std::size_t at = keyword_table_detail::KeywordSlot(upperName.hash); kHash[at] != 0;
        at = (at + 1) & (kHashSlots - 1)) {
     const KeywordRow& row = kKeywordTable[kHash[at] - 1];
-    if (row.name != upperName) continue;
+    if (row.name != upperName.text) continue;
     if (row.target == KeywordTarget::kExtendedFormsOnly && !TerminalModelOf(target).hasExtendedForms) return nullptr;
     return &row;
   }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/name_hash.h"
+
 namespace zepbc::language {
 
 // Names to numbers for the symbol tables: the lexer looks up every name it reads, so this is
@@ -13,24 +15,24 @@ namespace zepbc::language {
 // building a string. Names are kept in insertion order; the slots only index them.
 class NameMap {
  public:
-  std::optional<std::int32_t> Find(std::string_view name) const {
+  std::optional<std::int32_t> Find(HashedName name) const {
     if (slots_.empty()) return std::nullopt;
-    const std::uint32_t hash = Hash(name);
+    const std::uint32_t hash = name.hash;
     for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
       const Slot& slot = slots_[at];
       if (slot.entry == kEmpty) return std::nullopt;
       const Entry& entry = entries_[slot.entry];
-      if (slot.hash == hash && entry.name == name) return entry.value;
+      if (slot.hash == hash && entry.name == name.text) return entry.value;
     }
   }
 
   // Adds `name` with `value`; a name already present keeps its first value.
-  void Insert(std::string_view name, std::int32_t value) {
+  void Insert(HashedName name, std::int32_t value) {
     if (Find(name)) return;
     // At most half full, so that a miss ends after a probe or two.
     if (2 * (entries_.size() + 1) > slots_.size()) Grow();
-    entries_.push_back({std::string(name), value});
-    Place(Hash(name), static_cast<std::uint32_t>(entries_.size() - 1));
+    entries_.push_back({std::string(name.text), value});
+    Place(name.hash, static_cast<std::uint32_t>(entries_.size() - 1));
   }
 
   std::size_t size() const { return entries_.size(); }
@@ -52,11 +54,6 @@ class NameMap {
     std::uint32_t entry = kEmpty;
   };
 
-  static std::uint32_t Hash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a: names are short
-    for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return hash;
-  }
   std::size_t Mask() const { return slots_.size() - 1; }
 
   void Place(std::uint32_t hash, std::uint32_t entry) {
@@ -67,7 +64,7 @@ class NameMap {
 
   void Grow() {
     slots_.assign(slots_.empty() ? kFirstSlots : 2 * slots_.size(), Slot{});
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) Place(Hash(entries_[i].name), i);
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) Place(NameHash(entries_[i].name), i);
   }
 
   std::vector<Entry> entries_;

@@ -42,9 +42,9 @@ class PendingItemList {
   const PendingItem& Last() const { return At(count_); }
 
   // Drops records from the end so that `count` remain (the emitter takes flushed runs
-  // off the end this way).
+  // off the end this way). Records past the count are never read, so they are not cleared.
   void Truncate(int count) {
-    while (count_ > count && count_ > 0) records_[static_cast<std::size_t>(count_--)] = {};
+    if (count < count_) count_ = count > 0 ? count : 0;
   }
   void Clear() { Truncate(0); }
 

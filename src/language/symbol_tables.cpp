@@ -8,11 +8,11 @@ std::int64_t VariableRecord::SlotCount() const {
          (static_cast<std::int64_t>(upper1) - lower1 + 1);
 }
 
-std::optional<std::int32_t> VariableTable::Find(std::string_view name) const {
+std::optional<std::int32_t> VariableTable::Find(HashedName name) const {
   return indexByName_.Find(name);
 }
 
-std::int32_t VariableTable::Add(std::string_view name, std::int32_t dims) {
+std::int32_t VariableTable::Add(HashedName name, std::int32_t dims) {
   const auto index = static_cast<std::int32_t>(indexByName_.size());
   indexByName_.Insert(name, index);
   if (index < kCapacity) {
@@ -20,7 +20,7 @@ std::int32_t VariableTable::Add(std::string_view name, std::int32_t dims) {
     // valid while more names are read.
     if (records_.empty()) records_.reserve(kCapacity);
     VariableRecord record;
-    record.name = std::string(name);
+    record.name = std::string(name.text);
     record.dims = dims;
     records_.push_back(std::move(record));
   }
@@ -60,13 +60,13 @@ void VariableTable::Clear() {
   indexByName_.clear();
 }
 
-std::optional<std::int32_t> LabelTable::Find(std::string_view name) const {
+std::optional<std::int32_t> LabelTable::Find(HashedName name) const {
   return lineByName_.Find(name);
 }
 
-void LabelTable::Define(std::string_view name, std::int32_t line) {
+void LabelTable::Define(HashedName name, std::int32_t line) {
   lineByName_.Insert(name, line);
-  if (static_cast<int>(records_.size()) < kCapacity) records_.push_back({std::string(name), line});
+  if (static_cast<int>(records_.size()) < kCapacity) records_.push_back({std::string(name.text), line});
 }
 
 const LabelRecord* LabelTable::Record(int index) const {

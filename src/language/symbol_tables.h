@@ -39,10 +39,10 @@ class VariableTable {
   static constexpr int kCapacity = kVariableLimit;
 
   // Index of `name`, or nothing.
-  std::optional<std::int32_t> Find(std::string_view name) const;
+  std::optional<std::int32_t> Find(HashedName name) const;
   // Creates a variable (the name must be new) and returns its index. Beyond the capacity
   // the name is only counted: it gets an index but no record.
-  std::int32_t Add(std::string_view name, std::int32_t dims);
+  std::int32_t Add(HashedName name, std::int32_t dims);
 
   // Every distinct name met, also beyond the capacity.
   int Count() const { return static_cast<int>(indexByName_.size()); }
@@ -78,9 +78,9 @@ class LabelTable {
   static constexpr int kCapacity = kLabelLimit;
 
   // Parsing line of the label `name`, or nothing.
-  std::optional<std::int32_t> Find(std::string_view name) const;
+  std::optional<std::int32_t> Find(HashedName name) const;
   // Defines a new label (the name must be new).
-  void Define(std::string_view name, std::int32_t line);
+  void Define(HashedName name, std::int32_t line);
 
   int Count() const { return static_cast<int>(lineByName_.size()); }
   const LabelRecord* Record(int index) const;

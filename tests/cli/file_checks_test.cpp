@@ -489,8 +489,8 @@ TEST_F(ZepbcProcessTest, RunningOutOfMemoryIsOneLineAndExitTwo) {
 #ifdef ZEPBC_UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit this test sets";
 #endif
-  // A program just under the limit: held once (its work copy is made in the buffer it is
-  // read into), it still does not fit in 48 MiB of address space.
+  // A program just under the limit. Its check reads it a chunk at a time and fits in 48 MiB
+  // of address space; its compile keeps what pass 1 read for pass 2, which does not.
   const fs::path program = dir_ / "big.bas";
   {
     std::ofstream out(program, std::ios::binary);
@@ -499,9 +499,13 @@ TEST_F(ZepbcProcessTest, RunningOutOfMemoryIsOneLineAndExitTwo) {
       out << line;
     }
   }
-  const Outcome outcome = RunZepbcProcess({"check", program.string()}, false, rlim_t{48} << 20);
+  const Outcome check = RunZepbcProcess({"check", program.string()}, false, rlim_t{48} << 20);
+  EXPECT_EQ(check.status, kExitLimits);
+  EXPECT_EQ(check.err, "");
+  const Outcome outcome =
+      RunZepbcProcess({"compile", "-o", (dir_ / "big.zep").string(), program.string()}, false, rlim_t{48} << 20);
   EXPECT_EQ(outcome.status, kExitUsage);
-  EXPECT_EQ(outcome.err, "zepbc check: out of memory\n");
+  EXPECT_EQ(outcome.err, "zepbc compile: out of memory\n");
 }
 
 TEST_F(FileChecksTest, ControlCharactersInPathsAreShownEscapedOnOneLine) {

@@ -12,6 +12,19 @@ echo "== build and test"
 bash "$root/scripts/build.sh"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 300
 
+echo "== the release build, profile-guided: the same object programs"
+ZEPBC_BUILD_DIR="$root/build-dist" ZEPBC_JOBS="$jobs" bash "$root/scripts/build-release.sh" \
+  -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_TESTS=OFF -DZEPBC_BUILD_BENCHMARKS=OFF
+release_check=$(mktemp -d)
+for program in "$root"/examples/*.bas; do
+  name=$(basename "$program" .bas)
+  for target in alder birch cedar; do
+    "$root/build-dist/bin/zepbc" compile --target "$target" -o "$release_check/$name.zep" "$program" >/dev/null
+    cmp "$release_check/$name.zep" "$root/tests/codegen/data/object_programs/reference/$name.$target.zep"
+  done
+done
+rm -rf "$release_check"
+
 echo "== the VS Code extension"
 bash "$root/scripts/test_vscode_extension.sh"
 

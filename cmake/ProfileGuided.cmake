@@ -1,5 +1,5 @@
 # Profile-guided optimisation of what `zepbc` runs: a first build records which way the
-# compiler's branches go while it compiles the examples, and the second is laid out by that
+# compiler's branches go while it compiles a set of programs, and the second is laid out by that
 # record (scripts/build-release.sh does both). Only the core library, the command line and
 # `zepbc` itself are built this way; what else links the core gets the same code.
 set(ZEPBC_PROFILE "" CACHE STRING "Profile-guided build: generate, use, or empty for none")
@@ -15,8 +15,9 @@ function(zepbc_profile_guided target)
     target_compile_options(${target} PRIVATE -fprofile-generate -fprofile-update=single "-fprofile-dir=${ZEPBC_PROFILE_DIR}")
     target_link_options(${target} PUBLIC -fprofile-generate)
   elseif(ZEPBC_PROFILE STREQUAL "use")
-    # Code the examples never ran is optimised as usual, not for size.
-    target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training -Wno-missing-profile
+    # Code the training never ran is built for size and kept apart, so that the compiler's
+    # code lies close together: a static executable's pages are resident as they are touched.
+    target_compile_options(${target} PRIVATE -fprofile-use -Wno-missing-profile
                                              "-fprofile-dir=${ZEPBC_PROFILE_DIR}")
   endif()
 endfunction()

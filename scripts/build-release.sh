@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release into build-dist/ (or $ZEPBC_BUILD_DIR): optimised, and with `zepbc` laid
 # out by a profile of its own work. A first, instrumented build of `zepbc` checks, compiles and
-# dumps every example and template for every target, which records where its time goes; the
-# second build uses that record. Extra arguments go to CMake (-DZEPBC_BUILD_IDE=OFF, ...).
+# dumps programs for every target, which records where its time goes; the second build uses
+# that record. Extra arguments go to CMake (-DZEPBC_BUILD_IDE=OFF, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZEPBC_BUILD_DIR:-$root/build-dist}
@@ -21,7 +21,10 @@ cmake --build "$build_dir" --parallel "$jobs" --target zepbc
 training=$(mktemp -d)
 trap 'rm -rf "$training"' EXIT
 zepbc="$build_dir/bin/zepbc"
-for program in "$root"/examples/*.bas "$root"/templates/*.bas; do
+# The examples and templates, every built-in on every target, and faulty programs: what a
+# compile meets. Code none of them runs (the other commands) is built for size.
+for program in "$root"/examples/*.bas "$root"/templates/*.bas "$root"/tests/codegen/data/object_programs/*.bas \
+               "$root"/fuzz/corpus/compiler/*.bas; do
   for target in alder birch cedar; do
     "$zepbc" check --target "$target" "$program" >/dev/null 2>&1 || true
     "$zepbc" compile --target "$target" -o "$training/program.zep" "$program" >/dev/null 2>&1 || true

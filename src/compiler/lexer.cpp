@@ -34,7 +34,7 @@ constexpr TokenCode kVariableCode[] = {token::kIntegerVariable, token::kLongVari
 }  // namespace
 
 void LexemeTape::AddName(std::string_view name, NameEnd end) {
-  lexemes_.push_back({Kind::kName, end, 0, static_cast<std::int32_t>(names_.size()), {}});
+  Push({Kind::kName, end, 0, static_cast<std::int32_t>(names_.size()), {}});
   names_.append(name);
   names_.push_back('\0');
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,21 +63,35 @@ class LexemeTape {
   };
 
   void Clear() {
-    lexemes_.clear();
+    blocks_.clear();
+    size_ = 0;
     names_.clear();
   }
   void Add(Kind kind, const language::Token& token, Columns columns) {
-    lexemes_.push_back({kind, NameEnd::kNone, static_cast<std::int16_t>(token.code), token.value, columns});
+    Push({kind, NameEnd::kNone, static_cast<std::int16_t>(token.code), token.value, columns});
   }
   // A name is added as it is read; its columns are known once its token is finished.
   void AddName(std::string_view name, NameEnd end);
-  void SetLastColumns(Columns columns) { lexemes_.back().columns = columns; }
-  std::size_t size() const { return lexemes_.size(); }
-  const Lexeme& operator[](std::size_t index) const { return lexemes_[index]; }
+  void SetLastColumns(Columns columns) { At(size_ - 1).columns = columns; }
+  std::size_t size() const { return size_; }
+  const Lexeme& operator[](std::size_t index) const { return (*blocks_[index / kBlockLexemes])[index % kBlockLexemes]; }
   std::string_view NameOf(const Lexeme& lexeme) const;
 
  private:
-  std::vector<Lexeme> lexemes_;
+  // The lexemes in blocks that never move: the tape grows without copying what it holds, so
+  // it never takes more memory than it keeps plus one block (a doubling vector would hold
+  // its old and new buffers at once while it grows).
+  static constexpr std::size_t kBlockLexemes = 2048;
+  using Block = std::array<Lexeme, kBlockLexemes>;
+
+  void Push(const Lexeme& lexeme) {
+    if (size_ % kBlockLexemes == 0) blocks_.push_back(std::make_unique<Block>());
+    At(size_++) = lexeme;
+  }
+  Lexeme& At(std::size_t index) { return (*blocks_[index / kBlockLexemes])[index % kBlockLexemes]; }
+
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t size_ = 0;
   std::string names_;  // every name's text, each followed by a NUL (names never hold one)
 };
 

@@ -45,7 +45,7 @@ std::size_t MemoryWorkCopy::Read(std::span<std::uint8_t> into) {
 }
 
 StreamedWorkCopy::StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion)
-    : file_(std::move(file)), byteLimit_(byteLimit), conversion_(conversion), chunk_(kChunkSize) {}
+    : file_(std::move(file)), byteLimit_(byteLimit), conversion_(conversion), chunk_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize)) {}
 
 bool StreamedWorkCopy::Open() {
   chunkAt_ = chunkEnd_ = unchangedEnd_ = 0;
@@ -64,7 +64,7 @@ bool StreamedWorkCopy::Open() {
 
 bool StreamedWorkCopy::Refill() {
   if (fileEnded_) return false;
-  const base::Result<std::size_t> got = base::posix::ReadAvailable(file_.get(), chunk_);
+  const base::Result<std::size_t> got = base::posix::ReadAvailable(file_.get(), std::span(chunk_.get(), kChunkSize));
   const std::size_t count = got.value_or(0);
   fileBytes_ += count;
   if (!got.ok()) {
@@ -87,7 +87,7 @@ bool StreamedWorkCopy::Refill() {
   // A CR at its end waits for the next chunk, which tells whether it is a lone one.
   std::size_t end = chunkEnd_;
   if (end > chunkAt_ && chunk_[end - 1] == kCr) --end;
-  const std::span<const std::uint8_t> rest(chunk_.data() + chunkAt_, end - chunkAt_);
+  const std::span<const std::uint8_t> rest(chunk_.get() + chunkAt_, end - chunkAt_);
   unchangedEnd_ = AddedBytes(rest) == kWorkCopyEndBytes ? end : chunkAt_;
   return true;
 }
@@ -100,7 +100,7 @@ std::size_t StreamedWorkCopy::ReadRaw(std::span<std::uint8_t> into) {
   std::size_t out = 0;
   while (out < into.size() && (chunkAt_ < chunkEnd_ || Refill())) {
     const std::size_t count = std::min(into.size() - out, chunkEnd_ - chunkAt_);
-    std::memcpy(into.data() + out, chunk_.data() + chunkAt_, count);
+    std::memcpy(into.data() + out, chunk_.get() + chunkAt_, count);
     chunkAt_ += count;
     out += count;
   }
@@ -118,7 +118,7 @@ std::size_t StreamedWorkCopy::ReadConverted(std::span<std::uint8_t> into) {
     }
     if (chunkAt_ < unchangedEnd_) {
       const std::size_t count = std::min(into.size() - out, unchangedEnd_ - chunkAt_);
-      std::memcpy(into.data() + out, chunk_.data() + chunkAt_, count);
+      std::memcpy(into.data() + out, chunk_.get() + chunkAt_, count);
       chunkAt_ += count;
       out += count;
       afterCr_ = false;  // a CR copied last is followed by its LF, still to be copied
@@ -153,13 +153,13 @@ std::size_t StreamedWorkCopy::ReadConverted(std::span<std::uint8_t> into) {
     // The run ends at the next line break: looked for as an LF first, then a CR before it,
     // since a lone CR is rare.
     const std::size_t room = std::min(into.size() - out, chunkEnd_ - chunkAt_);
-    const std::uint8_t* const begin = chunk_.data() + chunkAt_;
+    const std::uint8_t* const begin = chunk_.get() + chunkAt_;
     const auto* lineFeed = static_cast<const std::uint8_t*>(std::memchr(begin, kLf, room));
     std::size_t run = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - begin) : room;
     if (const auto* cr = static_cast<const std::uint8_t*>(std::memchr(begin, kCr, run))) {
       run = static_cast<std::size_t>(cr - begin);
     }
-    std::memcpy(into.data() + out, chunk_.data() + chunkAt_, run);
+    std::memcpy(into.data() + out, chunk_.get() + chunkAt_, run);
     chunkAt_ += run;
     out += run;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,7 +78,8 @@ class StreamedWorkCopy final : public WorkCopySource {
   base::posix::FileDescriptor file_;
   std::uint64_t byteLimit_;
   Conversion conversion_;
-  std::vector<std::uint8_t> chunk_;
+  // Not cleared first: a small program's chunk touches only the pages its bytes fill.
+  std::unique_ptr<std::uint8_t[]> chunk_;
   std::size_t chunkAt_ = 0;
   std::size_t chunkEnd_ = 0;
   std::size_t unchangedEnd_ = 0;  // the chunk's bytes before it pass unchanged

@@ -45,7 +45,10 @@ std::size_t MemoryWorkCopy::Read(std::span<std::uint8_t> into) {
 }
 
 StreamedWorkCopy::StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion)
-    : file_(std::move(file)), byteLimit_(byteLimit), conversion_(conversion), chunk_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize)) {}
+    : file_(std::move(file)),
+      byteLimit_(byteLimit),
+      conversion_(conversion),
+      chunk_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize)) {}
 
 bool StreamedWorkCopy::Open() {
   chunkAt_ = chunkEnd_ = unchangedEnd_ = 0;
@@ -78,6 +81,7 @@ bool StreamedWorkCopy::Refill() {
   }
   chunkAt_ = 0;
   chunkEnd_ = count;
+  if (conversion_ == Conversion::kRaw) return true;
   // The LF of a CR LF that the last chunk's end cut in two; its CR LF is written already.
   if (afterCr_ && chunk_[0] == kLf) {
     chunkAt_ = 1;

@@ -63,7 +63,21 @@ SignatureInformation Form(std::string_view name, const ArgumentList& list, std::
   return SignatureWriter(name).Finish(list, std::move(documentation), result);
 }
 
-bool IsCedar(language::TargetTerminal target) { return target == language::TargetTerminal::kCedar; }
+bool HasExtendedForms(language::TargetTerminal target) { return language::TerminalModelOf(target).hasExtendedForms; }
+
+// "the form for Cedar", "the form for Alder and Birch": the models whose form `target` has.
+std::string FormNote(language::TargetTerminal target) {
+  std::vector<std::string_view> names;
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    if (model.hasExtendedForms == HasExtendedForms(target)) names.push_back(model.name);
+  }
+  std::string note = "the form for";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    note += i == 0 ? " " : (i + 1 == names.size() ? " and " : ", ");
+    note += names[i];
+  }
+  return note;
+}
 
 // The forms a shape that is no plain list stands for.
 std::vector<SignatureInformation> ShapeForms(std::string_view name, CallShape shape, const ArgumentList& args,
@@ -71,8 +85,7 @@ std::vector<SignatureInformation> ShapeForms(std::string_view name, CallShape sh
                                              language::TargetTerminal target) {
   switch (shape) {
     case CallShape::kTargetDependent:
-      return IsCedar(target) ? std::vector{Form(name, cedarArgs, result, "the form for Cedar")}
-                             : std::vector{Form(name, args, result, "the form for Alder and Birch")};
+      return {Form(name, HasExtendedForms(target) ? cedarArgs : args, result, FormNote(target))};
     case CallShape::kInstr:
       return {Form(name, {"SS"}, result, "searches from the first character"),
               Form(name, {"NSS"}, result, "searches from the given character")};

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "FIND_RECORD(number, number, string) -> number: function (3 arguments)"},
         HoverCase{"TargetForm", "BACK|LIGHT(1, 2)", "BACKLIGHT(number, number): statement (2 arguments; the form for Cedar)",
                   TargetTerminal::kCedar},
+        HoverCase{"TargetFormOfTheOthers", "BACK|LIGHT(1)",
+                  "BACKLIGHT(number): statement (1 argument; the form for Alder and Birch)", TargetTerminal::kAlder},
         HoverCase{"CompoundWord", "ENABLE REA|DER(1)", "ENABLE READER(number): statement (1 argument)"},
         HoverCase{"Operator", "X = 1 A|ND 2", "AND: operator"},
         HoverCase{"CoreStatement", "F|OR I = 1 TO 2", "FOR variable = number TO number [STEP number] ... NEXT: statement"},

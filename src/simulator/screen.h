@@ -28,6 +28,16 @@ inline constexpr ModelScreenRow kModelScreens[] = {
     {language::TargetTerminal::kBirch, {20, 8}},
     {language::TargetTerminal::kCedar, {26, 16}},
 };
+// A model added to the model table without its screen fails the build.
+constexpr bool EveryModelHasAScreen() {
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    bool found = false;
+    for (const ModelScreenRow& row : kModelScreens) found = found || row.model == model.code;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryModelHasAScreen());
 
 ScreenSize ScreenOf(language::TargetTerminal model);
 

@@ -11,6 +11,23 @@ struct TargetBit {
 };
 constexpr TargetBit kTargetBits[] = {
     {settings::kAlder, kForAlder}, {settings::kBirch, kForBirch}, {settings::kCedar, kForCedar}};
+// A model added to the model table without its bit (and its place in kForEveryTarget) fails
+// the build.
+constexpr bool EveryModelHasABit() {
+  unsigned every = 0;
+  for (const language::TerminalModel& model : language::kTerminalModels) {
+    bool found = false;
+    for (const TargetBit& row : kTargetBits) {
+      if (row.target == model.code) {
+        found = true;
+        every |= row.bit;
+      }
+    }
+    if (!found) return false;
+  }
+  return every == kForEveryTarget;
+}
+static_assert(EveryModelHasABit());
 
 }  // namespace
 

@@ -38,10 +38,6 @@ class [[nodiscard]] BasicStatus {
   const E& failure() const { return failure_.value(); }
   const std::string& message() const { return failure().message; }
 
-  // The compiler's work files still keep a failure as std::optional<E>; this lets them take
-  // a status until they are converted.
-  operator std::optional<E>() const { return failure_; }
-
  private:
   std::optional<E> failure_;
 };

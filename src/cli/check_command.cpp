@@ -39,8 +39,8 @@ int RunCheck(const base::ParsedArguments& args, CommandIo& io) {
   compiler::CompileSession session(program->target);
   compiler::MemoryErrorListing listing;
   const compiler::SyntaxCheckResult result = compiler::RunSyntaxCheck(session, program->source, listing);
-  if (const auto& readError = program->source.readError()) {
-    return ReportFileError(kCheckCommand, CannotReadProgram(options.file, *readError).message, io);
+  if (const base::Status& read = program->source.readStatus(); !read.ok()) {
+    return ReportFileError(kCheckCommand, CannotReadProgram(options.file, read.failure()).message, io);
   }
   if (!result.ok) {
     PrintDiagnostics(session.diagnostics(), options.file, options.diagnostics, io.err);

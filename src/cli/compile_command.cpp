@@ -65,8 +65,8 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   compiler::CompileSession session(program->target);
   compiler::MemoryErrorListing listing;
   const compiler::CompileResult result = compiler::RunCompile(session, program->source, listing);
-  if (const auto& readError = program->source.readError()) {
-    return ReportFileError(kCompileCommand, CannotReadProgram(options.file, *readError).message, io);
+  if (const base::Status& read = program->source.readStatus(); !read.ok()) {
+    return ReportFileError(kCompileCommand, CannotReadProgram(options.file, read.failure()).message, io);
   }
   switch (result.outcome) {
     case compiler::CompileOutcome::kLimitsExceeded:

@@ -79,7 +79,7 @@ base::Result<ProgramToCompile> LoadProgram(const base::ParsedArguments& args);
 
 // The same for a compile that reads the program once per pass, straight from its file: the
 // file is opened (and checked as LoadProgram checks it) but not read yet. After each pass the
-// caller looks at the source's readError().
+// caller looks at the source's readStatus().
 struct ProgramFile {
   ProgramOptions options;
   compiler::StreamedWorkCopy source;

@@ -57,9 +57,9 @@ bool StreamedWorkCopy::Open() {
   afterCr_ = false;
   finalLineBreak_ = false;
   queuedAt_ = queuedEnd_ = 0;
-  readError_.reset();
+  readStatus_ = {};
   if (::lseek(file_.get(), 0, SEEK_SET) != 0) {
-    readError_ = base::posix::ErrnoError();
+    readStatus_ = base::posix::ErrnoError();
     fileEnded_ = true;
   }
   return true;
@@ -71,11 +71,11 @@ bool StreamedWorkCopy::Refill() {
   const std::size_t count = got.value_or(0);
   fileBytes_ += count;
   if (!got.ok()) {
-    readError_ = got.failure();
+    readStatus_ = got.failure();
   } else if (fileBytes_ > byteLimit_) {
-    readError_ = base::posix::TooLarge(fileBytes_, byteLimit_);  // it grew while it was read
+    readStatus_ = base::posix::TooLarge(fileBytes_, byteLimit_);  // it grew while it was read
   }
-  if (readError_ || count == 0) {
+  if (!readStatus_.ok() || count == 0) {
     fileEnded_ = true;
     return false;
   }
@@ -191,13 +191,13 @@ bool MemoryErrorListing::Create() {
 
 bool FileErrorListing::Create() {
   text_.clear();
-  writeError_.reset();
+  written_ = {};
   return true;
 }
 
 void FileErrorListing::Close() {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
-  writeError_ = base::WriteFileAtomically(path_, std::span(bytes, text_.size()), base::Durability::kAtomicOnly);
+  written_ = base::WriteFileAtomically(path_, std::span(bytes, text_.size()), base::Durability::kAtomicOnly);
 }
 
 namespace {
@@ -261,7 +261,7 @@ std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text) {
   return CopiedWorkCopy(text, AddedBytes(text));
 }
 
-std::optional<base::FileError> WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {
+base::Status WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text) {
   return base::WriteFileAtomically(path, MakeWorkCopy(text), base::Durability::kAtomicOnly);
 }
 

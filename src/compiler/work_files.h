@@ -58,7 +58,7 @@ class MemoryWorkCopy final : public WorkCopySource {
 // long program is never held in memory whole (every page of a file image is faulted in and
 // cleared before it is filled, which costs more than the compile of its lines). Each pass
 // reads it once, in order. With kRaw the file's bytes pass unchanged. A read that fails ends
-// the work copy where it failed; readError() then says why, and the pass must not count.
+// the work copy where it failed; readStatus() then says why, and the pass must not count.
 class StreamedWorkCopy final : public WorkCopySource {
  public:
   enum class Conversion : bool { kWorkCopy, kRaw };
@@ -66,7 +66,7 @@ class StreamedWorkCopy final : public WorkCopySource {
   bool Open() override;
   std::size_t Read(std::span<std::uint8_t> into) override;
   void Close() override {}
-  const std::optional<base::FileError>& readError() const { return readError_; }
+  const base::Status& readStatus() const { return readStatus_; }
 
  private:
   static constexpr std::size_t kChunkSize = 64 * 1024;
@@ -91,7 +91,7 @@ class StreamedWorkCopy final : public WorkCopySource {
   std::array<std::uint8_t, 2> queued_{};
   std::size_t queuedAt_ = 0;
   std::size_t queuedEnd_ = 0;
-  std::optional<base::FileError> readError_;
+  base::Status readStatus_;
 };
 
 class FileWorkCopy final : public WorkCopySource {
@@ -126,13 +126,13 @@ class FileErrorListing final : public ErrorListingSink {
   void Append(std::string_view text) override { text_ += text; }
   void Close() override;
   const std::filesystem::path& path() const { return path_; }
-  // Why the last Close could not write the listing; nothing when it was written.
-  const std::optional<base::FileError>& writeError() const { return writeError_; }
+  // Ok when the last Close wrote the listing, else why it could not.
+  const base::Status& written() const { return written_; }
 
  private:
   std::filesystem::path path_;
   std::string text_;
-  std::optional<base::FileError> writeError_;
+  base::Status written_;
 };
 
 // The work copy as the editor streams it out: every line break (CR LF, a lone LF or a lone
@@ -147,6 +147,6 @@ std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text);
 // Writes the work copy of the editor's `text` to `path` (the IDE's "_korvan_.tmp"); the
 // reason when it cannot be written, and then nothing may be compiled: what is on disk is
 // not the editor's text.
-std::optional<base::FileError> WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text);
+base::Status WriteWorkCopy(const std::filesystem::path& path, std::span<const std::uint8_t> text);
 
 }  // namespace zepbc::compiler

@@ -46,8 +46,9 @@ void CompileController::showFileError(const QString& what, const QString& path, 
 bool CompileController::startCommand() {
   output_.hide();
   editor_.clearErrorMarks();
-  if (const auto error = compiler::WriteWorkCopy(ToPath(workFiles_.workCopyPath()), editor_.programBytes())) {
-    showFileError("Can't write the work copy", workFiles_.workCopyPath(), *error);
+  if (const base::Status written = compiler::WriteWorkCopy(ToPath(workFiles_.workCopyPath()), editor_.programBytes());
+      !written.ok()) {
+    showFileError("Can't write the work copy", workFiles_.workCopyPath(), written.failure());
     return false;
   }
   return true;
@@ -56,8 +57,8 @@ bool CompileController::startCommand() {
 // A listing that could not be written stops the command with its reason: the passes' verdict
 // cannot be shown.
 bool CompileController::listingWritten(const compiler::FileErrorListing& listing) {
-  if (!listing.writeError()) return true;
-  showFileError("Can't write the error listing", workFiles_.errorListingPath(), *listing.writeError());
+  if (listing.written().ok()) return true;
+  showFileError("Can't write the error listing", workFiles_.errorListingPath(), listing.written().failure());
   return false;
 }
 
@@ -129,14 +130,12 @@ bool CompileController::compile(language::TargetTerminal target, const QString& 
   if (!program.Untitled()) {
     inputs = {{program.program, "the program"}, {program.settingsFile, "the settings file"}};
   }
-  std::optional<base::FileError> error;
-  if (!result.objectProgram) {
-    error = base::FileError{"No object program was built"};
-  } else {
-    error = base::WriteFileAtomically(ToPath(objectPath), *result.objectProgram, base::Durability::kAtomicOnly, inputs);
-  }
-  if (error) {
-    showFileError("Can't create the object program", objectPath, *error);
+  const base::Status written =
+      result.objectProgram
+          ? base::WriteFileAtomically(ToPath(objectPath), *result.objectProgram, base::Durability::kAtomicOnly, inputs)
+          : base::Status(base::Failure{"No object program was built"});
+  if (!written.ok()) {
+    showFileError("Can't create the object program", objectPath, written.failure());
     return false;
   }
   return true;

@@ -37,14 +37,6 @@ TEST(Status, ACallerOwnFailureTypeCarriesItsKind) {
   EXPECT_TRUE(BasicStatus<StepFailure>().ok());
 }
 
-TEST(Status, StillReadsAsAnOptionalFailureWhereOneIsKept) {
-  const std::optional<Failure> none = Status();
-  EXPECT_FALSE(none.has_value());
-  const std::optional<Failure> kept = Status(Failure{"No such file or directory"});
-  ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(kept->message, "No such file or directory");
-}
-
 TEST(Status, TheFailureOfAnOkStatusIsNotThere) {
   EXPECT_THROW(static_cast<void>(Status().failure()), std::bad_optional_access);
 }

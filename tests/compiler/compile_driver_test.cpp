@@ -70,12 +70,13 @@ TEST(CompileDriver, WorkFilesOnDisk) {
       std::filesystem::path(::testing::TempDir()) / ("work_files_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string text = "PRINT 1\nPRINT 1 2";
-  ASSERT_FALSE(WriteWorkCopy(dir / "_korvan_.tmp",
-                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+  ASSERT_TRUE(WriteWorkCopy(dir / "_korvan_.tmp",
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                  .ok());
   EXPECT_EQ(std::filesystem::file_size(dir / "_korvan_.tmp"), text.size() + 3);
   const auto unwritable = WriteWorkCopy(dir / "no" / "such" / "dir" / "_korvan_.tmp", {});
-  ASSERT_TRUE(unwritable.has_value());
-  EXPECT_EQ(unwritable->message, "No such file or directory");
+  ASSERT_FALSE(unwritable.ok());
+  EXPECT_EQ(unwritable.message(), "No such file or directory");
   CompileSession session(TargetTerminal::kBirch);
   FileWorkCopy source(dir / "_korvan_.tmp");
   FileErrorListing listing(dir / "_korvan_.err");
@@ -83,14 +84,14 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   std::ifstream in(dir / "_korvan_.err", std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, testing::Entry(2, "Syntax error."));
-  EXPECT_FALSE(listing.writeError().has_value());
+  EXPECT_TRUE(listing.written().ok());
 
   // A listing that cannot be written says why, so that the caller can stop.
   CompileSession again(TargetTerminal::kBirch);
   FileErrorListing lost(dir / "gone" / "_korvan_.err");
   EXPECT_FALSE(RunSyntaxCheck(again, source, lost).ok);
-  ASSERT_TRUE(lost.writeError().has_value());
-  EXPECT_EQ(lost.writeError()->message, "No such file or directory");
+  ASSERT_FALSE(lost.written().ok());
+  EXPECT_EQ(lost.written().message(), "No such file or directory");
   std::filesystem::remove_all(dir);
 }
 

@@ -74,7 +74,7 @@ TEST_F(StreamedWorkCopyTest, AgreesWithTheInMemoryWorkCopyOnRandomLineBreaks) {
     // 1 and 2 leave a CR LF half written at the end of a request; 512 is the reader's block.
     for (const std::size_t request : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{512}}) {
       ASSERT_EQ(ReadAll(source, request), InMemory(text)) << ::testing::PrintToString(text) << " by " << request;
-      ASSERT_FALSE(source.readError());
+      ASSERT_TRUE(source.readStatus().ok());
     }
   }
 }
@@ -125,8 +125,8 @@ TEST_F(StreamedWorkCopyTest, AFileBeyondTheLimitEndsTheCopyWithTheReason) {
   // grows past it while it is read must not be compiled as if it were whole.
   StreamedWorkCopy source = Source(std::string(100, 'A'), Conversion::kWorkCopy, 10);
   const std::string read = ReadAll(source, 512);
-  ASSERT_TRUE(source.readError());
-  EXPECT_EQ(source.readError()->message, "File too large: 100 bytes, at most 10");
+  ASSERT_FALSE(source.readStatus().ok());
+  EXPECT_EQ(source.readStatus().message(), "File too large: 100 bytes, at most 10");
   EXPECT_LT(read.size(), 100u);
 }
 

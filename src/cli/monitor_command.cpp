@@ -141,7 +141,7 @@ class MonitorLoop {
     return kExitProgramErrors;
   }
 
-  std::string DeviceName() const { return download::DevicePathForPort(options_.port.device).value_or(options_.port.device); }
+  std::string DeviceName() const { return download::DeviceOfPort(options_.port.device); }
 
   const MonitorOptions& options_;
   download::SerialPort& port_;

@@ -61,7 +61,7 @@ std::vector<SerialDeviceInfo> DescribeSerialDevices(const fs::path& deviceDirect
 }
 
 SerialDeviceInfo DescribePort(std::string_view port, const fs::path& ttyClassDirectory) {
-  const fs::path device = DevicePathForPort(port).value_or(std::string(port));
+  const fs::path device = DeviceOfPort(port);
   return {fs::path(port), DescribeSerialDevice(ttyClassDirectory, device.filename().string())};
 }
 

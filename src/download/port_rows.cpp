@@ -43,8 +43,6 @@ constexpr ResultState kResultStates[] = {
     {DownloadResult::kCancelled, PortState::kCancelled},
 };
 
-std::string Resolved(const std::string& device) { return DevicePathForPort(device).value_or(device); }
-
 }  // namespace
 
 PortRows::PortRows(std::span<const SerialDeviceInfo> ports) {
@@ -118,9 +116,9 @@ std::vector<std::string> DistinctPorts(std::string_view portField, std::span<con
   std::vector<std::string> ports;
   std::vector<std::string> resolved;
   const auto add = [&](const std::string& device) {
-    if (std::find(resolved.begin(), resolved.end(), Resolved(device)) != resolved.end()) return;
+    if (std::find(resolved.begin(), resolved.end(), DeviceOfPort(device)) != resolved.end()) return;
     ports.push_back(device);
-    resolved.push_back(Resolved(device));
+    resolved.push_back(DeviceOfPort(device));
   };
   add(std::string(portField));
   for (const std::string& device : others) {

@@ -80,6 +80,8 @@ base::Result<std::string> DevicePathForPort(std::string_view port) {
   return "/dev/ttyS" + std::to_string(*number - 1);
 }
 
+std::string DeviceOfPort(std::string_view port) { return DevicePathForPort(port).value_or(std::string(port)); }
+
 std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory,
                                                      const std::filesystem::path& ttyClassDirectory) {
   std::vector<DeviceOrder> found;

@@ -54,6 +54,9 @@ LineSettings LineSettingsFor(const DownloadPortSettings& settings);
 // with kNoComPortZero.
 inline constexpr std::string_view kNoComPortZero = "No such device: COM port 0";
 base::Result<std::string> DevicePathForPort(std::string_view port);
+// The device a port field stands for where no device is no error (to tell ports apart, to
+// name one): its COM number's device, else the field as it is.
+std::string DeviceOfPort(std::string_view port);
 
 // The serial devices in `deviceDirectory` (ttyUSB*, ttyACM*, ttyS*), sorted by kind and then
 // by number. A device whose port type in `ttyClassDirectory` (sysfs) says there is no UART

@@ -10,7 +10,7 @@ PortStatus MonitorSession::Connect(const download::DownloadPortSettings& setting
   Disconnect();
   if (PortStatus opened = OpenMonitorPort(*port_, settings); !opened.ok()) return opened;
   settings_ = settings;
-  device_ = download::DevicePathForPort(settings.device).value_or(settings.device);
+  device_ = download::DeviceOfPort(settings.device);
   view_ = view;
   formatter_.emplace(view);
   return {};
@@ -52,7 +52,7 @@ std::string MonitorSession::SetView(ViewOptions view) {
 }
 
 bool MonitorSession::ReleaseFor(std::string_view device) {
-  if (!port_->IsOpen() || download::DevicePathForPort(device).value_or(std::string(device)) != device_) return false;
+  if (!port_->IsOpen() || download::DeviceOfPort(device) != device_) return false;
   port_->Close();
   released_ = true;
   return true;

@@ -80,14 +80,13 @@ void BM_ParallelDownloads(benchmark::State& state) {
   }
   const std::vector<std::uint8_t> program = testing::MakeObjectProgram(kLineBlocks, kCodeBlocks);
   BuiltSettingsBlock settingsBlock(testing::MakeSettingsBlock(7, 100));
-  std::mutex turns;
   std::atomic<std::int64_t> cpuNanoseconds{0};
   SilentReport report;
   NeverCancel never;
   const ParallelServices services{
       .makePort = [&] { return std::make_unique<CpuMeteredPort>(cpuNanoseconds); },
       .makeClock = [] { return std::make_unique<SteadyClock>(); },
-      .makeSettingsBlock = [&] { return std::make_unique<LockedSettingsBlock>(settingsBlock, turns); },
+      .settingsBlock = settingsBlock,
       .cancel = never,
       .report = report,
   };

@@ -168,13 +168,12 @@ int DownloadToPorts(const ManyPortsJob& job, download::SettingsBlockSource& sett
     ports.push_back(port);
   }
   ConsoleReport report(job, io);
-  std::mutex turns;
   // Held back before the workers start, so that every one of them inherits the mask.
   StopSignalCheck stop;
   const download::ParallelServices services{
       .makePort = [] { return std::make_unique<download::PosixSerialPort>(); },
       .makeClock = [] { return std::make_unique<download::SteadyClock>(); },
-      .makeSettingsBlock = [&] { return std::make_unique<download::LockedSettingsBlock>(settingsBlock, turns); },
+      .settingsBlock = settingsBlock,
       .cancel = stop,
       .report = report,
   };

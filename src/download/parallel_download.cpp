@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -50,6 +51,20 @@ class PortUi final : public DownloadUi {
   bool silent_ = false;
 };
 
+// The shared settings-block source as one worker sees it: the workers take turns with it.
+class LockedSettingsBlock final : public SettingsBlockSource {
+ public:
+  LockedSettingsBlock(SettingsBlockSource& source, std::mutex& turns) : source_(source), turns_(turns) {}
+  SettingsBlockResult Obtain() override {
+    const std::lock_guard lock(turns_);
+    return source_.Obtain();
+  }
+
+ private:
+  SettingsBlockSource& source_;
+  std::mutex& turns_;
+};
+
 // Waits `duration` on `clock` in steps, ending early when stopped.
 void PauseUnlessStopped(Clock& clock, CancelCheck& stop, Milliseconds duration) {
   constexpr Milliseconds kStep{100};
@@ -61,15 +76,16 @@ struct WorkerInput {
   const ParallelServices& services;
   std::size_t port;
   const std::atomic<bool>& stop;
+  std::mutex& settingsTurns;
 };
 
 PortTally RunPort(const WorkerInput& input) {
   const std::unique_ptr<SerialPort> port = input.services.makePort();
   const std::unique_ptr<Clock> clock = input.services.makeClock();
-  const std::unique_ptr<SettingsBlockSource> settingsBlock = input.services.makeSettingsBlock();
+  LockedSettingsBlock settingsBlock(input.services.settingsBlock, input.settingsTurns);
   StopFlag stop(input.stop);
   PortUi ui(input.services.report, input.port, input.job.stationMode);
-  const DownloadJob job{input.job.ports[input.port], input.job.objectProgram, *settingsBlock};
+  const DownloadJob job{input.job.ports[input.port], input.job.objectProgram, settingsBlock};
   PortTally tally;
   bool waiting = false;
   do {
@@ -99,6 +115,7 @@ PortTally RunPort(const WorkerInput& input) {
 std::vector<PortTally> RunParallelDownloads(const ParallelJob& job, const ParallelServices& services) {
   std::vector<PortTally> tallies(job.ports.size());
   std::atomic<bool> stop{false};
+  std::mutex settingsTurns;
   std::mutex mutex;
   std::condition_variable ended;
   std::size_t running = job.ports.size();
@@ -106,7 +123,7 @@ std::vector<PortTally> RunParallelDownloads(const ParallelJob& job, const Parall
   workers.reserve(job.ports.size());
   for (std::size_t port = 0; port < job.ports.size(); ++port) {
     workers.emplace_back([&, port] {
-      tallies[port] = RunPort({job, services, port, stop});
+      tallies[port] = RunPort({job, services, port, stop, settingsTurns});
       const std::lock_guard lock(mutex);
       --running;
       ended.notify_one();

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,7 +58,7 @@ struct ParallelJob {
 struct ParallelServices {
   std::function<std::unique_ptr<SerialPort>()> makePort;
   std::function<std::unique_ptr<Clock>()> makeClock;
-  std::function<std::unique_ptr<SettingsBlockSource>()> makeSettingsBlock;
+  SettingsBlockSource& settingsBlock;  // one for every port: the workers take turns with it
   CancelCheck& cancel;  // asked on the calling thread only
   StationReport& report;
 };
@@ -67,20 +66,5 @@ struct ParallelServices {
 // Runs every port's download (or station) to its end, or until `cancel` says stop; one tally
 // per port, in the order of `job.ports`.
 std::vector<PortTally> RunParallelDownloads(const ParallelJob& job, const ParallelServices& services);
-
-// A settings-block source that many workers share: each worker gets one of its own, and
-// they take turns with the one underneath.
-class LockedSettingsBlock final : public SettingsBlockSource {
- public:
-  LockedSettingsBlock(SettingsBlockSource& source, std::mutex& turns) : source_(source), turns_(turns) {}
-  SettingsBlockResult Obtain() override {
-    const std::lock_guard lock(turns_);
-    return source_.Obtain();
-  }
-
- private:
-  SettingsBlockSource& source_;
-  std::mutex& turns_;
-};
 
 }  // namespace zepbc::download

@@ -230,7 +230,7 @@ bool DownloadController::releaseHeldPort(const std::vector<std::string>& devices
   if (portHolder_ == nullptr) return false;
   bool taken = false;
   for (const std::string& device : devices) {
-    taken = portHolder_->releasePort(download::DevicePathForPort(device).value_or(device)) || taken;
+    taken = portHolder_->releasePort(download::DeviceOfPort(device)) || taken;
   }
   return taken;
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,11 +128,10 @@ download::PortRows RunPortsDownload(const PortsDownloadJob& job) {
   PortsSession session(job.ports);
   QueuedReport report(session);
   download::BuiltSettingsBlock block(job.block);
-  std::mutex turns;
   const download::ParallelServices services{
       .makePort = [] { return std::make_unique<download::PosixSerialPort>(); },
       .makeClock = [] { return std::make_unique<download::SteadyClock>(); },
-      .makeSettingsBlock = [&] { return std::make_unique<download::LockedSettingsBlock>(block, turns); },
+      .settingsBlock = block,
       .cancel = session,
       .report = report,
   };

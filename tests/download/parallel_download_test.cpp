@@ -114,11 +114,10 @@ struct Outcome {
 template <typename ClockType = SteadyClock>
 Outcome RunStation(Station& station, CancelCheck& cancel, RecordingReport& report, bool stationMode = false) {
   BuiltSettingsBlock block(kBlock);
-  std::mutex turns;
   const ParallelServices services{
       .makePort = [] { return std::make_unique<PosixSerialPort>(); },
       .makeClock = [] { return std::make_unique<ClockType>(); },
-      .makeSettingsBlock = [&] { return std::make_unique<LockedSettingsBlock>(block, turns); },
+      .settingsBlock = block,
       .cancel = cancel,
       .report = report,
   };

@@ -157,11 +157,20 @@ void TextDocument::Replace(const Range& range, std::string_view utf8Text, Positi
     starts.pop_back();
     programStarts.pop_back();
   }
+  // Overwrites the starts inside in place and inserts or erases only the difference, so that
+  // an edit that keeps the line count moves no line start.
   const auto moveBehind = [](std::vector<std::size_t>& lines, std::size_t fromIndex, std::size_t pastIndex,
                              const std::vector<std::size_t>& inside, std::size_t oldEnd, std::size_t newEnd) {
     for (std::size_t i = pastIndex; i < lines.size(); ++i) lines[i] = lines[i] - oldEnd + newEnd;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(fromIndex + 1), lines.begin() + static_cast<std::ptrdiff_t>(pastIndex));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(fromIndex + 1), inside.begin(), inside.end());
+    const std::size_t oldCount = pastIndex - (fromIndex + 1);
+    const std::size_t kept = std::min(oldCount, inside.size());
+    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(fromIndex + 1);
+    std::copy_n(inside.begin(), kept, at);
+    if (inside.size() > oldCount) {
+      lines.insert(at + static_cast<std::ptrdiff_t>(kept), inside.begin() + static_cast<std::ptrdiff_t>(kept), inside.end());
+    } else {
+      lines.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(oldCount));
+    }
   };
   moveBehind(lineStarts_, fromLine, pastLine, starts, oldTo, to);
   moveBehind(programLineStarts_, fromLine, pastLine, programStarts, programOldTo, programFrom + programBytes.size());

@@ -49,13 +49,29 @@
     table)
   "Syntax of Tamsel BASIC: ' starts a comment to the line's end.")
 
-(defconst tamsel-basic--syntax-propertize
-  (syntax-propertize-rules
-   ;; REM starts a comment too, where it is a word of its own outside a string.
-   ("\\_<\\([Rr]\\)[Ee][Mm]\\_>"
-    (1 (unless (nth 8 (save-excursion (syntax-ppss (match-beginning 0))))
-         (string-to-syntax "<")))))
-  "Marks each REM as the start of a comment.")
+(defun tamsel-basic--syntax-propertize (start end)
+  "Mark the syntax the table cannot give, between START and END.
+A string runs to its closing quote or to the line's end, as the
+compiler reads it, so a string left open while typing does not
+swallow the lines below; REM starts a comment where it is a word
+of its own outside a string."
+  (goto-char start)
+  (forward-line 0)
+  (while (< (point) end)
+    (let ((open nil) (line-end (line-end-position)))
+      (while (and (< (point) line-end)
+                  (re-search-forward "[\"']\\|\\_<[Rr][Ee][Mm]\\_>" line-end 'move))
+        (let ((found (match-beginning 0)))
+          (cond
+           ((eq (char-after found) ?\") (setq open (unless open found)))
+           (open nil)
+           ((eq (char-after found) ?') (goto-char line-end))
+           (t (put-text-property found (1+ found) 'syntax-table (string-to-syntax "<"))
+              (goto-char line-end)))))
+      (when (and open (< line-end (point-max)))
+        (put-text-property open (1+ open) 'syntax-table (string-to-syntax "|"))
+        (put-text-property line-end (1+ line-end) 'syntax-table (string-to-syntax "|"))))
+    (forward-line 1)))
 
 (defconst tamsel-basic-imenu-generic-expression
   `(("SUB" ,(concat "^[ \t]*SUB[ \t]+\\(" tamsel-basic--name "\\)") 1)
@@ -68,7 +84,7 @@
   "Major mode for Tamsel BASIC programs; `eglot' gives it `zepbc lsp'."
   :syntax-table tamsel-basic-mode-syntax-table
   (setq-local font-lock-defaults '(tamsel-basic-font-lock-keywords nil t))
-  (setq-local syntax-propertize-function tamsel-basic--syntax-propertize)
+  (setq-local syntax-propertize-function #'tamsel-basic--syntax-propertize)
   (setq-local comment-start "' ")
   (setq-local comment-start-skip "\\(?:'\\|\\_<[Rr][Ee][Mm]\\_>\\)[ \t]*")
   (setq-local comment-end "")

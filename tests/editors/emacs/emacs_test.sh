@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A program with a Latin-1 byte (0xE9) in a string and CR LF line ends, as the IDE saves it.
 printf '%s\r\n' $'\' caf\xe9 counter' 'COUNT% = 0' 'AGAIN:' 'GOSUB SHOW' 'IF COUNT% < 3 AND 1 THEN GOTO AGAIN' \
-  'A$ = "REM '$'\xe9''" + LEFT$(B$, 2)' 'REM the end' '900 PRINT "x"' 'END' 'SUB SHOW' '  PRINT COUNT%' 'END SUB' >"$work/prog.bas"
+  'A$ = "REM '$'\xe9''" + LEFT$(B$, 2)' 'REM the end' 'B$ = "not closed '"'"'here' 'BEEP' '900 PRINT "x"' 'END' 'SUB SHOW' '  PRINT COUNT%' 'END SUB' >"$work/prog.bas"
 mkdir -p "$work/bin"
 ln -s "$zepbc" "$work/bin/zepbc"
 PATH="$work/bin:$PATH" HOME="$work" TAMSEL_TEST_PROGRAM="$work/prog.bas" \

@@ -49,8 +49,11 @@
   (tamsel-test-with-program
    (should (eq (tamsel-test-face-at "counter") 'font-lock-comment-face))
    (should (eq (tamsel-test-face-at "the end") 'font-lock-comment-face))
-   ;; REM inside a string is text.
+   ;; REM inside a string is text; a string left open ends with its line, as the compiler reads it.
    (should (eq (tamsel-test-face-at "\"REM") 'font-lock-string-face))
+   (should (eq (tamsel-test-face-at "not closed") 'font-lock-string-face))
+   (should (eq (tamsel-test-face-at "'here") 'font-lock-string-face))
+   (should (eq (tamsel-test-face-at "BEEP") 'font-lock-keyword-face))
    (should (eq (tamsel-test-face-at "LEFT$") 'font-lock-function-name-face))
    (goto-char (point-min))
    (search-forward "COUNT% = 0")

@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
 # Tries the Emacs mode in a real Emacs (batch): colours, comments, imenu, Latin-1 bytes kept
-# through a save, and eglot against `zepbc lsp` where eglot is installed (Debian 12's Emacs 28
+# through a save, and eglot against `zepbc lsp` (Debian 12's Emacs 28
 # takes it from elpa-eglot, which package-initialize finds).
 # Usage: emacs_test.sh ZEPBC MODE_DIR
 set -uo pipefail
 zepbc=$1 mode_dir=$2
-if ! command -v emacs >/dev/null; then
-  echo "emacs is not installed: skipped"
-  exit 0
-fi
+command -v emacs >/dev/null || { echo "emacs is not installed (scripts/setup.sh installs it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A program with a Latin-1 byte (0xE9) in a string and CR LF line ends, as the IDE saves it.

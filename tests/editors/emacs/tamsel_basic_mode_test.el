@@ -87,7 +87,7 @@
                    before))))
 
 (ert-deftest tamsel-eglot-shows-the-servers-diagnostics ()
-  (skip-unless (require 'eglot nil t))
+  (should (require 'eglot nil t))  ; built in from Emacs 29, elpa-eglot on Debian 12
   ;; A folder of its own: eglot would manage the other tests' buffers in the same one.
   (let* ((folder (file-name-as-directory (expand-file-name "eglot" (file-name-directory tamsel-test-program))))
          (file (progn (make-directory folder t) (expand-file-name "broken.bas" folder)))

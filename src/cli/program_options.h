@@ -87,6 +87,10 @@ struct ProgramFile {
 };
 base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args);
 
+// Whether the file name ends in `extension` (".bas", ".zep"), in any case: the file dialogs
+// match extensions without regard to case, so the command line does too.
+bool HasExtension(const std::filesystem::path& file, std::string_view extension);
+
 // "cannot read FILE: reason", the file error of a program that could not be read.
 base::Failure CannotReadProgram(const std::filesystem::path& program, const base::Failure& reason);
 

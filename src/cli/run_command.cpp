@@ -76,12 +76,6 @@ base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   return options;
 }
 
-bool IsObjectProgramName(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".zep";
-}
-
 // Prints the transcript from `printed` on, with PRINT's CR LF as a plain line end. A CR at
 // the end is held back until the byte after it is known.
 void PrintTranscript(const std::string& transcript, std::size_t& printed, TextOutput& out, bool final) {
@@ -155,7 +149,7 @@ base::Result<settings::ProjectSettings> LoadSettings(const settings::OpenCheck& 
 
 std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, ProgramToCompile& program,
                                                       CommandIo& io, int& status) {
-  if (IsObjectProgramName(program.options.file)) {
+  if (HasExtension(program.options.file, ".zep")) {
     base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(check.text);
     if (!read.ok()) {
       status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.message(), io);

@@ -213,13 +213,6 @@ int Show(const std::filesystem::path& path, CommandIo& io) {
   return kExitOk;
 }
 
-// `settings init` writes a settings block: a name without .ini is most likely the program.
-bool HasIniExtension(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".ini";
-}
 
 constexpr std::string_view kReaderChoices[] = {"1", "2"};
 constexpr bc::ReaderType kReadersByChoice[] = {bc::kReader1DLaser, bc::kReader2D};
@@ -280,7 +273,8 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
     return ReportUsageError(kSettingsInitCommand, problem, io);
   }
   const std::filesystem::path file(std::string(args.operands().front()));
-  if (!HasIniExtension(file)) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
+  // A name without .ini is most likely the program.
+  if (!HasExtension(file, ".ini")) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
   st::ProjectSettings settings;
   st::ApplyTargetChoice(settings, target);
   settings.barcode.readerType = reader;

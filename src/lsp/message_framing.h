@@ -1,6 +1,6 @@
 #pragma once
 
-// The protocol's base layer: every message is a header block ("Content-Length: N", other
+// The protocol's base layer: every message is a header block ("Content-Length: N" once, other
 // fields ignored, each line ended by CR LF, the block by an empty line) and N bytes of JSON.
 //
 //   Content-Length: 52\r\n

@@ -59,7 +59,8 @@ class TextDocument {
   void SetVersion(std::int64_t version) { version_ = version; }
 
   // Replaces the text between two client positions (clamped to the document, as the
-  // protocol asks) by `utf8Text`.
+  // protocol asks) by `utf8Text`. Only the lines the edit touches are read again: the work
+  // is the edit's, besides moving the bytes and line starts behind it.
   void Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding);
   void ReplaceAll(std::string utf8Text);
 
@@ -81,11 +82,14 @@ class TextDocument {
 
  private:
   void Reindex();
+  // The line that holds byte `offset` of the text.
+  std::size_t LineAt(std::size_t offset) const;
 
   std::string text_;
   std::int64_t version_ = 0;
-  std::vector<std::size_t> lineStarts_;  // byte offset of each line's first character
+  std::vector<std::size_t> lineStarts_;         // byte offset of each line's first character
   std::string program_;
+  std::vector<std::size_t> programLineStarts_;  // the same lines' offsets in program_
 };
 
 // The client's UTF-8 text for 8-bit program bytes (each byte is the character U+00XX).

@@ -63,11 +63,18 @@ TEST_F(NewCommandTest, RefusesWithoutWritingAnything) {
     std::string errStart;
   };
   const std::string program = (dir_ / "job.bas").string();
+  const std::string text = (dir_ / "prog.txt").string();
+  const std::string noExtension = (dir_ / "noext").string();
+  const std::string tooLong = (dir_ / (std::string(300, 'n') + ".bas")).string();
   const Case cases[] = {
       {{"new", program}, "zepbc new: " + (dir_ / "job.ini").string() + " already exists"},
       {{"new", "--template", "nope", (dir_ / "other.bas").string()}, "zepbc new: unknown template 'nope'"},
       {{"new", "--target", "oak", (dir_ / "other.bas").string()}, "zepbc new: unknown target 'oak'"},
       {{"new"}, "zepbc new: FILE.bas is missing"},
+      {{"new", text}, "zepbc new: the program must be named *.bas"},
+      {{"new", noExtension}, "zepbc new: the program must be named *.bas"},
+      // The system's reason, not "already exists", for a name it cannot look up.
+      {{"new", tooLong}, "zepbc new: " + tooLong + ": File name too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errStart);

@@ -47,6 +47,9 @@ TEST(MessageFramingTest, MalformedHeadersAreOneErrorEachAndReadingGoesOn) {
       // A field inside the unreadable block starts the next frame.
       {"junk\r\n" + good, {"!malformed header line", "{}"}},
       {std::string(kMaxHeaderBytes + 10, 'x') + good, {"!header too long", "{}"}},
+      // Two lengths, equal or not: neither is taken, the body is dropped with its header.
+      {"Content-Length: 2\r\nContent-Length: 7\r\n\r\n{}{\"a\":1}" + good, {"!two Content-Length fields", "{}"}},
+      {"Content-Length: 2\r\ncontent-length: 2\r\n\r\n{}" + good, {"!two Content-Length fields", "{}"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream.substr(0, 40));

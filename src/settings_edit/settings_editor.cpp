@@ -66,6 +66,10 @@ std::string AllowedItems(const SettingEntry& entry) {
 }
 
 base::Result<int> ParseChoice(const SettingEntry& entry, std::string_view value) {
+  // The exact text first: some lists differ only in case ("abcd / tn*e", "ABCD / TN*E").
+  for (std::size_t i = 0; i < entry.items.size(); ++i) {
+    if (value == entry.items[i]) return static_cast<int>(i);
+  }
   for (std::size_t i = 0; i < entry.items.size(); ++i) {
     if (SameText(value, entry.items[i])) return static_cast<int>(i);
   }

@@ -33,9 +33,12 @@ base::Failure Refuse(const SettingEntry& entry, std::string_view problem) {
 Availability NotStored(std::string reason) { return {false, false, std::move(reason)}; }
 Availability Disabled(std::string reason) { return {true, false, std::move(reason)}; }
 
-std::string ModelName(st::TargetTerminal target) {
+// "a Birch terminal", "an Alder terminal".
+std::string ATerminal(st::TargetTerminal target) {
   const std::string_view name = st::TargetName(target);
-  return name.empty() ? "this" : std::string(name);
+  if (name.empty()) return "this terminal";
+  const bool vowel = std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
+  return std::string(vowel ? "an " : "a ") + std::string(name) + " terminal";
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -336,30 +339,30 @@ Availability SettingsEditor::AvailabilityOf(const SettingEntry& entry) {
   const Control& control = entry.control;
   const language::TerminalModel& model = st::TerminalModelOf(settings_.targetTerminal);
   const bool shortLayout = model.settingsLayout == language::SettingsLayout::kShort;
-  const std::string model_ = "a " + ModelName(settings_.targetTerminal) + " terminal";
+  const std::string terminal = ATerminal(settings_.targetTerminal);
   switch (control.section) {
     case Section::kTarget:
       return {};
     case Section::kMasterCard:
-      if (!shortLayout) return NotStored("the settings of " + model_ + " hold no master card ID");
+      if (!shortLayout) return NotStored("the settings of " + terminal + " hold no master card ID");
       if (settings_.barcode.readerType != barcode::kReader1DLaser) {
         return NotStored("the settings hold the master card ID only with the 1D Laser Reader");
       }
       return {};
     case Section::kComPort:
       if (control.index == 1 && !shortLayout) {
-        return NotStored("the settings of " + model_ + " hold no secondary COM port");
+        return NotStored("the settings of " + terminal + " hold no secondary COM port");
       }
       return {};
     case Section::kTransaction:
       if (control.binding->kind == ControlKind::kCheckBox && !model.hasSdCard) {
-        return Disabled(model_ + " has no SD card");
+        return Disabled(terminal + " has no SD card");
       }
       return {};
     case Section::kDbf:
       return DbfAvailability(entry);
     case Section::kRfid:
-      if (!model.hasRfid) return NotStored(model_ + " has no RFID reader");
+      if (!model.hasRfid) return NotStored(terminal + " has no RFID reader");
       return {};
     case Section::kBarcode:
       return BarcodeAvailability(entry);
@@ -371,7 +374,7 @@ Availability SettingsEditor::DbfAvailability(const SettingEntry& entry) {
   const Control& control = entry.control;
   const language::TerminalModel& model = st::TerminalModelOf(settings_.targetTerminal);
   if (control.boxId == cf::dbf_dialog::kSdBox && !model.hasSdCard) {
-    return Disabled("a " + ModelName(settings_.targetTerminal) + " terminal has no SD card");
+    return Disabled(ATerminal(settings_.targetTerminal) + " has no SD card");
   }
   if (control.binding == nullptr || control.binding->id == cf::dbf_dialog::kRecordLength) return {};
   const std::span<const ControlBinding> rows = cf::DbfFieldsFor(settings_.targetTerminal);
@@ -393,7 +396,7 @@ Availability SettingsEditor::BarcodeAvailability(const SettingEntry& entry) {
   const Control& control = entry.control;
   if (control.part == BarcodePart::kReaderType) {
     if (!st::TerminalModelOf(settings_.targetTerminal).has2DReader) {
-      return Disabled("a " + ModelName(settings_.targetTerminal) + " terminal has the 1D reader only");
+      return Disabled(ATerminal(settings_.targetTerminal) + " has the 1D reader only");
     }
     return {};
   }

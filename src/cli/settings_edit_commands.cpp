@@ -106,7 +106,7 @@ const base::CommandSyntax kSettingsGetCommand{
         "Prints KEY=VALUE for each KEY named, or for every setting the file holds. Check boxes are\n"
         "on or off, choices the item's text (empty when no item stands for the stored value).",
     .options = kGetOptions,
-    .operand = "FILE.ini [KEY...]",
+    .operand = "FILE.ini [KEY]",
     .maxOperands = 10000,
     .exitCodes = kExitCodes,
 };
@@ -121,7 +121,7 @@ const base::CommandSyntax kSettingsSetCommand{
         "correction is reported on stderr. A value the dialog cannot take, a key unknown or disabled,\n"
         "or a file that cannot be read whole changes nothing. The file is written once, atomically.",
     .options = {},
-    .operand = "FILE.ini KEY=VALUE...",
+    .operand = "FILE.ini KEY=VALUE",
     .maxOperands = 10000,
     .exitCodes = kExitCodes,
     .notes = "Example: zepbc settings set grading.ini com1.baud_rate=9600 barcode.1d.code_39.verify_check_digit=on",

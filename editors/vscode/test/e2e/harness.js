@@ -42,6 +42,8 @@ const kQuietSettings = {
   'window.restoreWindows': 'none',
   'chat.disableAIFeatures': true,
   'editor.minimap.enabled': false,
+  // The DOM renderer, so that a terminal's text can be read from the page.
+  'terminal.integrated.gpuAcceleration': 'off',
 };
 
 function requireEnvironment() {
@@ -157,15 +159,25 @@ class VsCode {
 
   // --- what a user does ------------------------------------------------------------------
 
-  // Runs a command from the Command Palette by its title ("Tamsel BASIC: Compile").
+  // Runs a command from the Command Palette by its title ("Tamsel BASIC: Compile"). Commands
+  // register while the workbench restores and extensions activate, so a palette that does
+  // not offer the title yet is closed and opened again, within the step's bound.
   async runCommand(title) {
-    await this.page.keyboard.press('F1');
-    const input = await this.page.waitForSelector('.quick-input-widget:not([style*="display: none"]) input', { timeout: kStepMs });
-    await input.type(title);
-    await waitFor(`the palette to offer "${title}"`, () => this.page.evaluate((wanted) => {
-      const row = document.querySelector('.quick-input-list .monaco-list-row.focused');
-      return row !== null && (row.getAttribute('aria-label') || '').startsWith(wanted);
-    }, title));
+    await waitFor(`the palette to offer "${title}"`, async () => {
+      await this.page.keyboard.press('F1');
+      const input = await this.page.waitForSelector('.quick-input-widget:not([style*="display: none"]) input', { timeout: kStepMs });
+      await input.type(title);
+      try {
+        await waitFor('the focused row', () => this.page.evaluate((wanted) => {
+          const row = document.querySelector('.quick-input-list .monaco-list-row.focused');
+          return row !== null && (row.getAttribute('aria-label') || '').startsWith(wanted);
+        }, title), 5000);
+      } catch {
+        await this.page.keyboard.press('Escape');
+        return false;
+      }
+      return true;
+    }, kStepMs * 2, 500);
     await this.page.keyboard.press('Enter');
   }
 
@@ -232,9 +244,22 @@ class VsCode {
   // The text of the integrated terminal that has focus (its accessible buffer).
   async terminalText() {
     return this.page.evaluate(() => {
-      const rows = document.querySelectorAll('.terminal-wrapper.active .xterm-rows > div, .terminal .xterm-rows > div');
-      return [...rows].map((row) => row.textContent.replace(/\s+$/, '')).join('\n');
+      const rows = document.querySelectorAll('.terminal.xterm.focus .xterm-rows > div, .terminal-wrapper.active .xterm-rows > div');
+      return [...rows].map((row) => row.textContent.replace(/\s+$/, '')).join('\n').replace(/\n+$/, '');
     });
+  }
+
+  // Waits until the focused terminal's text matches `pattern`, and returns the text.
+  async waitForTerminalText(pattern, ms = kStepMs) {
+    return waitFor(`the terminal to show ${pattern}`, async () => {
+      const text = await this.terminalText();
+      return pattern.test(text) ? text : null;
+    }, ms);
+  }
+
+  // Waits until a notification's message matches `pattern`, and returns it.
+  async waitForNotification(pattern, ms = kStepMs) {
+    return waitFor(`a notification ${pattern}`, async () => (await this.notifications()).find((text) => pattern.test(text)), ms);
   }
 
   async typeText(text) {

@@ -27,6 +27,13 @@ function messageOf(result) {
   return text.replace(/^zepbc settings \w+: /gm, '');
 }
 
+// A symbology's check box in the barcode grid stands with its Config dialog's rows
+// (`barcode.1d.code_39`, `barcode.1d.code_39.verify_check_digit`); every other row with its dialog.
+function sectionOf(entry) {
+  const symbology = /^barcode\.(1d|2d)\.[^.]+/.exec(entry.key);
+  return symbology ? symbology[0] : entry.dialogTitle;
+}
+
 // The rows the webview lays out, section by section (the dialogs), from the schema and the
 // values: a setting the file does not hold is shown disabled, as its dialog is unavailable.
 function viewOf(schema, values) {
@@ -34,9 +41,13 @@ function viewOf(schema, values) {
   const sections = [];
   for (const entry of schema.settings) {
     let section = sections[sections.length - 1];
-    if (!section || section.title !== entry.dialogTitle) {
-      section = { title: entry.dialogTitle, rows: [], available: false };
+    if (!section || section.id !== sectionOf(entry)) {
+      // A grid check box names its section until its dialog's rows follow.
+      const title = entry.key === sectionOf(entry) ? `Barcode Settings: ${entry.label}` : entry.dialogTitle;
+      section = { id: sectionOf(entry), title, rows: [], available: false };
       sections.push(section);
+    } else if (section.rows.length === 1 && section.id === section.rows[0].key) {
+      section.title = entry.dialogTitle;
     }
     const held = byKey.get(entry.key);
     section.available = section.available || held !== undefined;

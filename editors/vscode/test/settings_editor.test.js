@@ -58,6 +58,27 @@ test('the rows come section by section, and what the file does not hold is disab
   assert.strictEqual(view.sections[2].rows[0].reason, 'only while dbf[1].record_length is not 0');
 });
 
+test('a symbology check box stands with its Config dialog', () => {
+  const grid = (key, label) => ({ key, dialogTitle: 'Barcode Settings', group: 'Barcode & Parameters', label, kind: 'check' });
+  const schema = {
+    target: 'birch',
+    settings: [
+      { key: 'barcode.reader_type', dialogTitle: 'Barcode Settings', label: 'Barcode Reader :', kind: 'choice', items: [] },
+      grid('barcode.1d.code_39', 'Code 39'),
+      { key: 'barcode.1d.code_39.verify_check_digit', dialogTitle: 'Code 39 Parameters', label: 'Verify Check Digit', kind: 'check' },
+      grid('barcode.1d.upce_addon_2', 'UPCE Addon 2'),
+      { key: 'barcode.1d.scanner.port_1.time_out', dialogTitle: 'Barcode Scanner settings', label: 'Time Out :', kind: 'number' },
+    ],
+  };
+  const view = viewOf(schema, { target: 'birch', values: [] });
+  assert.deepStrictEqual(view.sections.map((s) => [s.title, s.rows.map((r) => r.key)]), [
+    ['Barcode Settings', ['barcode.reader_type']],
+    ['Code 39 Parameters', ['barcode.1d.code_39', 'barcode.1d.code_39.verify_check_digit']],
+    ['Barcode Settings: UPCE Addon 2', ['barcode.1d.upce_addon_2']],
+    ['Barcode Scanner settings', ['barcode.1d.scanner.port_1.time_out']],
+  ]);
+});
+
 test('edits are kept only when zepbc takes them, and undo, redo and save follow them', async () => {
   const folder = scratch();
   const file = path.join(folder, 'p.ini');

@@ -47,8 +47,14 @@ class SettingsEditorProvider {
     this.onDidChangeCustomDocument = this.changed.event;
   }
 
-  openCustomDocument(uri) {
-    return new SettingsDocument(uri, new SettingsModel(uri.fsPath, this.run));
+  // A document restored after a hot exit takes up the changes its backup holds.
+  async openCustomDocument(uri, openContext) {
+    const model = new SettingsModel(uri.fsPath, this.run);
+    if (openContext && openContext.backupId) {
+      const backup = await vscode.workspace.fs.readFile(vscode.Uri.parse(openContext.backupId));
+      model.changes = JSON.parse(Buffer.from(backup).toString('utf8'));
+    }
+    return new SettingsDocument(uri, model);
   }
 
   async resolveCustomEditor(document, panel) {
@@ -93,8 +99,9 @@ class SettingsEditorProvider {
     await document.refresh();
   }
 
+  // The backup is the list of changes: restored, they are applied to the file as it is then.
   async backupCustomDocument(document, context) {
-    await vscode.workspace.fs.writeFile(context.destination, await document.model.bytes());
+    await vscode.workspace.fs.writeFile(context.destination, Buffer.from(JSON.stringify(document.model.changes)));
     return { id: context.destination.toString(), delete: () => vscode.workspace.fs.delete(context.destination) };
   }
 

@@ -150,12 +150,6 @@ class SettingsModel {
     this.undone = [];
   }
 
-  // The bytes of the file with the changes, for a backup.
-  async bytes() {
-    const applied = await this.apply(this.changes);
-    if (!applied.ok) throw new Error(applied.message);
-    return fs.readFileSync(this.workFile);
-  }
 }
 
 module.exports = { SettingsModel, viewOf, valueText, setArguments, getArguments, schemaArguments, messageOf };

@@ -147,13 +147,20 @@ test('with zepbc: the view shows the edits, and saving writes what settings set 
   }
 });
 
-test('registers the custom editor and the Edit Terminal Settings command from the manifest', () => {
+// The settings editor registered against a fake vscode.
+function registeredEditor() {
   const registered = { editors: [], commands: [] };
   const fakeVscode = {
     window: { registerCustomEditorProvider: (type, provider, options) => { registered.editors.push({ type, provider, options }); return {}; } },
     commands: { registerCommand: (id) => { registered.commands.push(id); return {}; } },
     EventEmitter: class { constructor() { this.event = () => {}; } fire() {} },
-    Uri: { joinPath: (...parts) => parts.join('/') },
+    Uri: { joinPath: (...parts) => parts.join('/'), parse: (text) => text },
+    workspace: { fs: {
+      stored: new Map(),
+      writeFile(uri, bytes) { this.stored.set(String(uri), Buffer.from(bytes)); return Promise.resolve(); },
+      readFile(uri) { return Promise.resolve(this.stored.get(String(uri))); },
+      delete() { return Promise.resolve(); },
+    } },
   };
   const load = Module._load;
   Module._load = function (request, ...rest) {
@@ -161,22 +168,44 @@ test('registers the custom editor and the Edit Terminal Settings command from th
   };
   try {
     delete require.cache[require.resolve('../src/settings_editor')];
-    const { registerSettingsEditor, kViewType, kCommand } = require('../src/settings_editor');
+    const module = require('../src/settings_editor');
     const context = { subscriptions: [], extensionUri: '/ext' };
-    registerSettingsEditor(context, { path: () => 'zepbc' });
-    assert.deepStrictEqual(registered.editors.map((e) => e.type), [kViewType]);
-    assert.deepStrictEqual(registered.commands, [kCommand]);
-    assert.strictEqual(context.subscriptions.length, 2);
-    const manifest = require('../package.json');
-    assert.strictEqual(manifest.contributes.customEditors[0].viewType, kViewType);
-    const command = manifest.contributes.commands.find((c) => c.command === kCommand);
-    assert.strictEqual(`${command.category}: ${command.title}`, 'Tamsel BASIC: Edit Terminal Settings');
-    const webview = { cspSource: 'vscode-resource:', asWebviewUri: (uri) => uri };
-    const html = registered.editors[0].provider.html(webview, '/ext/media/settings');
-    const nonce = /'nonce-([^']+)'/.exec(html)[1];
-    assert.ok(html.includes(`<script nonce="${nonce}" src="/ext/media/settings/editor.js">`));
-    assert.ok(fs.existsSync(path.join(__dirname, '..', 'media', 'settings', 'editor.js')));
+    module.registerSettingsEditor(context, { path: () => 'zepbc' });
+    return { registered, fakeVscode, context, module };
   } finally {
     Module._load = load;
   }
+}
+
+test('registers the custom editor and the Edit Terminal Settings command from the manifest', () => {
+  const { registered, context, module: { kViewType, kCommand } } = registeredEditor();
+  assert.deepStrictEqual(registered.editors.map((e) => e.type), [kViewType]);
+  assert.deepStrictEqual(registered.commands, [kCommand]);
+  assert.strictEqual(context.subscriptions.length, 2);
+  const manifest = require('../package.json');
+  assert.strictEqual(manifest.contributes.customEditors[0].viewType, kViewType);
+  const command = manifest.contributes.commands.find((c) => c.command === kCommand);
+  assert.strictEqual(`${command.category}: ${command.title}`, 'Tamsel BASIC: Edit Terminal Settings');
+  const webview = { cspSource: 'vscode-resource:', asWebviewUri: (uri) => uri };
+  const html = registered.editors[0].provider.html(webview, '/ext/media/settings');
+  const nonce = /'nonce-([^']+)'/.exec(html)[1];
+  assert.ok(html.includes(`<script nonce="${nonce}" src="/ext/media/settings/editor.js">`));
+  assert.ok(fs.existsSync(path.join(__dirname, '..', 'media', 'settings', 'editor.js')));
+});
+
+test('a hot exit backs up the changes, and the restored document takes them up', async () => {
+  const { registered, fakeVscode } = registeredEditor();
+  const folder = scratch();
+  const file = path.join(folder, 'p.ini');
+  fs.writeFileSync(file, Buffer.from([7]));
+  const provider = registered.editors[0].provider;
+  const document = await provider.openCustomDocument({ fsPath: file }, {});
+  document.model.changes.push({ key: 'com1.baud_rate', value: '4' });
+  await provider.backupCustomDocument(document, { destination: 'backup://1' });
+  const restored = await provider.openCustomDocument({ fsPath: file }, { backupId: 'backup://1' });
+  assert.deepStrictEqual(restored.model.changes, [{ key: 'com1.baud_rate', value: '4' }]);
+  assert.ok(fakeVscode.workspace.fs.stored.has('backup://1'));
+  document.dispose();
+  restored.dispose();
+  fs.rmSync(folder, { recursive: true, force: true });
 });

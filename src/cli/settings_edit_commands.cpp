@@ -53,6 +53,7 @@ std::string SchemaLine(const se::SettingEntry& entry) {
     line += " " + std::to_string(entry.minimum) + ".." + std::to_string(entry.maximum);
   }
   if (entry.kind == se::ValueKind::kText) line += " of up to " + std::to_string(entry.maxLength) + " characters";
+  if (entry.kind == se::ValueKind::kButton) line += ": press";
   line += "  [" + std::string(entry.dialogTitle);
   if (!entry.group.empty()) line += " / " + se::LatinToUtf8(entry.group);
   if (!entry.label.empty()) line += " / " + se::LatinToUtf8(entry.label);
@@ -156,6 +157,10 @@ int RunSettingsGet(const base::ParsedArguments& args, CommandIo& io) {
   }
   for (const se::SettingEntry* entry : *entries) {
     const se::Availability availability = editor.AvailabilityOf(*entry);
+    if (entry->kind == se::ValueKind::kButton) {
+      if (keys.empty()) continue;
+      return Fail(kSettingsGetCommand, entry->key + ": a button holds no value", io);
+    }
     if (!availability.stored) {
       if (keys.empty()) continue;
       return Fail(kSettingsGetCommand, entry->key + ": " + availability.reason, io);

@@ -394,6 +394,7 @@ Availability SettingsEditor::DbfAvailability(const SettingEntry& entry) {
 
 Availability SettingsEditor::BarcodeAvailability(const SettingEntry& entry) {
   const Control& control = entry.control;
+  if (control.part == BarcodePart::kReset) return {};
   if (control.part == BarcodePart::kReaderType) {
     if (!st::TerminalModelOf(settings_.targetTerminal).has2DReader) {
       return Disabled(ATerminal(settings_.targetTerminal) + " has the 1D reader only");
@@ -424,6 +425,7 @@ Availability SettingsEditor::BarcodeAvailability(const SettingEntry& entry) {
       if (control.part == BarcodePart::kParameter) return RowAvailability(entry);
       return {};
     case BarcodePart::kReaderType:
+    case BarcodePart::kReset:
       break;
   }
   return {};
@@ -488,6 +490,8 @@ std::optional<std::string> SettingsEditor::ShownBarcode(const SettingEntry& entr
   switch (control.part) {
     case BarcodePart::kReaderType:
       return ItemText(entry, ItemOfReaderType(Grid().ReaderType()));
+    case BarcodePart::kReset:
+      return std::nullopt;
     case BarcodePart::kSlot:
       return CheckText(Grid().Slot(control.slot).checked);
     case BarcodePart::kCoupon: {
@@ -624,6 +628,14 @@ base::Status SettingsEditor::ApplyBarcode(const SettingEntry& entry, std::string
       visit.grid.Load(settings_.barcode);
       return {};
     }
+    case BarcodePart::kReset:
+      if (value != "press") return Refuse(entry, "'" + std::string(value) + "' is no click; allowed: press");
+      CloseParameter();
+      CloseCoupon();
+      barcode::ResetBarcodeSettings(settings_.barcode);
+      settings_.settingsModified = true;
+      visit.grid.Load(settings_.barcode);
+      return {};
     case BarcodePart::kSlot: {
       const base::Result<bool> on = ParseCheck(entry, value);
       if (!on.ok()) return on.failure();
@@ -748,6 +760,7 @@ std::string EnabledBy(const SettingEntry& entry) {
       break;
   }
   if (control.part == BarcodePart::kReaderType) return "targets with a 2D reader";
+  if (control.part == BarcodePart::kReset) return "always";
   std::string text = "barcode.reader_type = " + std::string(FamilyReader(control.twoD));
   if (control.part == BarcodePart::kSlot && control.slot == cf::slot::kBookland && control.twoD) {
     text += " and " + SlotKey(true, cf::slot::kEan13) + " = on";

@@ -85,6 +85,8 @@ TEST_F(SettingsEditCommandTest, RefusalsNameTheKeyAndLeaveTheFileUnchanged) {
        "dbf[1].create_index_file: cannot be set: only while dbf[1].record_length is not 0"},
       {"a control the dialog shows disabled", Image(st::kBirch), {"barcode.1d.scanner.port_2.time_out=5"},
        "barcode.1d.scanner.port_2.time_out: cannot be set: the dialog shows it disabled"},
+      {"a button takes a click only", Image(st::kBirch), {"barcode.reset=yes"},
+       "barcode.reset: 'yes' is no click; allowed: press"},
       {"the last of several changes", Image(st::kBirch), {"com1.baud_rate=9600", "target=Dogwood"},
        "target: 'Dogwood' is not an item of the list; allowed: 'Alder', 'Birch', 'Cedar' (or their index 0-2)"},
       {"too short", tooShort, {"com1.baud_rate=9600"},

@@ -49,8 +49,9 @@ function viewOf(schema, values) {
     } else if (section.rows.length === 1 && section.id === section.rows[0].key) {
       section.title = entry.dialogTitle;
     }
-    const held = byKey.get(entry.key);
-    section.available = section.available || held !== undefined;
+    // A button holds no value: it can be pressed wherever its section is available.
+    const held = entry.kind === 'button' ? { value: null, editable: true } : byKey.get(entry.key);
+    section.available = section.available || (held !== undefined && entry.kind !== 'button');
     section.rows.push({
       key: entry.key,
       group: entry.group,

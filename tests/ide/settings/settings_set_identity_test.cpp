@@ -287,6 +287,19 @@ const IdentityCase kCases[] = {
      [] { ProjectSettings s; s.barcode.readerType = barcode::kReader2DBasic; return s; },
      [](ProjectSettings& s) { InBarcodeDialog(s, [](Barcode& b) { bt::Pick(bt::Control<QComboBox>(&b.dialog, 301), 1); bt::Click(b.Check(0)); }); },
      {{"barcode.reader_type", "2D Reader"}, {"barcode.2d.upc_a", "off"}}},
+    {"Reset on an Alder, the file-space flag too",
+     [] {
+       ProjectSettings s = Alder();
+       s.barcode.block1D[0] = 0x00;
+       s.barcode.block1D[23] = 1;
+       return s;
+     },
+     [](ProjectSettings& s) { InBarcodeDialog(s, [](Barcode& b) { ClickIn(&b.dialog, 593); }); },
+     {{"barcode.reset", "press"}}},
+    {"Reset returns a Cedar to the 1D reader, then a grid click",
+     [] { ProjectSettings s = Cedar2D(); s.barcode.block2D[43] = 0xFF; return s; },
+     [](ProjectSettings& s) { InBarcodeDialog(s, [](Barcode& b) { ClickIn(&b.dialog, 593); bt::Click(b.Check(1)); }); },
+     {{"barcode.reset", "press"}, {"barcode.1d.italy_pharmacode", "on"}}},
     // ---- parameter dialogs ----
     {"1D length pair put in order", Birch,
      [](ProjectSettings& s) {

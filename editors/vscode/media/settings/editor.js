@@ -21,6 +21,11 @@
 
   function control(row) {
     const common = { id: row.key, 'data-key': row.key, disabled: !row.enabled, title: row.reason || undefined };
+    if (row.kind === 'button') {
+      const button = element('button', common, row.label);
+      button.addEventListener('click', () => send(row.key, 'press'));
+      return button;
+    }
     if (row.kind === 'check') {
       const box = element('input', { ...common, type: 'checkbox', checked: row.value === true });
       box.addEventListener('change', () => send(row.key, box.checked ? 'on' : 'off'));

@@ -92,7 +92,7 @@ const base::CommandSyntax kSettingsSchemaCommand{
     .summary = "list every setting the dialogs offer, with its key",
     .description =
         "Lists every setting of the Configure and barcode dialogs: its key for 'settings get' and\n"
-        "'settings set', its kind (check, choice with its items, number with its range, text), the\n"
+        "'settings set', its kind (check, choice with its items, number with its range, text, button), the\n"
         "dialog, group and label it stands at, and what enables it.",
     .options = kSchemaOptions,
     .operand = "",

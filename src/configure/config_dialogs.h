@@ -12,15 +12,10 @@
 
 #include "configure/config_images.h"
 #include "configure/control_binding.h"
+#include "configure/dialog_name.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::configure {
-
-// A dialog's template name (its objectName) and title.
-struct DialogName {
-  std::string_view objectName;
-  std::string_view title;
-};
 
 // ---- target and master card: one control each ----
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "configure/barcode_grid.h"
 #include "configure/barcode_slots.h"
 #include "configure/config_dialogs.h"
 #include "configure/control_values.h"
@@ -159,16 +160,18 @@ class SchemaBuilder {
 
   // ---- the barcode dialog ----
 
-  static constexpr std::string_view kBarcodeDialog = "BARCODEDLG";
-  static constexpr std::string_view kBarcodeTitle = "Barcode Settings";
+  static constexpr std::string_view kBarcodeDialog = cf::barcode_dialog::kName.objectName;
+  static constexpr std::string_view kBarcodeTitle = cf::barcode_dialog::kName.title;
 
   void AddReaderType() {
     Add({.key = "barcode.reader_type", .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle,
-         .group = "Reader Type", .label = "Barcode Reader :", .kind = ValueKind::kChoice,
+         .group = std::string(cf::barcode_dialog::kReaderTypeGroup),
+         .label = std::string(cf::barcode_dialog::kReaderTypeLabel), .kind = ValueKind::kChoice,
          .items = Texts(barcode::kReaderTypeLabels, false), .field = "reader type",
          .control = {.section = Section::kBarcode, .part = BarcodePart::kReaderType}});
-    Add({.key = "barcode.reset", .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle, .group = "Reader Type",
-         .label = "Reset", .kind = ValueKind::kButton,
+    Add({.key = "barcode.reset", .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle,
+         .group = std::string(cf::barcode_dialog::kReaderTypeGroup),
+         .label = std::string(cf::barcode_dialog::kResetText), .kind = ValueKind::kButton,
          .field = "the reader type and both barcode blocks, back to their defaults",
          .control = {.section = Section::kBarcode, .part = BarcodePart::kReset}});
   }
@@ -181,7 +184,8 @@ class SchemaBuilder {
       if (label.empty()) continue;
       const std::string name = family + KeyWord(label);
       const barcode::BitField* bit = twoD ? row.field2D : row.field1D;
-      Add({.key = name, .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle, .group = "Barcode & Parameters",
+      Add({.key = name, .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle,
+           .group = ShownText(cf::barcode_dialog::kGridGroup),
            .label = std::string(label), .kind = ValueKind::kCheck, .field = std::string(bit->name),
            .control = {.section = Section::kBarcode, .part = BarcodePart::kSlot, .twoD = twoD, .slot = slot}});
       const cf::DialogTemplate* config = twoD ? row.config2D : row.config1D;
@@ -200,9 +204,10 @@ class SchemaBuilder {
 
   void AddCoupon(const std::string& name, int slot) {
     for (bool upcA : {true, false}) {
-      const std::string_view label = upcA ? "UPC-A Coupon Code" : "EAN-13 Coupon Code";
-      Add({.key = name + "." + KeyWord(label), .dialog = "dlg110", .dialogTitle = "Coupon Code Parameters",
-           .group = "Coupon Code", .label = std::string(label), .kind = ValueKind::kCheck,
+      namespace d = cf::coupon_dialog;
+      const std::string_view label = upcA ? d::kUpcAText : d::kEan13Text;
+      Add({.key = name + "." + KeyWord(label), .dialog = d::kName.objectName, .dialogTitle = d::kName.title,
+           .group = std::string(d::kGroup), .label = std::string(label), .kind = ValueKind::kCheck,
            .field = "coupon code mode (the Coupon Code Content dialog applies it)",
            .control = {.section = Section::kBarcode, .part = BarcodePart::kCoupon, .twoD = true, .slot = slot,
                        .couponUpcA = upcA}});

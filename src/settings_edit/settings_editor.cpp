@@ -254,10 +254,6 @@ void CopyPreamble(const cf::DialogTemplate& dialog, const barcode::BarcodeSettin
   flags.preambleCountry = barcode::GetField(settings, barcode::BarcodeField::k2DUpcAPreambleCountryCode) != 0;
 }
 
-constexpr std::string_view kPreambleWarning =
-    "The transmit preamble parameter of UPC-A will be changed from \"System Character & Country Code\" to "
-    "\"System Character\"";
-
 }  // namespace
 
 SettingsEditor::SettingsEditor(settings::ProjectSettings& settings)
@@ -659,7 +655,7 @@ base::Status SettingsEditor::ApplyBarcode(const SettingEntry& entry, std::string
       if (control.couponUpcA) {
         if (*on && !choice.upcA && cf::NeedsPreambleWarning(visit.grid.Coupon())) {
           cf::AcceptPreambleChange(visit.grid.Coupon());
-          notes.push_back(entry.key + ": " + std::string(kPreambleWarning));
+          notes.push_back(entry.key + ": " + std::string(cf::kPreambleWarning));
         }
         choice.upcA = *on;
       } else {

@@ -88,6 +88,10 @@ inline constexpr unsigned kMaxShownCount = settings::DbfLayout17::kMaxKeys;
 inline constexpr std::string_view kSdBoxText = "Create files on SD Card";
 inline constexpr std::string_view kShareBoxText = "Share file space with other applications";
 inline constexpr std::string_view kFileTexts[] = {"#1", "#2", "#3", "#4", "#5"};
+inline constexpr std::string_view kFileListLabel = "DBF file :";
+inline constexpr std::string_view kKeyOffsetHeading = "Key Offset";
+inline constexpr std::string_view kKeyLengthHeading = "Key Length";
+inline constexpr std::string_view kKeyRowLabel = "Index file #";  // and the row's number from 1
 
 // The rows of a record form whose record length, index count and first key are at these bytes.
 template <std::size_t Keys>

@@ -118,7 +118,7 @@ class SchemaBuilder {
     const std::span<const ControlBinding> rows = cf::DbfFieldsFor(target);
     for (int file = 0; file < static_cast<int>(st::kDbfFileCount); ++file) {
       const std::string name = Indexed("dbf", file);
-      const std::string group = "DBF file : " + std::string(d::kFileTexts[file]);
+      const std::string group = std::string(d::kFileListLabel) + " " + std::string(d::kFileTexts[file]);
       const std::string record = "DBF file " + std::to_string(file + 1) + " ";
       AddBinding(name + "." + KeyWord(rows[0].label), cf::kDbfFileDialogName, group, rows[0], {Section::kDbf, file},
                  record + "record length");
@@ -126,9 +126,9 @@ class SchemaBuilder {
                  record + "index count");
       for (std::size_t i = 2; i < rows.size(); ++i) {
         const int key = static_cast<int>(i - 2) / 2;
-        const std::string_view part = i % 2 == 0 ? "Key Offset" : "Key Length";
+        const std::string_view part = i % 2 == 0 ? d::kKeyOffsetHeading : d::kKeyLengthHeading;
         AddBinding(name + "." + Indexed("index_file", key) + "." + KeyWord(part), cf::kDbfFileDialogName,
-                   group + ", Index file #" + std::to_string(key + 1), rows[i], {Section::kDbf, file},
+                   group + ", " + std::string(d::kKeyRowLabel) + std::to_string(key + 1), rows[i], {Section::kDbf, file},
                    record + "key " + std::to_string(key + 1) + " " + KeyWord(part));
         entries.back().label = std::string(part);
       }

@@ -91,7 +91,7 @@ DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* paren
 
 void DbfFileDialog::layOut() {
   auto* grid = new QGridLayout;
-  auto* fileLabel = new QLabel(QStringLiteral("DBF file :"), this);
+  auto* fileLabel = new QLabel(LatinText(kFileListLabel), this);
   fileLabel->setBuddy(fileList_);
   grid->addWidget(fileLabel, 0, 0);
   grid->addWidget(fileList_, 0, 1);
@@ -99,11 +99,11 @@ void DbfFileDialog::layOut() {
   grid->addWidget(recordControls_.control(kRecordLength), 1, 1);
   grid->addWidget(recordControls_.labelFor(kIndexCount), 2, 0);
   grid->addWidget(recordControls_.control(kIndexCount), 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Key Offset"), this), 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Key Length"), this), 3, 2);
+  grid->addWidget(new QLabel(LatinText(kKeyOffsetHeading), this), 3, 1);
+  grid->addWidget(new QLabel(LatinText(kKeyLengthHeading), this), 3, 2);
   for (std::size_t row = 0; row < kKeyRows; ++row) {
     const int line = 4 + static_cast<int>(row);
-    grid->addWidget(new QLabel(QStringLiteral("Index file #%1").arg(row + 1), this), line, 0);
+    grid->addWidget(new QLabel(LatinText(kKeyRowLabel) + QString::number(row + 1), this), line, 0);
     grid->addWidget(keyEdit(row, 0), line, 1);
     grid->addWidget(keyEdit(row, 1), line, 2);
   }

@@ -13,6 +13,7 @@ namespace zepbc::settings_edit {
 using namespace detail;
 namespace cf = zepbc::configure;
 namespace st = zepbc::settings;
+using cf::ControlBinding;
 using cf::ControlKind;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "barcode/bit_fields.h"
 #include "base/printable_text.h"
 #include "cli/program_options.h"
+#include "cli/settings_edit_commands.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::cli {
@@ -236,13 +237,17 @@ constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
 };
 
+constexpr base::OptionSyntax kShowOptions[] = {
+    {.flag = "--json", .valueName = "", .help = "every setting by its key, as 'settings get --json' gives them"},
+};
+
 }  // namespace
 
 const base::CommandSyntax kSettingsShowCommand{
     .name = "settings show",
     .summary = "show a program's settings file in words",
     .description = "Lists every setting of a program's settings file in words.",
-    .options = {},
+    .options = kShowOptions,
     .operand = "FILE.ini",
     .exitCodes = kExitCodes,
 };
@@ -259,7 +264,9 @@ const base::CommandSyntax kSettingsInitCommand{
 };
 
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
-  return Show(std::filesystem::path(std::string(args.operands().front())), io);
+  const std::filesystem::path path(std::string(args.operands().front()));
+  if (args.Has("--json")) return ShowSettingsJson(path, io);
+  return Show(path, io);
 }
 
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {

@@ -25,7 +25,9 @@
 
 #include "base/status.h"
 #include "codegen/object_reader.h"
+#include "debugger/breakpoints.h"
 #include "debugger/debug_program.h"
+#include "debugger/evaluator.h"
 #include "simulator/machine.h"
 
 namespace zepbc::debugger {
@@ -176,24 +178,30 @@ class Debugger {
   const simulator::Machine& machine() const { return *machine_; }
 
  private:
-  struct Goal;
-  class Evaluator;
-  class BreakpointTable;
+  enum class Goal { kNone, kContinue, kNext, kStepIn, kStepOut };
 
-  void RecomputeStops();
-  Progress Finish(Progress progress);
-  bool TakeBreakpointHit(int line, Progress& progress);
-  std::string DrainTranscript(bool final);
+  void SetGoal(Goal goal);
+  void UpdateLineStops();
+  bool GoalReached() const;
+  // At a breakpoint's line: counts the hit, runs its log points; true when it stops there.
+  bool BreakpointStops(int line, Progress& progress);
+  void StopWith(StopReason reason, Progress& progress, std::vector<int> breakpointIds = {});
+  void FinishWith(Progress& progress);
+  std::string FrameName(int callLine) const;
 
   DebugProgram program_;
+  std::vector<int> codeLines_;  // ascending: the lines with code, where a step can stop
   std::unique_ptr<simulator::Clock> ownClock_;
   std::unique_ptr<simulator::Machine> machine_;
   std::unique_ptr<Evaluator> evaluator_;
-  std::unique_ptr<BreakpointTable> breakpoints_;
-  std::unique_ptr<Goal> goal_;
+  std::vector<ActiveBreakpoint> breakpoints_;
+  int nextBreakpointId_ = 1;
+  Goal goal_ = Goal::kNone;
+  std::size_t goalDepth_ = 0;  // the GOSUB depth the step started at
   DebugState state_ = DebugState::kStopped;
   bool stopOnErrors_ = true;
-  bool errorReported_ = false;
+  bool errorShown_ = false;  // the runtime error has stopped the program once
+  bool atStart_ = true;      // nothing has run yet
   std::uint64_t stepLimit_ = 0;  // 0: none
 };
 

@@ -93,8 +93,9 @@ const Evaluator::Compiled& Evaluator::CompileStatement(const std::string& statem
   return compiled;
 }
 
-base::Result<std::unique_ptr<Machine>> Evaluator::RunOn(const Compiled& compiled, const Machine& machine) const {
-  if (!compiled.program) return base::Failure{compiled.error};
+base::Result<std::unique_ptr<Machine>, Evaluator::Failure> Evaluator::RunOn(const Compiled& compiled,
+                                                                             const Machine& machine) const {
+  if (!compiled.program) return Failure{compiled.error};
   simulator::MachineSetup setup;
   setup.screen = machine.devices().screen.size();
   setup.clock = machine.devices().clock;
@@ -111,37 +112,50 @@ base::Result<std::unique_ptr<Machine>> Evaluator::RunOn(const Compiled& compiled
     case simulator::RunStatus::kStopped:
       return copy;
     case simulator::RunStatus::kError:
-      return base::Failure{copy->error()};
+      return Failure{copy->error(), true};
     case simulator::RunStatus::kWaitingForInput:
     case simulator::RunStatus::kReady:
       break;
   }
-  return base::Failure{"The expression does not end."};
+  return Failure{"The expression does not end.", true};
 }
 
+// The compiler types an expression as it compiles it, and a comparison is only allowed as a
+// condition: the text is tried as a string, as a number and as a condition, and the first
+// form that compiles gives the value. When none runs, a failure of a form that compiled
+// (a runtime error) says more than the compiler's message on the number form.
 base::Result<EvaluatedValue> Evaluator::Evaluate(std::string_view expression, const Machine& machine) const {
   if (!program_.hasSource) return base::Failure{"Expressions need the program's source."};
   if (!IsOneLine(expression)) return base::Failure{"An expression is one line."};
-  // As a string first; a number cannot be stored there, so it is printed instead.
   const std::string text(expression);
-  const Compiled& stringCode = CompileStatement(resultName_ + " = (" + text + ")");
-  base::Result<std::unique_ptr<Machine>> asString = RunOn(stringCode, machine);
+  const Compiled& stringForm = CompileStatement(resultName_ + " = " + text);
+  auto asString = RunOn(stringForm, machine);
   if (asString.ok()) {
-    const simulator::Value value = *(*asString)->Slot(VariableKind::kString, stringCode.resultSlot);
+    const simulator::Value value = *(*asString)->Slot(VariableKind::kString, stringForm.resultSlot);
     return EvaluatedValue{value, std::get<std::string>(value)};
   }
-  base::Result<std::unique_ptr<Machine>> asNumber = RunOn(CompileStatement("PRINT (" + text + ");"), machine);
-  if (!asNumber.ok()) return base::Failure{asNumber.message()};
-  std::string printed = (*asNumber)->devices().transcript;
-  return EvaluatedValue{simulator::NumberFromText(printed), std::move(printed)};
+  auto asNumber = RunOn(CompileStatement("PRINT " + text + ";"), machine);
+  if (asNumber.ok()) {
+    std::string printed = (*asNumber)->devices().transcript;
+    return EvaluatedValue{simulator::NumberFromText(printed), std::move(printed)};
+  }
+  const Compiled& conditionForm = CompileStatement("IF " + text + " THEN " + resultName_ + " = \"-1\" ELSE " + resultName_ + " = \"0\"");
+  auto asCondition = RunOn(conditionForm, machine);
+  if (asCondition.ok()) {
+    const simulator::Value value = *(*asCondition)->Slot(VariableKind::kString, conditionForm.resultSlot);
+    return EvaluatedValue{simulator::NumberFromText(std::get<std::string>(value)), std::get<std::string>(value)};
+  }
+  for (const Failure* failure : {&asString.failure(), &asNumber.failure(), &asCondition.failure()}) {
+    if (failure->ran) return base::Failure{failure->message};
+  }
+  return base::Failure{asNumber.failure().message};
 }
 
 base::Status Evaluator::Assign(std::string_view target, std::string_view valueExpression, Machine& machine) const {
   if (!program_.hasSource) return base::Failure{"Variables need the program's source to be set."};
   if (!IsOneLine(target) || !IsOneLine(valueExpression)) return base::Failure{"A value is one line."};
-  base::Result<std::unique_ptr<Machine>> ran =
-      RunOn(CompileStatement(std::string(target) + " = (" + std::string(valueExpression) + ")"), machine);
-  if (!ran.ok()) return ran.status();
+  auto ran = RunOn(CompileStatement(std::string(target) + " = " + std::string(valueExpression)), machine);
+  if (!ran.ok()) return base::Failure{ran.failure().message};
   for (const VariableKind kind : kKinds) {
     for (std::size_t slot = 0; slot < machine.SlotCount(kind); ++slot) {
       machine.SetSlot(kind, static_cast<std::uint32_t>(slot), *(*ran)->Slot(kind, static_cast<std::uint32_t>(slot)));

@@ -49,9 +49,14 @@ class Evaluator {
     bool newVariables = false;        // the text names variables the program does not have
   };
   const Compiled& CompileStatement(const std::string& statement) const;
+  // Why a statement gave no value; `ran`: it compiled, and running it failed.
+  struct Failure {
+    std::string message;
+    bool ran = false;
+  };
   // Runs a compiled statement on a copy of `machine`'s storage; the machine that ran it.
-  base::Result<std::unique_ptr<simulator::Machine>> RunOn(const Compiled& compiled,
-                                                          const simulator::Machine& machine) const;
+  base::Result<std::unique_ptr<simulator::Machine>, Failure> RunOn(const Compiled& compiled,
+                                                                   const simulator::Machine& machine) const;
 
   const DebugProgram& program_;
   std::string declarations_;  // the program's variables in the order of their slots

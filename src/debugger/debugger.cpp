@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/program_map.h"
+#include "simulator/run_defaults.h"
 #include "simulator/transcript.h"
 
 namespace zepbc::debugger {
@@ -11,11 +12,10 @@ namespace {
 
 using simulator::RunStatus;
 
-// zepbc run's exit statuses for the ends a debug session can have.
-constexpr int kExitStop = 0;
-constexpr int kExitRuntimeError = 1;
-constexpr int kExitOutOfSteps = 4;
-constexpr int kExitWaitingForInput = 5;
+using simulator::kExitOutOfSteps;
+using simulator::kExitRuntimeError;
+using simulator::kExitStop;
+using simulator::kExitWaitingForInput;
 
 // The lines with an element other than a line end: where code really starts.
 std::vector<int> CodeLines(const codegen::ObjectProgram& program) {

@@ -45,6 +45,14 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
 
+// An optional count or index of a request: absent is 0.
+std::size_t CountArgument(const Json& arguments, const char* name) {
+  const auto found = arguments.find(name);
+  if (found == arguments.end() || found->is_null()) return 0;
+  if (!found->is_number_unsigned()) throw RequestFailure{std::string(name) + ": not a number of 0 or more"};
+  return found->get<std::size_t>();
+}
+
 Json Capabilities() {
   return {
       {"supportsConfigurationDoneRequest", true},
@@ -344,8 +352,8 @@ Json DebugAdapter::Threads(const Json&) {
 
 Json DebugAdapter::StackTrace(const Json& arguments) {
   const std::vector<debugger::Frame> frames = debugger_->StackTrace();
-  const std::size_t start = arguments.value("startFrame", 0u);
-  const std::size_t levels = arguments.value("levels", 0u);
+  const std::size_t start = CountArgument(arguments, "startFrame");
+  const std::size_t levels = CountArgument(arguments, "levels");
   Json shown = Json::array();
   const Json source = SourceOfProgram();
   for (std::size_t i = start; i < frames.size() && (levels == 0 || i < start + levels); ++i) {
@@ -385,8 +393,8 @@ Json DebugAdapter::VariableRow(const debugger::VariableView& view) {
 
 Json DebugAdapter::Variables(const Json& arguments) {
   const int reference = arguments.at("variablesReference").get<int>();
-  const std::size_t start = arguments.value("start", 0u);
-  const std::size_t count = arguments.value("count", 0u);
+  const std::size_t start = CountArgument(arguments, "start");
+  const std::size_t count = CountArgument(arguments, "count");
   std::vector<debugger::VariableView> views;
   if (reference >= 1 && reference <= static_cast<int>(std::size(debugger::kScopeKinds))) {
     views = debugger_->Variables(debugger::kScopeKinds[static_cast<std::size_t>(reference - 1)]);

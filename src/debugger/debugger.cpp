@@ -25,9 +25,8 @@ std::vector<int> CodeLines(const codegen::ObjectProgram& program) {
     if (program.elements[element].kind == codegen::ElementKind::kLineEnd) continue;
     lines.push_back(map.SourceLineOf(map.ParsingLineOf(element)));
   }
-  std::ranges::sort(lines);
-  const auto [first, last] = std::ranges::unique(lines);
-  lines.erase(first, last);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   std::erase(lines, 0);
   return lines;
 }
@@ -109,16 +108,18 @@ Progress Debugger::Pause() {
 }
 
 // The program stands at its first element; a comment or label before the first line with
-// code is passed, so the entry stop shows the line about to run.
+// code is passed (line ends only: nothing the program does runs), so the entry stop shows
+// the line about to run.
 Progress Debugger::StopOnEntry() {
   Progress progress;
   if (machine_->steps() == 0) {
     machine_->SetLineStops(codeLines_);
-    while (!machine_->AtLineStop() && machine_->status() == RunStatus::kReady && machine_->steps() < codeLines_.size() + machine_->program().elements.size()) {
+    for (std::size_t element = 0; element < machine_->program().elements.size() && !machine_->AtLineStop() &&
+                                  machine_->status() == RunStatus::kReady;
+         ++element) {
       machine_->Run(1);
     }
     atStart_ = false;
-    UpdateLineStops();
   }
   StopWith(StopReason::kEntry, progress);
   return progress;

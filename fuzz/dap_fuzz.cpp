@@ -38,14 +38,26 @@ constexpr std::string_view kProgram =
     "  A(COUNT) = COUNT * 2\n"
     "END SUB\n";
 
-const std::string& ProgramPath() {
-  static const std::string path = [] {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("zepbc_dap_fuzz_" + std::to_string(::getpid()) + ".bas");
-    std::ofstream(file, std::ios::binary) << kProgram;
-    return file.string();
-  }();
-  return path;
+// The program's file, written once for the whole fuzzing run and removed at its end.
+class ProgramFile {
+ public:
+  ProgramFile()
+      : path_(std::filesystem::temp_directory_path() / ("zepbc_dap_fuzz_" + std::to_string(::getpid()) + ".bas")) {
+    std::ofstream(path_, std::ios::binary) << kProgram;
+  }
+  ~ProgramFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ProgramPath() {
+  static const ProgramFile file;
+  return file.path();
 }
 
 class CheckingSink final : public zepbc::base::MessageSink {

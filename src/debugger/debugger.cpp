@@ -266,7 +266,7 @@ int Debugger::CurrentLine() const {
 }
 
 std::chrono::milliseconds Debugger::WaitRemaining() const {
-  if (const auto* paced = dynamic_cast<const simulator::PacedClock*>(ownClock_.get())) return paced->Remaining();
+  if (const auto* paced = dynamic_cast<const simulator::PacedClock*>(machine_->devices().clock)) return paced->Remaining();
   return std::chrono::milliseconds(0);
 }
 

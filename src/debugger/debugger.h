@@ -139,7 +139,7 @@ class Debugger {
   void Next();     // to the next line, over GOSUB and SUB calls
   void StepIn();   // to the next line, into a GOSUB or SUB
   void StepOut();  // to the next line after the current frame returns
-  // Stops a running program at the next line (a waiting one where it waits).
+  // Stops a running program where it stands, a waiting one at its INPUT.
   Progress Pause();
   // Stops before the first line (for stopOnEntry).
   Progress StopOnEntry();

@@ -303,6 +303,33 @@ TEST_F(DebugAdapterTest, RestartRunsTheProgramAgain) {
   EXPECT_EQ(TopLine(client), 7);
 }
 
+TEST_F(DebugAdapterTest, AnObjectProgramShowsSlotsAndTheProgramBesideIt) {
+  const std::string program = Write("calls.bas", kCalls);
+  const std::string object = (folder_ / "calls.zep").string();
+  ASSERT_EQ(RunZepbc({"compile", program, "-o", object}).status, 0);
+  DapClient client;
+  ASSERT_TRUE(client.Launch({{"program", object}}).value("success", false));
+  Configure(client, object, Json::array({{{"line", 10}}}));
+  EXPECT_EQ(client.WaitForStop()["reason"], "breakpoint");
+  const Json frames = client.Request("stackTrace", {{"threadId", 1}})["body"]["stackFrames"];
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0]["line"], 10);
+  EXPECT_EQ(frames[0]["source"]["path"], program);
+  EXPECT_EQ(ValueOf(VariablesOf(client, 1), "slot 0%"), "100");  // COUNT, after line 9
+  EXPECT_FALSE(client.Request("evaluate", {{"expression", "COUNT"}, {"context", "watch"}}).value("success", true));
+}
+
+TEST_F(DebugAdapterTest, AClientThatCountsLinesFromZero) {
+  const std::string program = Write("loop.bas", kLoop);
+  DapClient client;
+  client.Request("initialize", {{"adapterID", "zepbc"}, {"linesStartAt1", false}});
+  ASSERT_TRUE(client.Request("launch", {{"program", program}}).value("success", false));
+  const Json set = Configure(client, program, Json::array({{{"line", 2}}}));  // the blank line 3
+  EXPECT_EQ(set["body"]["breakpoints"][0]["line"], 3);                         // the FOR, line 4
+  client.WaitForStop();
+  EXPECT_EQ(TopLine(client), 3);
+}
+
 TEST_F(DebugAdapterTest, ACompileErrorEndsTheLaunchWithTheListing) {
   const std::string program = Write("bad.bas", "A = 1\nPRINT (\n");
   DapClient client;

@@ -39,8 +39,9 @@ Debugger::Debugger(DebugProgram program, simulator::MachineSetup setup)
     ownClock_ = std::make_unique<simulator::PacedClock>();
     setup.clock = ownClock_.get();
   }
+  simulator::Clock& clock = *setup.clock;
   machine_ = std::make_unique<simulator::Machine>(program_.program, std::move(setup));
-  evaluator_ = std::make_unique<Evaluator>(program_);
+  evaluator_ = std::make_unique<Evaluator>(program_, clock);
 }
 
 Debugger::~Debugger() = default;

@@ -257,6 +257,18 @@ TEST_F(DebugAdapterTest, WithoutTheFilterARuntimeErrorEndsTheRun) {
   EXPECT_EQ((*exited)["body"]["exitCode"], 1);
 }
 
+TEST_F(DebugAdapterTest, NoDebugRunsWithoutStopping) {
+  const std::string program = Write("error.bas", "A = 1\nPRINT A\nB = A / 0\n");
+  DapClient client;
+  ASSERT_TRUE(client.Launch({{"program", program}, {"noDebug", true}, {"stopOnEntry", true}}).value("success", false));
+  Configure(client, program, Json::array({{{"line", 2}}}));
+  const std::optional<Json> exited = client.WaitForEvent("exited");
+  ASSERT_TRUE(exited);
+  EXPECT_EQ((*exited)["body"]["exitCode"], 1);
+  EXPECT_FALSE(client.WaitForEvent("stopped", std::chrono::milliseconds(0)));
+  EXPECT_EQ(client.Output("stdout"), "1\n");
+}
+
 TEST_F(DebugAdapterTest, InputComesFromTheConsoleWhenNoneIsLeft) {
   const std::string program = Write("input.bas", "INPUT N$\nINPUT K\nPRINT N$; K * 2\n");
   const std::string input = Write("input.txt", "first\n");

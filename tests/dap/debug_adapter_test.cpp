@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "dap/support/dap_client.h"
 
@@ -47,6 +48,15 @@ class DebugAdapterTest : public ::testing::Test {
       if (variable["name"] == name) return variable;
     }
     return Json::object();
+  }
+  // Each data file of a simulation folder with its content.
+  static std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
   }
   static int TopLine(DapClient& client) {
     return client.Request("stackTrace", {{"threadId", 1}})["body"]["stackFrames"][0].value("line", 0);
@@ -431,23 +441,33 @@ TEST_F(DebugAdapterTest, AClientThatGoesAwayEndsTheSession) {
 }
 
 // The examples as `zepbc run` runs them, and under the debugger with a breakpoint whose
-// condition never holds: the same transcript, the same report and the same exit status.
+// condition never holds: the same transcript, the same report, the same exit status and the
+// same data files.
 TEST_F(DebugAdapterTest, WithNoBreakpointHitTheTranscriptIsRunsTranscript) {
+  const std::string files = Write("files.bas",
+                                  "INPUT N$\nSAVE_TRANSACTION(N$)\nSAVE_TRANSACTION_EX(2, N$ + \"!\")\n"
+                                  "PRINT TRANSACTION_COUNT; GET_TRANSACTION_DATA(1)\n");
   const struct {
-    const char* example;
+    std::string program;
     const char* input;
   } cases[] = {
       {"arrays.bas", ""},          {"counting_loops.bas", ""},      {"grading.bas", "85\n"},
       {"grading.bas", "120\n"},    {"scan_entry.bas", "A-1\n0\n3\n"}, {"subroutines.bas", ""},
-      {"terminal_inventory.bas", "2\n"},
+      {"terminal_inventory.bas", "2\n"}, {files, "first\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.example);
-    const std::string program = std::string(ZEPBC_EXAMPLES_DIR) + "/" + c.example;
+    SCOPED_TRACE(c.program);
+    const std::string program = c.program == files ? files : std::string(ZEPBC_EXAMPLES_DIR) + "/" + c.program;
     const std::string input = Write("input.txt", c.input);
-    const ProcessRun run = RunZepbc({"run", "--input", input, "--max-steps", "200000", program});
+    const std::filesystem::path runFolder = folder_ / "run", debugFolder = folder_ / "debug";
+    std::filesystem::remove_all(runFolder);
+    std::filesystem::remove_all(debugFolder);
+    std::filesystem::create_directories(runFolder);
+    std::filesystem::create_directories(debugFolder);
+    const ProcessRun run = RunZepbc({"run", "--input", input, "--max-steps", "200000", "--folder", runFolder.string(), program});
     DapClient client;
-    ASSERT_TRUE(client.Launch({{"program", program}, {"input", input}, {"maxSteps", 200000}}).value("success", false));
+    ASSERT_TRUE(client.Launch({{"program", program}, {"input", input}, {"maxSteps", 200000}, {"folder", debugFolder.string()}})
+                    .value("success", false));
     Configure(client, program, Json::array({{{"line", 2}, {"condition", "1 = 0"}}, {{"line", 9}, {"condition", "1 = 0"}}}));
     const std::optional<Json> exited = client.WaitForEvent("exited");
     ASSERT_TRUE(exited);
@@ -455,6 +475,10 @@ TEST_F(DebugAdapterTest, WithNoBreakpointHitTheTranscriptIsRunsTranscript) {
     EXPECT_EQ(client.Output("stdout"), run.out);
     EXPECT_EQ(client.Output("stderr"), run.err);
     EXPECT_FALSE(client.WaitForEvent("stopped", std::chrono::milliseconds(0)));
+    EXPECT_EQ(FilesIn(debugFolder), FilesIn(runFolder));
+    if (c.program == files) {
+      EXPECT_EQ(FilesIn(runFolder).size(), 2u);
+    }
   }
 }
 

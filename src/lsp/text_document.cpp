@@ -6,13 +6,7 @@ namespace zepbc::lsp {
 
 namespace {
 
-// The length of the UTF-8 sequence a lead byte starts (the protocol's text is valid UTF-8).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
+std::size_t SequenceLength(unsigned char lead) { return base::Utf8SequenceLength(lead); }
 
 // How many units of `encoding` one character of `sequenceLength` UTF-8 bytes counts.
 std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
@@ -27,20 +21,6 @@ std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
   return 1;
 }
 
-std::uint32_t DecodeCodePoint(std::string_view sequence) {
-  const auto byte = [&sequence](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(sequence[i])); };
-  switch (sequence.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-  }
-}
-
 // The line starts that the line ends in text[from, to) give, as offsets of `text`; the one at
 // `to` included when a line end finishes there. A CR at the end of the range followed by an
 // LF after it is no line end of its own: the caller's range always ends behind a whole one.
@@ -51,16 +31,6 @@ void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, s
   }
 }
 
-// The compiler's bytes of UTF-8 text: each character one byte, beyond Latin-1 `?`.
-void AppendProgramBytes(std::string_view utf8, std::string& program) {
-  for (std::size_t offset = 0; offset < utf8.size();) {
-    const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[offset])), utf8.size() - offset);
-    const std::uint32_t codePoint = DecodeCodePoint(utf8.substr(offset, length));
-    program.push_back(static_cast<char>(codePoint <= 0xFF ? codePoint : kUnmappableByte));
-    offset += length;
-  }
-}
-
 // The same for text[from, to) line by line, whose line starts inside are `starts`: the
 // program's lines are the text's, each start pushed to `programStarts` as `base` plus its
 // offset in `program`. (A sequence cut short by a line end never swallows it.)
@@ -68,11 +38,11 @@ void AppendProgramLines(std::string_view text, std::size_t from, std::size_t to,
                         std::size_t base, std::string& program, std::vector<std::size_t>& programStarts) {
   std::size_t segment = from;
   for (const std::size_t start : starts) {
-    AppendProgramBytes(text.substr(segment, start - segment), program);
+    base::AppendUtf8AsLatin1(text.substr(segment, start - segment), program);
     programStarts.push_back(base + program.size());
     segment = start;
   }
-  AppendProgramBytes(text.substr(segment, to - segment), program);
+  base::AppendUtf8AsLatin1(text.substr(segment, to - segment), program);
 }
 
 // text.replace(at, count, with), growing a full string by a sixteenth: the library would
@@ -231,21 +201,6 @@ std::size_t TextDocument::ColumnOf(const Position& position, PositionEncoding en
     ++column;
   }
   return column;
-}
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value < 0x80) {
-      text.push_back(byte);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (value >> 6)));
-      text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    }
-  }
-  return text;
 }
 
 std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding) {

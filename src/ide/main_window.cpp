@@ -38,6 +38,7 @@
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
+#include "ide/window_placement.h"
 #include "language/keyword_table.h"
 #include "settings/settings_file.h"
 
@@ -595,12 +596,27 @@ void MainWindow::runInSimulator() {
   simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
   simulator_->setAttribute(Qt::WA_DeleteOnClose);
   connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
+  connect(simulator_, &SimulatorWindow::runtimeError, this, &MainWindow::showRuntimeError);
   connect(simulator_, &QObject::destroyed, this, [this] {
     simulator_ = nullptr;
     editor_->markExecutionLine(0);
   });
+  editor_->clearErrorMarks();  // the program built: the marks of an earlier compile or run are stale
   simulator_->show();
+  // Beside the editor, not over the code next to the line it highlights.
+  if (const QScreen* screen = this->screen()) {
+    simulator_->move(PlaceBeside(frameGeometry(), simulator_->frameGeometry().size(), screen->availableGeometry()).topLeft());
+  }
   simulator_->run();
+}
+
+void MainWindow::showRuntimeError(const QString& status, const QByteArray& listingEntry, int line) {
+  output_->showListing(std::span(reinterpret_cast<const std::uint8_t*>(listingEntry.constData()),
+                                 static_cast<std::size_t>(listingEntry.size())));
+  output_->show();
+  const int lines[] = {line};
+  editor_->markErrorLines(lines);
+  setStatusText(kStatusHelpPart, status);
 }
 
 void MainWindow::goToNextError() {

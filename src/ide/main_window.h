@@ -116,6 +116,8 @@ class MainWindow : public QMainWindow {
   bool buildObjectProgram();
   void download();
   void runInSimulator();
+  // A runtime error of the simulator's run: in the output window, the status bar and the margin.
+  void showRuntimeError(const QString& status, const QByteArray& listingEntry, int line);
   void goToNextError();
   void goToPreviousError();
   void switchWindow();

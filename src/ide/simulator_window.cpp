@@ -5,9 +5,8 @@
 
 #include "ide/simulator_window.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +20,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "ide/qt_text.h"
+#include "ide/terminal_screen.h"
 
 namespace zepbc::ide {
 
@@ -41,8 +43,27 @@ constexpr KeypadKey kKeypad[] = {
 };
 constexpr int kKeypadColumns = 3;
 
-constexpr int kScreenPointSize = 14;
-constexpr int kScreenMargin = 8;
+// PC keys that stand for a keypad key without typing a character of their own.
+struct PcKey {
+  Qt::Key key;
+  const char* bytes;
+};
+constexpr PcKey kPcKeys[] = {
+    {Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Escape, "\x1b"},
+};
+
+// What a PC key types on the terminal: the named keys above, or one printable Latin-1
+// character; nothing for a key that goes with Ctrl, Alt or Meta (shortcuts and mnemonics).
+std::optional<QString> TerminalBytes(const QKeyEvent& event) {
+  if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return std::nullopt;
+  for (const PcKey& key : kPcKeys) {
+    if (event.key() == key.key) return QString::fromLatin1(key.bytes);
+  }
+  const QString text = event.text();
+  if (text.size() == 1 && text[0].unicode() <= 0xFF && text[0].isPrint()) return text;
+  return std::nullopt;
+}
+
 constexpr std::size_t kKeptTranscriptBytes = 64 * 1024;
 
 enum class ScanKind { kBarcode, kRfid };
@@ -55,9 +76,7 @@ SimulatorWindow::SimulatorWindow(SessionFactory factory, const QString& folder, 
   setObjectName("SimulatorWindow");
   setWindowTitle("Simulator");
   setModal(false);
-  ensureSession();
-  screenColumns_ = session_->machine().devices().screen.size().columns;
-  screenRows_ = session_->machine().devices().screen.size().rows;
+  newSession();
 
   auto* left = new QVBoxLayout;
   left->addWidget(buildScreen());
@@ -73,23 +92,17 @@ SimulatorWindow::SimulatorWindow(SessionFactory factory, const QString& folder, 
 
   timer_.setInterval(0);
   connect(&timer_, &QTimer::timeout, this, &SimulatorWindow::tick);
+  // Keys reach the program whichever widget has the focus: they are taken before it sees them.
+  qApp->installEventFilter(this);
   refresh();
 }
 
 SimulatorWindow::~SimulatorWindow() = default;
 
 QWidget* SimulatorWindow::buildScreen() {
-  screen_ = new QLabel(this);
+  const simulator::ScreenSize size = session_->machine().devices().screen.size();
+  screen_ = new TerminalScreen(size.columns, size.rows, this);
   screen_->setObjectName("screen");
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(kScreenPointSize);
-  screen_->setFont(font);
-  screen_->setTextFormat(Qt::PlainText);
-  screen_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  screen_->setStyleSheet("QLabel { background: #c8d8b0; color: #102010; border: 2px solid #405040; padding: 6px; }");
-  const QFontMetrics metrics(font);
-  screen_->setFixedSize(metrics.horizontalAdvance(QString(screenColumns_, 'M')) + 2 * kScreenMargin + 4,
-                        metrics.lineSpacing() * screenRows_ + 2 * kScreenMargin + 4);
   return screen_;
 }
 
@@ -144,11 +157,20 @@ QWidget* SimulatorWindow::buildControls() {
   add(runButton_, "&Run", "runButton", &SimulatorWindow::run);
   add(pauseButton_, "&Pause", "pauseButton", &SimulatorWindow::pause);
   add(stepButton_, "Step &line", "stepButton", &SimulatorWindow::stepLine);
-  add(stopButton_, "S&top", "stopButton", &SimulatorWindow::stop);
-  status_ = new QLabel(box);
+  add(stopButton_, "&Stop", "stopButton", &SimulatorWindow::stop);
+  row->addStretch(1);
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(box);
+  // The status takes the width it is given: a long runtime error wraps, the window keeps its width.
+  status_ = new QLabel(this);
   status_->setObjectName("status");
-  row->addWidget(status_, 1);
-  return box;
+  status_->setWordWrap(true);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  column->addWidget(status_);
+  auto* controls = new QWidget(this);
+  controls->setLayout(column);
+  return controls;
 }
 
 QWidget* SimulatorWindow::buildViews(const QString& folder) {
@@ -181,8 +203,13 @@ QWidget* SimulatorWindow::buildViews(const QString& folder) {
   return box;
 }
 
+void SimulatorWindow::newSession() {
+  session_ = factory_();
+  errorReported_ = false;
+}
+
 void SimulatorWindow::ensureSession() {
-  if (!session_ || session_->finished()) session_ = factory_();
+  if (!session_ || session_->finished()) newSession();
 }
 
 void SimulatorWindow::run() {
@@ -243,12 +270,20 @@ void SimulatorWindow::scan() {
   if (session_->started() && !timer_.isActive()) timer_.start(0);
 }
 
-void SimulatorWindow::keyPressEvent(QKeyEvent* event) {
-  const QString text = event->text();
-  const bool typing = !scanField_->hasFocus() && text.size() == 1 && text[0].unicode() <= 0xFF &&
-                      (text[0].isPrint() || text[0] == '\r' || text[0] == '\b' || text[0] == '\x1b');
-  if (!typing) return QDialog::keyPressEvent(event);
-  pressKey(text);  // the PC's keyboard types on the keypad; Esc does not close the window
+// A key press for a widget of this window while it is active, the Scan field not being typed
+// into. Key events also pass through the window system's window first: only a widget's count.
+bool SimulatorWindow::typesOnKeypad(const QObject* watched) const {
+  if (!watched->isWidgetType() || !isActiveWindow()) return false;
+  const auto* widget = static_cast<const QWidget*>(watched);
+  return widget->window() == this && widget != scanField_ && !scanField_->hasFocus();
+}
+
+bool SimulatorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !typesOnKeypad(watched)) return QDialog::eventFilter(watched, event);
+  const std::optional<QString> bytes = TerminalBytes(*static_cast<QKeyEvent*>(event));
+  if (!bytes) return QDialog::eventFilter(watched, event);
+  pressKey(*bytes);  // Esc and Enter type on the keypad too: they neither close the window nor press a button
+  return true;
 }
 
 void SimulatorWindow::closeEvent(QCloseEvent* event) {
@@ -256,29 +291,30 @@ void SimulatorWindow::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+// However the window goes (closed, or hidden with its owner), the editor's highlight goes with it.
+void SimulatorWindow::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) setHighlight(0);  // a minimised window keeps it
+  QDialog::hideEvent(event);
+}
+
+void SimulatorWindow::setHighlight(int line) {
+  if (line != lastHighlight_) emit executionLineChanged(line);
+  lastHighlight_ = line;
+}
+
 void SimulatorWindow::refresh() {
   if (!session_) {
     status_->setText("Stopped");
-    if (lastHighlight_ != 0) emit executionLineChanged(0);
-    lastHighlight_ = 0;
+    setHighlight(0);
     updateButtons();
     return;
   }
   // The window shows the screen, not the transcript; only its end is kept.
   std::string& transcript = session_->machine().devices().transcript;
   if (transcript.size() > kKeptTranscriptBytes) transcript.erase(0, transcript.size() - kKeptTranscriptBytes);
-  const simulator::Screen& screen = session_->machine().devices().screen;
-  QStringList rows;
-  for (int row = 1; row <= screen.size().rows; ++row) rows << Latin1(screen.RowText(row));
-  screen_->setText(rows.join('\n'));
+  showScreen();
   status_->setText(Latin1(session_->StatusText()));
-
-  const auto variables = session_->VariableRows();
-  variables_->setRowCount(static_cast<int>(variables.size()));
-  for (int i = 0; i < static_cast<int>(variables.size()); ++i) {
-    variables_->setItem(i, 0, new QTableWidgetItem(Latin1(variables[static_cast<std::size_t>(i)].first)));
-    variables_->setItem(i, 1, new QTableWidgetItem(Latin1(variables[static_cast<std::size_t>(i)].second)));
-  }
+  showVariables();
   files_->clear();
   for (const std::string& row : session_->FileRows()) files_->addItem(Latin1(row));
   const std::vector<std::string>& log = session_->machine().devices().deviceLog;
@@ -286,11 +322,40 @@ void SimulatorWindow::refresh() {
   for (std::size_t i = static_cast<std::size_t>(deviceLog_->count()); i < log.size(); ++i) deviceLog_->addItem(Latin1(log[i]));
   notPerformed_->clear();
   for (const std::string& row : session_->NotPerformedRows()) notPerformed_->addItem(Latin1(row));
-
-  const int highlight = session_->HighlightLine();
-  if (highlight != lastHighlight_) emit executionLineChanged(highlight);
-  lastHighlight_ = highlight;
+  if (isVisible()) setHighlight(session_->HighlightLine());
+  reportError();
   updateButtons();
+}
+
+void SimulatorWindow::showScreen() {
+  const simulator::ShownScreen shown = session_->ScreenShown();
+  QStringList rows;
+  for (const std::string& row : shown.rows) rows << Latin1(row);
+  screen_->setContents(rows, shown.cursorRow, shown.cursorColumn, shown.cursorShown);
+}
+
+// The rows stay; only texts that changed are set, so a repaint after every slice stays cheap.
+void SimulatorWindow::showVariables() {
+  const auto variables = session_->VariableRows();
+  variables_->setRowCount(static_cast<int>(variables.size()));
+  for (int row = 0; row < static_cast<int>(variables.size()); ++row) {
+    const auto& [name, value] = variables[static_cast<std::size_t>(row)];
+    for (const auto& [column, text] : {std::pair{0, Latin1(name)}, std::pair{1, Latin1(value)}}) {
+      QTableWidgetItem* item = variables_->item(row, column);
+      if (item == nullptr) {
+        variables_->setItem(row, column, new QTableWidgetItem(text));
+      } else if (item->text() != text) {
+        item->setText(text);
+      }
+    }
+  }
+}
+
+void SimulatorWindow::reportError() {
+  if (errorReported_ || session_->machine().status() != simulator::RunStatus::kError) return;
+  errorReported_ = true;
+  emit runtimeError(Latin1(session_->StatusText()), QByteArray::fromStdString(session_->ErrorListingEntry()),
+                    session_->machine().errorLine());
 }
 
 void SimulatorWindow::updateButtons() {

@@ -3,7 +3,9 @@
 // Compile > Run in Simulator: the terminal's screen at its size, its keypad, a Scan field for
 // barcode and RFID reads, Run / Pause / Step line / Stop, the program's variables by name,
 // the files of the simulation folder and the calls not performed. The run itself is a
-// simulator::SimulationSession; this window only shows it and feeds it input.
+// simulator::SimulationSession; this window only shows it and feeds it input. While the window
+// is active the PC's keyboard types on the keypad, whichever of its widgets has the focus,
+// except the Scan field while it is typed into.
 
 #include <QDialog>
 #include <QString>
@@ -23,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // The core's object program carries a field named `slots`, which Qt's keywords would turn
 // into a macro; this header therefore names the simulator's types without including them.
@@ -31,6 +34,8 @@ class SimulationSession;
 }  // namespace zepbc::simulator
 
 namespace zepbc::ide {
+
+class TerminalScreen;
 
 class SimulatorWindow : public QDialog {
   Q_OBJECT
@@ -55,10 +60,14 @@ class SimulatorWindow : public QDialog {
  signals:
   // The source line to highlight in the editor; 0 for none.
   void executionLineChanged(int line);
+  // The run stopped on a runtime error: the status text ("Runtime error: Overflow at line
+  // 3"), the error as a listing entry, and its source line.
+  void runtimeError(const QString& status, const QByteArray& listingEntry, int line);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QWidget* buildScreen();
@@ -70,11 +79,17 @@ class SimulatorWindow : public QDialog {
   void tick();
   void refresh();
   void updateButtons();
+  void showScreen();
+  void showVariables();
+  void reportError();
+  void setHighlight(int line);
+  void newSession();
+  bool typesOnKeypad(const QObject* watched) const;
 
   SessionFactory factory_;
   std::unique_ptr<simulator::SimulationSession> session_;
   QTimer timer_;
-  QLabel* screen_ = nullptr;
+  TerminalScreen* screen_ = nullptr;
   QLabel* status_ = nullptr;
   QLineEdit* scanField_ = nullptr;
   QComboBox* scanKind_ = nullptr;
@@ -86,9 +101,8 @@ class SimulatorWindow : public QDialog {
   QListWidget* files_ = nullptr;
   QListWidget* notPerformed_ = nullptr;
   QListWidget* deviceLog_ = nullptr;
-  int screenColumns_ = 0;
-  int screenRows_ = 0;
   int lastHighlight_ = -1;
+  bool errorReported_ = false;  // the session's runtime error went out by runtimeError
 };
 
 // The sessions of one program: its text compiled in memory for `target`, its data files laid

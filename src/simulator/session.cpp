@@ -1,5 +1,9 @@
 #include "simulator/session.h"
 
+#include <algorithm>
+
+#include "compiler/messages.h"
+
 namespace zepbc::simulator {
 
 namespace {
@@ -47,12 +51,30 @@ std::string SimulationSession::StatusText() const {
     case RunStatus::kError:
       return "Runtime error: " + machine_->error() + " at line " + std::to_string(machine_->errorLine());
     case RunStatus::kStopped: return "Stopped";
-    case RunStatus::kWaitingForInput: return "Waiting for input at line " + line;
+    case RunStatus::kWaitingForInput: return (running_ ? "Waiting for input at line " : "Paused at line ") + line;
     case RunStatus::kReady:
       if (!running_) return "Paused at line " + line;
       return clock_->Remaining().count() > 0 ? "Waiting (WAIT) at line " + line : "Running";
   }
   return {};
+}
+
+std::string SimulationSession::ErrorListingEntry() const {
+  if (machine_->status() != RunStatus::kError) return {};
+  return compiler::ListingEntry(machine_->errorLine(), "Runtime error: " + machine_->error());
+}
+
+ShownScreen SimulationSession::ScreenShown() const {
+  const bool echoing = machine_->status() == RunStatus::kWaitingForInput;
+  simulator::Screen screen = machine_->devices().screen;
+  // The machine writes the line where the echo stands once INPUT takes it.
+  if (echoing) screen.Write(machine_->devices().input.TypedLine());
+  ShownScreen shown;
+  for (int row = 1; row <= screen.size().rows; ++row) shown.rows.push_back(screen.RowText(row));
+  shown.cursorRow = screen.row();
+  shown.cursorColumn = std::min(screen.column(), screen.size().columns);
+  shown.cursorShown = echoing;
+  return shown;
 }
 
 std::vector<std::pair<std::string, std::string>> SimulationSession::VariableRows() const {

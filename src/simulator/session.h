@@ -18,6 +18,15 @@ namespace zepbc::simulator {
 // Steps a window runs between two repaints: enough to go fast, few enough to stay responsive.
 inline constexpr std::uint64_t kStepsPerSlice = 20'000;
 
+// The terminal's screen as a window shows it: while INPUT waits, the keys typed so far are
+// echoed at the cursor, as the terminal echoes them, with the cursor after them.
+struct ShownScreen {
+  std::vector<std::string> rows;  // every row, trailing blanks removed
+  int cursorRow = 1;              // 1-based, on the screen
+  int cursorColumn = 1;
+  bool cursorShown = false;  // only while INPUT waits
+};
+
 class SimulationSession {
  public:
   // The session keeps its time by a PacedClock: a WAIT never blocks the window.
@@ -42,6 +51,10 @@ class SimulationSession {
   // "Running", "Paused at line 4", "Waiting for input at line 2", "Stopped", "Runtime error:
   // Overflow at line 3".
   std::string StatusText() const;
+  // After a runtime error, its entry as the error listing writes one ("Line    3 : Runtime
+  // error: Overflow"), so an output window leads to its line; empty otherwise.
+  std::string ErrorListingEntry() const;
+  ShownScreen ScreenShown() const;
 
   // Each variable as "NAME", "VALUE".
   std::vector<std::pair<std::string, std::string>> VariableRows() const;

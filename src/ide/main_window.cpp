@@ -597,16 +597,14 @@ void MainWindow::runInSimulator() {
   simulator_->setAttribute(Qt::WA_DeleteOnClose);
   connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
   connect(simulator_, &SimulatorWindow::runtimeError, this, &MainWindow::showRuntimeError);
+  connect(simulator_, &SimulatorWindow::runStarted, editor_, &SourceEditor::clearErrorMarks);
   connect(simulator_, &QObject::destroyed, this, [this] {
     simulator_ = nullptr;
     editor_->markExecutionLine(0);
   });
-  editor_->clearErrorMarks();  // the program built: the marks of an earlier compile or run are stale
+  editor_->clearErrorMarks();  // the program built: the marks of an earlier compile or run are stale (runStarted says so for later runs)
+  PlaceWindowBeside(*simulator_, *this);  // not over the code next to the line it highlights
   simulator_->show();
-  // Beside the editor, not over the code next to the line it highlights.
-  if (const QScreen* screen = this->screen()) {
-    simulator_->move(PlaceBeside(frameGeometry(), simulator_->frameGeometry().size(), screen->availableGeometry()).topLeft());
-  }
   simulator_->run();
 }
 

@@ -206,6 +206,7 @@ QWidget* SimulatorWindow::buildViews(const QString& folder) {
 void SimulatorWindow::newSession() {
   session_ = factory_();
   errorReported_ = false;
+  emit runStarted();
 }
 
 void SimulatorWindow::ensureSession() {
@@ -304,6 +305,7 @@ void SimulatorWindow::setHighlight(int line) {
 
 void SimulatorWindow::refresh() {
   if (!session_) {
+    screen_->hideCursor();  // the screen stays as the run left it
     status_->setText("Stopped");
     setHighlight(0);
     updateButtons();

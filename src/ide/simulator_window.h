@@ -63,6 +63,8 @@ class SimulatorWindow : public QDialog {
   // The run stopped on a runtime error: the status text ("Runtime error: Overflow at line
   // 3"), the error as a listing entry, and its source line.
   void runtimeError(const QString& status, const QByteArray& listingEntry, int line);
+  // A new run of the program begins (Run or Step line after Stop or an error).
+  void runStarted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

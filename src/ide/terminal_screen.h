@@ -17,6 +17,7 @@ class TerminalScreen : public QWidget {
 
   // The rows as text (trailing blanks may be left out) and the cursor (1-based), shown or not.
   void setContents(const QStringList& rows, int cursorRow, int cursorColumn, bool cursorShown);
+  void hideCursor() { setContents(rows_, cursorRow_, cursorColumn_, false); }
 
   // Every row, one per line, as shown.
   QString text() const { return rows_.join('\n'); }

@@ -197,9 +197,23 @@ TEST_F(SimulatorWindowTest, ARuntimeErrorReachesTheFrame) {
   settle();
   EXPECT_EQ(editor().executionLine(), 0);
   EXPECT_EQ(editor().markedErrorLines(), std::vector<int>{3});  // the error stays marked, like a compile's
-  // Running again clears the stale mark.
   ASSERT_NE(startSimulator("PRINT 1\r\n"), nullptr);
   EXPECT_TRUE(editor().markedErrorLines().empty());
+}
+
+TEST_F(SimulatorWindowTest, ANewRunTakesBackTheErrorMarkAndStopTakesTheCursor) {
+  SimulatorWindow* simulator = startSimulator("INPUT N\r\nA% = 1 / N\r\n");
+  ASSERT_NE(simulator, nullptr);
+  ASSERT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));
+  click(simulator, "keyEnter");
+  ASSERT_TRUE(waitForStatus(simulator, "Runtime error: Division by zero at line 2"));
+  EXPECT_EQ(editor().markedErrorLines(), std::vector<int>{2});
+  click(simulator, "runButton");
+  ASSERT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));
+  EXPECT_TRUE(editor().markedErrorLines().empty());
+  EXPECT_TRUE(screenOf(simulator)->cursorShown());
+  click(simulator, "stopButton");
+  EXPECT_FALSE(screenOf(simulator)->cursorShown());
 }
 
 TEST_F(SimulatorWindowTest, MnemonicsPressTheirButtons) {

@@ -16,7 +16,7 @@
 #include "language/target_terminal.h"
 #include "lsp/json_rpc.h"
 #include "lsp/language_features.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 #include "lsp/text_document.h"
 
 namespace zepbc::lsp {
@@ -40,7 +40,7 @@ class LanguageServer {
   LanguageServer(MessageSink& sink, std::ostream& log, std::size_t maxDocumentBytes = kMaxDocumentBytes)
       : sink_(sink), log_(log), maxDocumentBytes_(maxDocumentBytes) {}
 
-  void HandleFrame(const Frame& frame, Clock::time_point now);
+  void HandleFrame(const base::Frame& frame, Clock::time_point now);
   // Publishes the diagnostics of every document whose check is due.
   void RunDueChecks(Clock::time_point now);
   // When the next check falls due; nothing while none is waiting.

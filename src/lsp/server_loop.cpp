@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lsp/language_server.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 
 namespace zepbc::lsp {
 
@@ -23,7 +23,7 @@ class FileDescriptorSink final : public MessageSink {
   explicit FileDescriptorSink(int fd) : fd_(fd) {}
   void Send(const std::string& body) override {
     if (broken_) return;
-    const std::string frame = FrameMessage(body);
+    const std::string frame = base::FrameMessage(body);
     for (std::size_t written = 0; written < frame.size();) {
       const ssize_t count = ::write(fd_, frame.data() + written, frame.size() - written);
       if (count < 0 && errno == EINTR) continue;
@@ -52,7 +52,7 @@ int PollTimeout(const LanguageServer& server) {
 enum class InputState { kMore, kNone, kClosed };
 
 // Waits for input until `timeoutMs`; feeds whatever arrives to the framer.
-InputState ReadInput(int fd, int timeoutMs, MessageFramer& framer) {
+InputState ReadInput(int fd, int timeoutMs, base::MessageFramer& framer) {
   pollfd waiting{fd, POLLIN, 0};
   const int ready = ::poll(&waiting, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? InputState::kNone : InputState::kClosed;
@@ -71,7 +71,7 @@ InputState ReadInput(int fd, int timeoutMs, MessageFramer& framer) {
 int ServeLanguageProtocol(int inputFd, int outputFd, std::ostream& log) {
   FileDescriptorSink sink(outputFd);
   LanguageServer server(sink, log);
-  MessageFramer framer;
+  base::MessageFramer framer;
   while (!server.Finished() && !sink.Broken()) {
     const InputState input = ReadInput(inputFd, PollTimeout(server), framer);
     if (input == InputState::kClosed) {
@@ -79,7 +79,7 @@ int ServeLanguageProtocol(int inputFd, int outputFd, std::ostream& log) {
       break;
     }
     while (!server.Finished()) {
-      const std::optional<Frame> frame = framer.Next();
+      const std::optional<base::Frame> frame = framer.Next();
       if (!frame) break;
       server.HandleFrame(*frame, Clock::now());
     }

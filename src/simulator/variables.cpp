@@ -10,13 +10,6 @@ namespace {
 
 constexpr char kSuffixes[] = {'\0', '&', '!', '$'};
 
-std::string Shown(const Machine& machine, VariableKind kind, std::uint32_t slot) {
-  const std::optional<Value> value = machine.Slot(kind, slot);
-  if (!value) return "?";
-  const std::string text = FormatValue(*value, machine.devices().realDecimals);
-  return kind == VariableKind::kString ? "\"" + text + "\"" : text;
-}
-
 bool IsLetter(char c) { return (compiler::ClassOf(static_cast<std::uint8_t>(c)) & compiler::kLetter) != 0; }
 bool IsWordChar(char c) { return compiler::IsIdentifierChar(static_cast<std::uint8_t>(c)); }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -59,6 +52,13 @@ std::map<std::string, bool, std::less<>> FirstIntegerSpellings(std::string_view 
 
 }  // namespace
 
+std::string ShowSlot(const Machine& machine, VariableKind kind, std::uint32_t slot) {
+  const std::optional<Value> value = machine.Slot(kind, slot);
+  if (!value) return "?";
+  const std::string text = FormatValue(*value, machine.devices().realDecimals);
+  return kind == VariableKind::kString ? "\"" + text + "\"" : text;
+}
+
 void SpellIntegersAsWritten(std::vector<NamedVariable>& variables, std::string_view source) {
   const auto spellings = FirstIntegerSpellings(source);
   for (NamedVariable& variable : variables) {
@@ -92,7 +92,7 @@ std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables) 
 }
 
 std::string ShowValue(const Machine& machine, const NamedVariable& variable, std::size_t maxElements) {
-  if (variable.dims == 0) return Shown(machine, variable.kind, variable.slot);
+  if (variable.dims == 0) return ShowSlot(machine, variable.kind, variable.slot);
   const std::int64_t rows = std::int64_t{variable.upper1} - variable.lower1 + 1;
   const std::int64_t columns = variable.dims == 2 ? std::int64_t{variable.upper2} - variable.lower2 + 1 : 1;
   const std::int64_t count = rows > 0 && columns > 0 ? rows * columns : 0;
@@ -100,7 +100,7 @@ std::string ShowValue(const Machine& machine, const NamedVariable& variable, std
   for (std::int64_t i = 0; i < count; ++i) {
     if (static_cast<std::size_t>(i) == maxElements) return text + ", ...";
     if (i > 0) text += ", ";
-    text += Shown(machine, variable.kind, variable.slot + static_cast<std::uint32_t>(i));
+    text += ShowSlot(machine, variable.kind, variable.slot + static_cast<std::uint32_t>(i));
   }
   return text;
 }

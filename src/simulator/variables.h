@@ -30,6 +30,9 @@ std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables);
 // writes it. `source` is the program's text; strings and comments are not looked into.
 void SpellIntegersAsWritten(std::vector<NamedVariable>& variables, std::string_view source);
 
+// One slot's value as PRINT would show it, strings in quotes; "?" outside the storage.
+std::string ShowSlot(const Machine& machine, VariableKind kind, std::uint32_t slot);
+
 // A variable's value as PRINT would show it, strings in quotes; an array's elements joined by
 // ", " (at most `maxElements`, then "...").
 inline constexpr std::size_t kShownArrayElements = 20;

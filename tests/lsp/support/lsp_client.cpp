@@ -127,7 +127,7 @@ void LspClient::SendBytes(std::string_view bytes) {
   }
 }
 
-void LspClient::Send(const Json& message) { SendBytes(FrameMessage(message.dump())); }
+void LspClient::Send(const Json& message) { SendBytes(base::FrameMessage(message.dump())); }
 
 void LspClient::Notify(std::string_view method, Json params) {
   Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
@@ -160,7 +160,7 @@ void LspClient::OpenDocument(const std::string& uri, const std::string& text, in
 
 std::optional<Json> LspClient::ReadMessage(Clock::time_point until) {
   while (true) {
-    if (std::optional<Frame> frame = framer_.Next()) {
+    if (std::optional<base::Frame> frame = framer_.Next()) {
       if (frame->error) {
         stray_ += *frame->error + "\n";
         continue;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lsp/json_rpc.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 
 namespace zepbc::lsp::testing {
 
@@ -72,7 +72,7 @@ class LspClient {
   int fromServer_ = -1;
   int serverLog_ = -1;
   int nextId_ = 1;
-  MessageFramer framer_;
+  base::MessageFramer framer_;
   std::string stray_;
   std::string log_;
   std::optional<int> exitStatus_;

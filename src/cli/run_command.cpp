@@ -16,7 +16,7 @@
 #include "settings/program_files.h"
 #include "simulator/compile_for_run.h"
 #include "simulator/machine.h"
-#include "simulator/session.h"
+#include "simulator/machine_views.h"
 #include "simulator/transcript.h"
 
 namespace zepbc::cli {

@@ -35,10 +35,10 @@
 #include "ide/program_starters.h"
 #include "ide/qt_text.h"
 #include "ide/serial_monitor_window.h"
+#include "ide/simulator_controller.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
-#include "ide/window_placement.h"
 #include "language/keyword_table.h"
 #include "settings/settings_file.h"
 
@@ -142,6 +142,20 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     updateToolbar();
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+  simulator_ = std::make_unique<SimulatorController>(SimulatorContext{
+      .frame = *this,
+      .editor = *editor_,
+      .output = *output_,
+      .user = user_,
+      .settings = settings_,
+      .showStatus = [this](const QString& text) { setStatusText(kStatusHelpPart, text); },
+      // Without a data directory the simulated files live in this IDE's private folder, for this run only.
+      .folder = [this] {
+        const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
+        return std::filesystem::path(home.toStdString()) / "simulation";
+      },
+      .showBuildErrors = [this] { buildObjectProgram(); },
+  });
   connect(editor_, &SourceEditor::editRefused, this, [this] {
     QApplication::beep();
     setStatusText(kStatusHelpPart, EditRefusedStatus());
@@ -167,13 +181,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editor_->setFocus();
 }
 
-MainWindow::~MainWindow() {
-  // The simulator window reports to the editor; it goes while the editor is still there.
-  if (simulator_ != nullptr) {
-    simulator_->disconnect(this);
-    delete std::exchange(simulator_, nullptr);
-  }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
@@ -406,6 +414,7 @@ void MainWindow::newProgram() {
 
 void MainWindow::makeUntitled() {
   document_->makeUntitled();
+  simulator_->clearBreakpoints();
   showSourceWindow();
   toolbar_.saveable = false;
   toolbar_.undoable = false;
@@ -452,6 +461,7 @@ void MainWindow::showFileError(const QString& text) {
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
+  simulator_->clearBreakpoints();  // they were the last program's
   // A target chosen for an older settings file counts as a settings change.
   toolbar_.saveable = settings_.settingsModified;
   toolbar_.undoable = false;
@@ -577,45 +587,12 @@ void MainWindow::openSerialMonitor() {
   serialMonitor_->activateWindow();
 }
 
-// The program as the editor holds it, compiled in memory and run in a window of its own. A
-// program with errors is compiled as Compile does, which shows them.
-void MainWindow::runInSimulator() {
-  // Without a data directory the simulated files live in this IDE's private folder, for this run only.
-  const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
-  const std::filesystem::path folder = std::filesystem::path(home.toStdString()) / "simulation";
-  SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
-  if (!factory) {
-    buildObjectProgram();
-    return;
-  }
-  if (simulator_ != nullptr) {
-    SimulatorWindow* old = std::exchange(simulator_, nullptr);
-    old->disconnect(this);
-    old->close();
-  }
-  simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
-  simulator_->setAttribute(Qt::WA_DeleteOnClose);
-  connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
-  connect(simulator_, &SimulatorWindow::runtimeError, this, &MainWindow::showRuntimeError);
-  connect(simulator_, &SimulatorWindow::runStarted, editor_, &SourceEditor::clearErrorMarks);
-  connect(simulator_, &QObject::destroyed, this, [this] {
-    simulator_ = nullptr;
-    editor_->markExecutionLine(0);
-  });
-  editor_->clearErrorMarks();  // the program built: the marks of an earlier compile or run are stale (runStarted says so for later runs)
-  PlaceWindowBeside(*simulator_, *this);  // not over the code next to the line it highlights
-  simulator_->show();
-  simulator_->run();
-}
+// F5: the program as the editor holds it, compiled in memory and run in a window of its own,
+// or a stopped run going on. A program with errors is compiled as Compile does, which shows them.
+void MainWindow::runInSimulator() { simulator_->runOrContinue(); }
 
-void MainWindow::showRuntimeError(const QString& status, const QByteArray& listingEntry, int line) {
-  output_->showListing(std::span(reinterpret_cast<const std::uint8_t*>(listingEntry.constData()),
-                                 static_cast<std::size_t>(listingEntry.size())));
-  output_->show();
-  const int lines[] = {line};
-  editor_->markErrorLines(lines);
-  setStatusText(kStatusHelpPart, status);
-}
+SimulatorWindow* MainWindow::simulatorWindow() const { return simulator_->window(); }
+EditorBreakpoints& MainWindow::editorBreakpoints() const { return simulator_->breakpoints(); }
 
 void MainWindow::goToNextError() {
   if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();

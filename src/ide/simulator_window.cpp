@@ -1,27 +1,26 @@
-// The simulator's headers come before any Qt header (see simulator_window.h).
-#include "compiler/work_files.h"
-#include "simulator/compile_for_run.h"
-#include "simulator/session.h"
+// The debugger's headers come before any Qt header (see simulator_window.h).
+#include "debugger/debug_session.h"
 
 #include "ide/simulator_window.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QShortcut>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <optional>
 
+#include "ide/debug_views.h"
+#include "ide/editor_breakpoints.h"
 #include "ide/qt_text.h"
 #include "ide/terminal_screen.h"
 
@@ -64,10 +63,20 @@ std::optional<QString> TerminalBytes(const QKeyEvent& event) {
   return std::nullopt;
 }
 
-constexpr std::size_t kKeptTranscriptBytes = 64 * 1024;
+constexpr int kControlColumns = 3;
+constexpr int kTabPadding = 16;
 
-enum class ScanKind { kBarcode, kRfid };
 constexpr const char* kScanKindNames[] = {"Barcode", "RFID"};
+constexpr debugger::ReadKind kScanKinds[] = {debugger::ReadKind::kBarcode, debugger::ReadKind::kRfid};
+
+// The run's buttons, left to right, and the debugger keys that press them in this window too.
+struct ControlButton {
+  const char* text;
+  const char* name;
+  const char* key;  // "" for none
+  QPushButton* SimulatorWindow::*button;
+  void (SimulatorWindow::*slot)();
+};
 
 }  // namespace
 
@@ -82,14 +91,19 @@ SimulatorWindow::SimulatorWindow(SessionFactory factory, const QString& folder, 
   left->addWidget(buildScreen());
   left->addWidget(buildScanField());
   left->addWidget(buildKeypad());
-  left->addStretch(1);
+  left->addWidget(buildDeviceViews(folder), 1);
   auto* right = new QVBoxLayout;
   right->addWidget(buildControls());
-  right->addWidget(buildViews(folder), 1);
+  debugViews_ = new DebugViews(this);
+  right->addWidget(debugViews_, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
   layout->addLayout(right, 1);
 
+  connect(debugViews_, &DebugViews::watchesChanged, this, [this] {
+    if (session_) session_->SetWatches(debugViews_->watchExpressions());
+    refresh();
+  });
   timer_.setInterval(0);
   connect(&timer_, &QTimer::timeout, this, &SimulatorWindow::tick);
   // Keys reach the program whichever widget has the focus: they are taken before it sees them.
@@ -132,7 +146,7 @@ QWidget* SimulatorWindow::buildScanField() {
   scanField_ = new QLineEdit(box);
   scanField_->setObjectName("scanField");
   scanField_->setPlaceholderText("barcode or tag data");
-  auto* button = new QPushButton("Scan", box);
+  auto* button = new QPushButton("S&can", box);
   button->setObjectName("scanButton");
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, &SimulatorWindow::scan);
@@ -144,21 +158,35 @@ QWidget* SimulatorWindow::buildScanField() {
 }
 
 QWidget* SimulatorWindow::buildControls() {
-  auto* box = new QWidget(this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  const auto add = [&](QPushButton*& button, const char* text, const char* name, void (SimulatorWindow::*slot)()) {
-    button = new QPushButton(text, box);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, slot);
-    row->addWidget(button);
+  static constexpr ControlButton kButtons[] = {
+      {"&Run", "runButton", "F5", &SimulatorWindow::runButton_, &SimulatorWindow::run},
+      {"&Pause", "pauseButton", "", &SimulatorWindow::pauseButton_, &SimulatorWindow::pause},
+      {"&Stop", "stopButton", "", &SimulatorWindow::stopButton_, &SimulatorWindow::stop},
+      {"Step &Over", "stepButton", "F10", &SimulatorWindow::stepOverButton_, &SimulatorWindow::stepOver},
+      {"Step &Into", "stepIntoButton", "F11", &SimulatorWindow::stepIntoButton_, &SimulatorWindow::stepInto},
+      {"Step O&ut", "stepOutButton", "Shift+F11", &SimulatorWindow::stepOutButton_, &SimulatorWindow::stepOut},
   };
-  add(runButton_, "&Run", "runButton", &SimulatorWindow::run);
-  add(pauseButton_, "&Pause", "pauseButton", &SimulatorWindow::pause);
-  add(stepButton_, "Step &line", "stepButton", &SimulatorWindow::stepLine);
-  add(stopButton_, "&Stop", "stopButton", &SimulatorWindow::stop);
-  row->addStretch(1);
+  auto* box = new QWidget(this);
+  auto* grid = new QGridLayout(box);  // the run's three, then the steps' three
+  grid->setContentsMargins(0, 0, 0, 0);
+  int index = 0;
+  for (const ControlButton& control : kButtons) {
+    QPushButton*& button = this->*control.button;
+    button = new QPushButton(control.text, box);
+    button->setObjectName(control.name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, control.slot);
+    grid->addWidget(button, index / kControlColumns, index % kControlColumns);
+    ++index;
+    // The debugger's keys work here as in the frame; each acts only while its button is enabled.
+    if (*control.key != '\0') {
+      auto* shortcut = new QShortcut(QKeySequence(control.key), this);
+      connect(shortcut, &QShortcut::activated, this, [this, &control] {
+        if ((this->*control.button)->isEnabled()) (this->*control.slot)();
+      });
+      button->setToolTip(QString("%1 (%2)").arg(QString(control.text).remove('&'), control.key));
+    }
+  }
   auto* column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(box);
@@ -173,50 +201,86 @@ QWidget* SimulatorWindow::buildControls() {
   return controls;
 }
 
-QWidget* SimulatorWindow::buildViews(const QString& folder) {
-  auto* box = new QWidget(this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel("Variables", box));
-  variables_ = new QTableWidget(0, 2, box);
-  variables_->setObjectName("variables");
-  variables_->setHorizontalHeaderLabels({"Name", "Value"});
-  variables_->horizontalHeader()->setStretchLastSection(true);
-  variables_->verticalHeader()->hide();
-  variables_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  column->addWidget(variables_, 2);
-  auto* filesLabel = new QLabel("Files in " + folder, box);
+QWidget* SimulatorWindow::buildDeviceViews(const QString& folder) {
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName("deviceViews");
+  auto* filesPage = new QWidget(tabs);
+  auto* filesColumn = new QVBoxLayout(filesPage);
+  // The column is as wide as the screen: a long folder is shown by its end, whole in the tooltip.
+  auto* filesLabel = new QLabel(filesPage);
   filesLabel->setObjectName("folder");
-  filesLabel->setWordWrap(true);
-  column->addWidget(filesLabel);
-  files_ = new QListWidget(box);
+  filesLabel->setText(filesLabel->fontMetrics().elidedText("In " + folder, Qt::ElideMiddle, screen_->width() - 2 * kTabPadding));
+  filesLabel->setToolTip(folder);
+  filesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  files_ = new QListWidget(filesPage);
   files_->setObjectName("files");
-  column->addWidget(files_, 1);
-  column->addWidget(new QLabel("Beeper, backlight and reader calls (recorded)", box));
-  deviceLog_ = new QListWidget(box);
+  filesColumn->addWidget(filesLabel);
+  filesColumn->addWidget(files_, 1);
+  tabs->addTab(filesPage, "Files");
+  deviceLog_ = new QListWidget(tabs);
   deviceLog_->setObjectName("deviceLog");
-  column->addWidget(deviceLog_, 1);
-  column->addWidget(new QLabel("Calls not performed", box));
-  notPerformed_ = new QListWidget(box);
+  deviceLog_->setToolTip("Beeper, backlight and reader calls (recorded)");
+  tabs->addTab(deviceLog_, "Device calls");
+  notPerformed_ = new QListWidget(tabs);
   notPerformed_->setObjectName("notPerformed");
-  column->addWidget(notPerformed_, 1);
-  return box;
+  tabs->addTab(notPerformed_, "Not performed");
+  return tabs;
 }
 
 void SimulatorWindow::newSession() {
   session_ = factory_();
   errorReported_ = false;
+  if (debugViews_ != nullptr) session_->SetWatches(debugViews_->watchExpressions());
+  applyBreakpoints();
   emit runStarted();
 }
 
-void SimulatorWindow::ensureSession() {
-  if (!session_ || session_->finished()) newSession();
+// A run that ended, or stands at its runtime error, cannot go on: Run or a step starts again.
+bool SimulatorWindow::atEnd() const {
+  return !session_ || session_->finished() || session_->machine().status() == simulator::RunStatus::kError;
 }
 
-void SimulatorWindow::run() {
+void SimulatorWindow::ensureSession() {
+  if (atEnd()) newSession();
+}
+
+void SimulatorWindow::setBreakpoints(const std::vector<EditorBreakpoint>& breakpoints) {
+  breakpoints_.clear();
+  for (const EditorBreakpoint& breakpoint : breakpoints) {
+    debugger::BreakpointSpec spec;
+    spec.line = breakpoint.line;
+    spec.condition = breakpoint.condition.toLatin1().toStdString();
+    breakpoints_.push_back(std::move(spec));
+  }
+  if (session_) applyBreakpoints();
+}
+
+void SimulatorWindow::applyBreakpoints() {
+  std::vector<int> lines;
+  for (const debugger::Breakpoint& placed : session_->SetBreakpoints(breakpoints_)) {
+    lines.push_back(placed.verified ? placed.line : 0);
+  }
+  if (!breakpoints_.empty()) emit breakpointsPlaced(lines);
+}
+
+bool SimulatorWindow::canContinue() const { return !atEnd() && session_->stopped(); }
+
+void SimulatorWindow::go(void (debugger::DebugSession::*command)()) {
+  if (session_ && session_->started()) return;  // under way: Pause first
   ensureSession();
-  session_->Start();
+  ((*session_).*command)();
   timer_.start(0);
+  refresh();
+}
+
+void SimulatorWindow::run() { go(&debugger::DebugSession::Run); }
+void SimulatorWindow::stepOver() { go(&debugger::DebugSession::StepOver); }
+void SimulatorWindow::stepInto() { go(&debugger::DebugSession::StepInto); }
+void SimulatorWindow::stepOut() { go(&debugger::DebugSession::StepOut); }
+
+void SimulatorWindow::startAtEntry() {
+  ensureSession();
+  session_->StopOnEntry();
   refresh();
 }
 
@@ -226,14 +290,7 @@ void SimulatorWindow::pause() {
   refresh();
 }
 
-void SimulatorWindow::stepLine() {
-  ensureSession();
-  timer_.stop();
-  session_->StepLine();
-  refresh();
-}
-
-// Stop ends the run; Run or Step line then starts the program again from its beginning.
+// Stop ends the run; Run or a step then starts the program again from its beginning.
 void SimulatorWindow::stop() {
   timer_.stop();
   session_.reset();
@@ -242,41 +299,43 @@ void SimulatorWindow::stop() {
 
 void SimulatorWindow::tick() {
   if (!session_) return timer_.stop();
-  session_->RunSlice();
+  const debugger::Progress progress = session_->RunSlice();
+  if (!progress.logs.empty()) {
+    QStringList lines;
+    for (const std::string& line : progress.logs) lines << Latin1(line);
+    emit logged(lines);
+  }
   if (!session_->running()) {
-    timer_.stop();  // stopped, failed, or waiting for input
+    timer_.stop();  // stopped, finished, or waiting for input
   } else {
     // A WAIT is sat out by the timer, so the window stays responsive meanwhile.
     timer_.start(static_cast<int>(session_->WaitRemaining().count()));
   }
   refresh();
+  const bool error = session_->machine().status() == simulator::RunStatus::kError;
+  if (progress.stop && !error) emit stopped(status_->text(), QByteArray::fromStdString(session_->StopListingEntry()));
 }
 
 void SimulatorWindow::pressKey(const QString& bytes) {
   if (!session_) return;
-  session_->machine().devices().input.AddKeys(bytes.toLatin1().toStdString());
-  if (session_->started() && !timer_.isActive()) timer_.start(0);
+  session_->AddKeys(bytes.toLatin1().toStdString());
+  if (session_->running() && !timer_.isActive()) timer_.start(0);
+  refresh();
 }
 
 void SimulatorWindow::scan() {
   if (!session_ || scanField_->text().isEmpty()) return;
-  const std::string scanned = scanField_->text().toLatin1().toStdString();
-  simulator::InputQueue& input = session_->machine().devices().input;
-  if (static_cast<ScanKind>(scanKind_->currentIndex()) == ScanKind::kRfid) {
-    input.AddRfid(scanned);
-  } else {
-    input.AddScan(scanned);
-  }
+  session_->AddRead(kScanKinds[scanKind_->currentIndex()], scanField_->text().toLatin1().toStdString());
   scanField_->clear();
-  if (session_->started() && !timer_.isActive()) timer_.start(0);
 }
 
-// A key press for a widget of this window while it is active, the Scan field not being typed
+// A key press for a widget of this window while it is active, no text field being typed
 // into. Key events also pass through the window system's window first: only a widget's count.
 bool SimulatorWindow::typesOnKeypad(const QObject* watched) const {
   if (!watched->isWidgetType() || !isActiveWindow()) return false;
   const auto* widget = static_cast<const QWidget*>(watched);
-  return widget->window() == this && widget != scanField_ && !scanField_->hasFocus();
+  return widget->window() == this && qobject_cast<const QLineEdit*>(widget) == nullptr &&
+         qobject_cast<const QLineEdit*>(QApplication::focusWidget()) == nullptr;
 }
 
 bool SimulatorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -307,64 +366,43 @@ void SimulatorWindow::refresh() {
   if (!session_) {
     screen_->hideCursor();  // the screen stays as the run left it
     status_->setText("Stopped");
+    debugViews_->clear();
     setHighlight(0);
     updateButtons();
     return;
   }
-  // The window shows the screen, not the transcript; only its end is kept.
-  std::string& transcript = session_->machine().devices().transcript;
-  if (transcript.size() > kKeptTranscriptBytes) transcript.erase(0, transcript.size() - kKeptTranscriptBytes);
   showScreen();
   status_->setText(Latin1(session_->StatusText()));
-  showVariables();
+  debugViews_->showSession(*session_, !session_->running());
+  const simulator::Machine& machine = session_->machine();
   files_->clear();
-  for (const std::string& row : session_->FileRows()) files_->addItem(Latin1(row));
-  const std::vector<std::string>& log = session_->machine().devices().deviceLog;
+  for (const std::string& row : simulator::FileRows(machine)) files_->addItem(Latin1(row));
+  const std::vector<std::string>& log = machine.devices().deviceLog;
   while (deviceLog_->count() > static_cast<int>(log.size())) delete deviceLog_->takeItem(deviceLog_->count() - 1);
   for (std::size_t i = static_cast<std::size_t>(deviceLog_->count()); i < log.size(); ++i) deviceLog_->addItem(Latin1(log[i]));
   notPerformed_->clear();
-  for (const std::string& row : session_->NotPerformedRows()) notPerformed_->addItem(Latin1(row));
+  for (const std::string& row : simulator::NotPerformedRows(machine)) notPerformed_->addItem(Latin1(row));
   if (isVisible()) setHighlight(session_->HighlightLine());
-  reportError();
+  if (!errorReported_ && machine.status() == simulator::RunStatus::kError) {
+    errorReported_ = true;
+    emit runtimeError(status_->text(), QByteArray::fromStdString(simulator::ErrorListingEntry(machine)), machine.errorLine());
+  }
   updateButtons();
 }
 
 void SimulatorWindow::showScreen() {
-  const simulator::ShownScreen shown = session_->ScreenShown();
+  const simulator::ShownScreen shown = session_->Screen();
   QStringList rows;
   for (const std::string& row : shown.rows) rows << Latin1(row);
   screen_->setContents(rows, shown.cursorRow, shown.cursorColumn, shown.cursorShown);
 }
 
-// The rows stay; only texts that changed are set, so a repaint after every slice stays cheap.
-void SimulatorWindow::showVariables() {
-  const auto variables = session_->VariableRows();
-  variables_->setRowCount(static_cast<int>(variables.size()));
-  for (int row = 0; row < static_cast<int>(variables.size()); ++row) {
-    const auto& [name, value] = variables[static_cast<std::size_t>(row)];
-    for (const auto& [column, text] : {std::pair{0, Latin1(name)}, std::pair{1, Latin1(value)}}) {
-      QTableWidgetItem* item = variables_->item(row, column);
-      if (item == nullptr) {
-        variables_->setItem(row, column, new QTableWidgetItem(text));
-      } else if (item->text() != text) {
-        item->setText(text);
-      }
-    }
-  }
-}
-
-void SimulatorWindow::reportError() {
-  if (errorReported_ || session_->machine().status() != simulator::RunStatus::kError) return;
-  errorReported_ = true;
-  emit runtimeError(Latin1(session_->StatusText()), QByteArray::fromStdString(session_->ErrorListingEntry()),
-                    session_->machine().errorLine());
-}
-
 void SimulatorWindow::updateButtons() {
-  const bool running = session_ && session_->started() && !session_->finished();
-  runButton_->setEnabled(!running);
-  pauseButton_->setEnabled(running);
-  stepButton_->setEnabled(!running);
+  const bool going = session_ && session_->started();
+  for (QPushButton* button : {runButton_, stepOverButton_, stepIntoButton_}) button->setEnabled(!going);
+  // Step Out needs a GOSUB or SUB to come out of.
+  stepOutButton_->setEnabled(session_ && session_->stopped() && session_->CallStack().size() > 1);
+  pauseButton_->setEnabled(going);
   stopButton_->setEnabled(session_ != nullptr);
 }
 
@@ -372,19 +410,16 @@ SimulatorWindow::SessionFactory MakeSessionFactory(const std::vector<std::uint8_
                                                    const settings::ProjectSettings& programSettings,
                                                    const std::filesystem::path& folder) {
   const language::TargetTerminal target = programSettings.targetTerminal;
-  simulator::ProgramToRun built = simulator::CompileForRun(compiler::MakeWorkCopy(programBytes), target);
-  if (!built.program) return {};
+  base::Result<debugger::DebugProgram, debugger::ProgramFailure> built = debugger::CompileForDebug(programBytes, target);
+  if (!built.ok()) return {};
   simulator::MachineSetup setup;
   setup.screen = simulator::ScreenOf(target);
   setup.files = simulator::LayoutsFromSettings(programSettings);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error) setup.folder = folder;
-  auto program = std::make_shared<const codegen::ObjectProgram>(std::move(*built.program));
-  auto variables = std::make_shared<const std::vector<simulator::NamedVariable>>(std::move(built.variables));
-  return [program, variables, setup] {
-    return std::make_unique<simulator::SimulationSession>(*program, *variables, setup);
-  };
+  auto program = std::make_shared<const debugger::DebugProgram>(std::move(built).value());
+  return [program, setup] { return std::make_unique<debugger::DebugSession>(*program, setup); };
 }
 
 }  // namespace zepbc::ide

@@ -4,7 +4,7 @@
 // frame, the variables show by name, and a screenshot of the window for review.
 
 // The simulator's headers come before any Qt header (see ide/simulator_window.h).
-#include "simulator/session.h"
+#include "debugger/debug_session.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -227,7 +227,9 @@ TEST_F(SimulatorWindowTest, MnemonicsPressTheirButtons) {
   EXPECT_TRUE(waitForStatus(simulator, "Paused at line 1"));
   pressOnKeyboard(Qt::Key_S, Qt::AltModifier);
   EXPECT_TRUE(waitForStatus(simulator, "Stopped"));
-  pressOnKeyboard(Qt::Key_L, Qt::AltModifier);
+  pressOnKeyboard(Qt::Key_O, Qt::AltModifier);  // Step Over from nothing: the first line runs, INPUT waits
+  EXPECT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));
+  pressOnKeyboard(Qt::Key_P, Qt::AltModifier);
   EXPECT_TRUE(waitForStatus(simulator, "Paused at line 1"));
   pressOnKeyboard(Qt::Key_R, Qt::AltModifier);
   EXPECT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));
@@ -257,7 +259,7 @@ TEST_F(SimulatorWindowTest, ScanFieldFeedsTheReader) {
   simulator->findChild<QLineEdit*>("scanField")->setText("4006381333931");
   click(simulator, "scanButton");
   ASSERT_TRUE(waitForStatus(simulator, "Stopped"));
-  EXPECT_EQ(simulator->session()->machine().devices().transcript, "Read 4006381333931\r\n");
+  EXPECT_EQ(screenOf(simulator)->text().section('\n', 0, 0), "Read 4006381333931");
 }
 
 TEST_F(SimulatorWindowTest, SteppingHighlightsTheLineAndShowsTheVariables) {
@@ -267,10 +269,11 @@ TEST_F(SimulatorWindowTest, SteppingHighlightsTheLineAndShowsTheVariables) {
   EXPECT_EQ(variables(simulator), (std::vector<std::pair<QString, QString>>{{"QTY%", "3"}, {"NAME$", "\"Dock\""}}));
   EXPECT_EQ(simulator->findChild<QListWidget*>("notPerformed")->item(0)->text(), "OPEN_COM (1 call)");
 
-  // Step line starts the program again from its first line.
+  // Step Over starts the program again from its first line.
   std::vector<int> highlighted;
-  for (int step = 0; step < 3; ++step) {
+  for (const char* status : {"Paused at line 2", "Paused at line 3", "Paused at line 4"}) {
     click(simulator, "stepButton");
+    EXPECT_TRUE(waitForStatus(simulator, status));
     highlighted.push_back(editor().executionLine());
   }
   EXPECT_EQ(highlighted, (std::vector<int>{2, 3, 4}));

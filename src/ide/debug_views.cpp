@@ -53,7 +53,8 @@ DebugViews::DebugViews(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout;
   watchField_ = new QLineEdit(this);
   watchField_->setObjectName("watchField");
-  watchField_->setPlaceholderText("an expression, as COUNT * 2 or LEFT$(A$, 3)");
+  watchField_->setPlaceholderText("expression");
+  watchField_->setToolTip("An expression of the program's variables, as COUNT * 2 or LEFT$(A$, 3)");
   auto* add = new QPushButton("&Watch", this);
   add->setObjectName("addWatch");
   add->setAutoDefault(false);

@@ -155,11 +155,13 @@ void EditorBreakpoints::moveTo(const std::vector<int>& lines) {
   emit changed();
 }
 
-// One breakpoint a line: the first one set keeps its condition.
+// One breakpoint a line: of two that met, one with a condition is kept, else the first set.
 void EditorBreakpoints::dropDuplicates() {
   for (std::size_t i = 0; i < held_.size(); ++i) {
     for (std::size_t j = i + 1; j < held_.size();) {
       if (lineOf(held_[j]) == lineOf(held_[i])) {
+        if (held_[i].condition.isEmpty()) std::swap(held_[i].condition, held_[j].condition);
+        if (held_[i].handle >= 0) showMarker(held_[i], lineOf(held_[i]));
         editor_.markerDeleteHandle(held_[j].handle);
         held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(j));
       } else {

@@ -57,4 +57,11 @@ class MessageFramer {
 // The frame of one message body.
 std::string FrameMessage(std::string_view body);
 
+// Where a protocol's messages go: each body is sent as one frame.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void Send(const std::string& body) = 0;
+};
+
 }  // namespace zepbc::base

@@ -17,6 +17,7 @@
 #include "simulator/compile_for_run.h"
 #include "simulator/machine.h"
 #include "simulator/machine_views.h"
+#include "simulator/run_defaults.h"
 #include "simulator/transcript.h"
 
 namespace zepbc::cli {
@@ -24,10 +25,11 @@ namespace zepbc::cli {
 namespace {
 
 // Exit statuses of the run, beside the shared ones.
-constexpr int kExitOutOfSteps = 4;
-constexpr int kExitWaitingForInput = 5;
+constexpr int kExitOutOfSteps = simulator::kExitOutOfSteps;
+constexpr int kExitWaitingForInput = simulator::kExitWaitingForInput;
+static_assert(kExitOk == simulator::kExitStop && kExitProgramErrors == simulator::kExitRuntimeError);
 
-constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
+constexpr std::uint64_t kDefaultMaxSteps = simulator::kDefaultMaxSteps;
 
 constexpr base::OptionSyntax kInputOption{
     .flag = "--input", .valueName = "FILE", .help = "the program's input (default: stdin)"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/program_map.h"
+#include "simulator/run_defaults.h"
 #include "simulator/transcript.h"
 
 namespace zepbc::debugger {
@@ -11,11 +12,10 @@ namespace {
 
 using simulator::RunStatus;
 
-// zepbc run's exit statuses for the ends a debug session can have.
-constexpr int kExitStop = 0;
-constexpr int kExitRuntimeError = 1;
-constexpr int kExitOutOfSteps = 4;
-constexpr int kExitWaitingForInput = 5;
+using simulator::kExitOutOfSteps;
+using simulator::kExitRuntimeError;
+using simulator::kExitStop;
+using simulator::kExitWaitingForInput;
 
 // The lines with an element other than a line end: where code really starts.
 std::vector<int> CodeLines(const codegen::ObjectProgram& program) {
@@ -25,9 +25,8 @@ std::vector<int> CodeLines(const codegen::ObjectProgram& program) {
     if (program.elements[element].kind == codegen::ElementKind::kLineEnd) continue;
     lines.push_back(map.SourceLineOf(map.ParsingLineOf(element)));
   }
-  std::ranges::sort(lines);
-  const auto [first, last] = std::ranges::unique(lines);
-  lines.erase(first, last);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   std::erase(lines, 0);
   return lines;
 }
@@ -40,8 +39,9 @@ Debugger::Debugger(DebugProgram program, simulator::MachineSetup setup)
     ownClock_ = std::make_unique<simulator::PacedClock>();
     setup.clock = ownClock_.get();
   }
+  simulator::Clock& clock = *setup.clock;
   machine_ = std::make_unique<simulator::Machine>(program_.program, std::move(setup));
-  evaluator_ = std::make_unique<Evaluator>(program_);
+  evaluator_ = std::make_unique<Evaluator>(program_, clock);
 }
 
 Debugger::~Debugger() = default;
@@ -109,16 +109,18 @@ Progress Debugger::Pause() {
 }
 
 // The program stands at its first element; a comment or label before the first line with
-// code is passed, so the entry stop shows the line about to run.
+// code is passed (line ends only: nothing the program does runs), so the entry stop shows
+// the line about to run.
 Progress Debugger::StopOnEntry() {
   Progress progress;
   if (machine_->steps() == 0) {
     machine_->SetLineStops(codeLines_);
-    while (!machine_->AtLineStop() && machine_->status() == RunStatus::kReady && machine_->steps() < codeLines_.size() + machine_->program().elements.size()) {
+    for (std::size_t element = 0; element < machine_->program().elements.size() && !machine_->AtLineStop() &&
+                                  machine_->status() == RunStatus::kReady;
+         ++element) {
       machine_->Run(1);
     }
     atStart_ = false;
-    UpdateLineStops();
   }
   StopWith(StopReason::kEntry, progress);
   return progress;
@@ -265,7 +267,7 @@ int Debugger::CurrentLine() const {
 }
 
 std::chrono::milliseconds Debugger::WaitRemaining() const {
-  if (const auto* paced = dynamic_cast<const simulator::PacedClock*>(ownClock_.get())) return paced->Remaining();
+  if (const auto* paced = dynamic_cast<const simulator::PacedClock*>(machine_->devices().clock)) return paced->Remaining();
   return std::chrono::milliseconds(0);
 }
 

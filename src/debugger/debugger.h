@@ -37,9 +37,9 @@ namespace zepbc::debugger {
 // N-th hit and after), "= N", "> N", ">= N" or "% N" (every N-th hit).
 struct BreakpointSpec {
   int line = 0;  // source line, from 1
-  std::string condition;
-  std::string hitCondition;
-  std::string logMessage;  // not empty: a log point, which prints and never stops
+  std::string condition{};
+  std::string hitCondition{};
+  std::string logMessage{};  // not empty: a log point, which prints and never stops
 };
 
 // What became of a breakpoint: the line where code really starts at or after the line asked
@@ -48,7 +48,7 @@ struct Breakpoint {
   int id = 0;  // unique within the session
   bool verified = false;
   int line = 0;         // the line it stops at; the line asked for when not verified
-  std::string message;  // why it is not verified, or what is wrong with its condition
+  std::string message{};  // why it is not verified, or what is wrong with its condition
 };
 
 enum class StopReason {
@@ -62,8 +62,8 @@ enum class StopReason {
 struct Stop {
   StopReason reason = StopReason::kStep;
   int line = 0;                    // source line where the program stands (or failed)
-  std::string text;                // exception: the runtime error's message
-  std::vector<int> breakpointIds;  // breakpoint: the ones hit
+  std::string text{};                // exception: the runtime error's message
+  std::vector<int> breakpointIds{};  // breakpoint: the ones hit
 };
 
 enum class DebugState {
@@ -139,7 +139,7 @@ class Debugger {
   void Next();     // to the next line, over GOSUB and SUB calls
   void StepIn();   // to the next line, into a GOSUB or SUB
   void StepOut();  // to the next line after the current frame returns
-  // Stops a running program at the next line (a waiting one where it waits).
+  // Stops a running program where it stands, a waiting one at its INPUT.
   Progress Pause();
   // Stops before the first line (for stopOnEntry).
   Progress StopOnEntry();

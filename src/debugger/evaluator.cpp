@@ -52,16 +52,31 @@ bool SameLayout(const NamedVariable& a, const NamedVariable& b) {
          a.upper1 == b.upper1 && a.lower2 == b.lower2 && a.upper2 == b.upper2;
 }
 
+// The program's time, read but never moved: a WAIT in an expression must not hold up the
+// program being debugged.
+class ReadOnlyClock final : public simulator::Clock {
+ public:
+  explicit ReadOnlyClock(simulator::Clock& program) : program_(program) {}
+  std::int64_t NowSeconds() override { return program_.NowSeconds(); }
+  void Wait(std::chrono::milliseconds) override {}
+
+ private:
+  simulator::Clock& program_;
+};
+
 // One line of text: a line break would add statements of its own.
 bool IsOneLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
 }  // namespace
 
-Evaluator::Evaluator(const DebugProgram& program)
+Evaluator::Evaluator(const DebugProgram& program, simulator::Clock& programClock)
     : program_(program),
+      clock_(std::make_unique<ReadOnlyClock>(programClock)),
       declarations_(Declarations(program.variables)),
       entryLabel_("ZZDEBUGENTRY"),
       resultName_(UnusedName(program.variables, "ZZDEBUGRESULT", "$")) {}
+
+Evaluator::~Evaluator() = default;
 
 const Evaluator::Compiled& Evaluator::CompileStatement(const std::string& statement) const {
   if (const auto found = cache_.find(statement); found != cache_.end()) return found->second;
@@ -98,7 +113,7 @@ base::Result<std::unique_ptr<Machine>, Evaluator::Failure> Evaluator::RunOn(cons
   if (!compiled.program) return Failure{compiled.error};
   simulator::MachineSetup setup;
   setup.screen = machine.devices().screen.size();
-  setup.clock = machine.devices().clock;
+  setup.clock = clock_.get();
   auto copy = std::make_unique<Machine>(*compiled.program, std::move(setup));
   for (const VariableKind kind : kKinds) {
     for (std::size_t slot = 0; slot < machine.SlotCount(kind); ++slot) {

@@ -33,7 +33,9 @@ inline constexpr std::size_t kMaxCachedStatements = 256;
 
 class Evaluator {
  public:
-  explicit Evaluator(const DebugProgram& program);
+  // `programClock` is the program's: an evaluation reads its time and never moves it.
+  Evaluator(const DebugProgram& program, simulator::Clock& programClock);
+  ~Evaluator();
 
   // The value of `expression` on the storage of `machine`; the machine is not changed.
   base::Result<EvaluatedValue> Evaluate(std::string_view expression, const simulator::Machine& machine) const;
@@ -59,6 +61,7 @@ class Evaluator {
                                                                    const simulator::Machine& machine) const;
 
   const DebugProgram& program_;
+  std::unique_ptr<simulator::Clock> clock_;
   std::string declarations_;  // the program's variables in the order of their slots
   std::string entryLabel_;
   std::string resultName_;

@@ -25,6 +25,8 @@ constexpr ScopeRow kScopeRows[] = {
 static_assert(std::size(kScopeRows) == std::size(kScopeKinds));
 
 // The scopes of variables are in the order of the variable kinds.
+static_assert(static_cast<int>(ScopeKind::kInteger) == static_cast<int>(VariableKind::kInteger) &&
+              static_cast<int>(ScopeKind::kString) == static_cast<int>(VariableKind::kString));
 VariableKind KindOfScope(ScopeKind scope) { return static_cast<VariableKind>(static_cast<int>(scope)); }
 std::string TypeName(VariableKind kind) { return std::string(ScopeName(static_cast<ScopeKind>(static_cast<int>(kind)))); }
 

@@ -27,11 +27,7 @@ inline constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 // would flood the client with lists that are stale when they arrive.
 inline constexpr std::chrono::milliseconds kChangeSettleTime{300};
 
-class MessageSink {
- public:
-  virtual ~MessageSink() = default;
-  virtual void Send(const std::string& body) = 0;
-};
+using base::MessageSink;
 
 class LanguageServer {
  public:

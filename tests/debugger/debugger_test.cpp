@@ -149,7 +149,9 @@ TEST_F(DebuggerTest, StepsGoOverIntoAndOutOfSubroutines) {
     (debugger.*how)();
     const Progress progress = RunToStop();
     EXPECT_TRUE(progress.stop);
-    if (progress.stop) EXPECT_EQ(progress.stop->reason, StopReason::kStep);
+    if (progress.stop) {
+      EXPECT_EQ(progress.stop->reason, StopReason::kStep);
+    }
     return debugger.CurrentLine();
   };
   EXPECT_EQ(step(&Debugger::Next), 2);

@@ -14,18 +14,14 @@
 
 #include "lsp/json_rpc.h"
 #include "base/message_framing.h"
+#include "common/child_pipes.h"
 
 namespace zepbc::lsp::testing {
 
 // The zepbc executable of this build.
 std::string ZepbcPath();
 
-// What a command printed and how it ended.
-struct ProcessRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using zepbc::testing::ProcessRun;
 ProcessRun RunZepbc(const std::vector<std::string>& args);
 
 inline constexpr std::chrono::seconds kReplyDeadline{20};

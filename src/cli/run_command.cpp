@@ -16,8 +16,8 @@
 #include "settings/program_files.h"
 #include "simulator/compile_for_run.h"
 #include "simulator/machine.h"
-#include "simulator/machine_views.h"
 #include "simulator/run_defaults.h"
+#include "simulator/session.h"
 #include "simulator/transcript.h"
 
 namespace zepbc::cli {

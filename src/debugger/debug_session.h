@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "debugger/debugger.h"
-#include "simulator/machine_views.h"
+#include "simulator/session.h"
 
 namespace zepbc::debugger {
 

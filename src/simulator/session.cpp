@@ -1,4 +1,4 @@
-#include "simulator/machine_views.h"
+#include "simulator/session.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a window shows of a running machine: its screen with the line being typed, a runtime
-// error as the error listing writes one, the data files and the calls not performed. Nothing
-// here needs a widget.
+// What a window's session shows of a running machine: its screen with the line being typed,
+// a runtime error as the error listing writes one, the data files and the calls not
+// performed; and the slice a window runs between repaints. Nothing here needs a widget.
 
 #include <cstdint>
 #include <string>

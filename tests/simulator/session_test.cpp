@@ -8,12 +8,12 @@
 
 #include "compiler/work_files.h"
 #include "simulator/compile_for_run.h"
-#include "simulator/machine_views.h"
+#include "simulator/session.h"
 
 namespace zepbc::simulator {
 namespace {
 
-class MachineViewsTest : public ::testing::Test {
+class SessionViewsTest : public ::testing::Test {
  protected:
   Machine& Load(std::string_view source) {
     const std::vector<std::uint8_t> text(source.begin(), source.end());
@@ -31,7 +31,7 @@ class MachineViewsTest : public ::testing::Test {
   std::unique_ptr<Machine> machine_;
 };
 
-TEST_F(MachineViewsTest, TypedInputIsEchoedAtTheCursor) {
+TEST_F(SessionViewsTest, TypedInputIsEchoedAtTheCursor) {
   Machine& machine = Load("PRINT \"Qty\";\nINPUT Q\nPRINT Q * 2\n");
   EXPECT_FALSE(ShowScreen(machine).cursorShown);  // no cursor before INPUT waits
   machine.Run(1000);
@@ -65,7 +65,7 @@ TEST_F(MachineViewsTest, TypedInputIsEchoedAtTheCursor) {
   EXPECT_FALSE(shown.cursorShown);
 }
 
-TEST_F(MachineViewsTest, AnEchoLongerThanTheRowWrapsAsTheLineWill) {
+TEST_F(SessionViewsTest, AnEchoLongerThanTheRowWrapsAsTheLineWill) {
   Machine& machine = Load("INPUT A$\n");
   machine.Run(1000);
   machine.devices().input.AddKeys("ABCDEFGHIJKLMNOPQRSTUV");  // 22 keys on 20 columns
@@ -76,7 +76,7 @@ TEST_F(MachineViewsTest, AnEchoLongerThanTheRowWrapsAsTheLineWill) {
   EXPECT_EQ(shown.cursorColumn, 3);
 }
 
-TEST_F(MachineViewsTest, ARuntimeErrorAsAListingEntryAndAsText) {
+TEST_F(SessionViewsTest, ARuntimeErrorAsAListingEntryAndAsText) {
   Machine& machine = Load("A% = 1\nB% = A% / 0\n");
   EXPECT_EQ(ErrorListingEntry(machine), "");
   EXPECT_EQ(RuntimeErrorText(machine), "");
@@ -85,7 +85,7 @@ TEST_F(MachineViewsTest, ARuntimeErrorAsAListingEntryAndAsText) {
   EXPECT_EQ(RuntimeErrorText(machine), "Runtime error: Division by zero at line 2");
 }
 
-TEST_F(MachineViewsTest, IntegersAreNamedAsTheProgramWritesThem) {
+TEST_F(SessionViewsTest, IntegersAreNamedAsTheProgramWritesThem) {
   Load("QTY% = 1\nCOUNT = QTY% + 1\nPRINT \"N%\"; N\n' TOTAL% in a comment\nREM SUM% too\nTOTAL = 2\nSUM = 3\n"
        "count% = 4\nA$ = \"x\"\nA% = 5\nN% = 6\n");
   std::vector<std::string> names;
@@ -93,7 +93,7 @@ TEST_F(MachineViewsTest, IntegersAreNamedAsTheProgramWritesThem) {
   EXPECT_EQ(names, (std::vector<std::string>{"QTY%", "COUNT", "N", "TOTAL", "SUM", "A%", "A$"}));
 }
 
-TEST_F(MachineViewsTest, RowsOfTheViews) {
+TEST_F(SessionViewsTest, RowsOfTheViews) {
   Machine& machine = Load("N$ = \"ab\"\nSAVE_TRANSACTION(N$)\nOPEN_COM(1)\nOPEN_COM(2)\nCLOSE_COM(1)\n");
   ASSERT_EQ(machine.Run(1000), RunStatus::kStopped);
   EXPECT_EQ(FileRows(machine), std::vector<std::string>{"TRANS1.TXT  1 record"});

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QWindow>
 
@@ -98,8 +99,8 @@ TEST_F(SimulatorWindowTest, KeypadKeysReachInput) {
 // or where a keypad click left it. Each time, typing on the keyboard is echoed with the cursor
 // after it, and Enter hands the line to INPUT.
 TEST_F(SimulatorWindowTest, TheKeyboardReachesInputWhicheverWidgetHasTheFocus) {
-  const char* const focusedWidgets[] = {"stopButton", "scanButton", "scanKind", "variables", "files",
-                                        "deviceLog", "notPerformed", "key5"};
+  const char* const focusedWidgets[] = {"stopButton", "scanButton", "scanKind", "variables", "watches", "callStack",
+                                        "files", "deviceLog", "notPerformed", "qt_tabwidget_tabbar", "key5"};
   for (const char* focused : focusedWidgets) {
     SCOPED_TRACE(focused);
     SimulatorWindow* simulator = startSimulator("PRINT \"Name?\"\r\nINPUT N$\r\nPRINT \"Hi \"; N$\r\n");
@@ -111,7 +112,13 @@ TEST_F(SimulatorWindowTest, TheKeyboardReachesInputWhicheverWidgetHasTheFocus) {
     if (widget->focusPolicy() == Qt::NoFocus) {
       QTest::mouseClick(static_cast<QPushButton*>(widget), Qt::LeftButton);  // a keypad key: "5"
     } else {
+      auto* tabs = simulator->findChild<QTabWidget*>("deviceViews");
+      for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->widget(tab)->isAncestorOf(widget) || tabs->widget(tab) == widget) tabs->setCurrentIndex(tab);
+      }
       widget->setFocus();
+      settle();
+      ASSERT_EQ(QApplication::focusWidget(), widget);
     }
     settle();
     typeOnKeyboard("a bc");

@@ -15,6 +15,7 @@ SimulatorController::SimulatorController(SimulatorContext context)
   connect(breakpoints_, &EditorBreakpoints::changed, this, [this] {
     if (window_ != nullptr) window_->setBreakpoints(breakpoints_->breakpoints());
   });
+  connect(&context_.editor, &QsciScintilla::textChanged, this, [this] { editedSinceRun_ = true; });
 }
 
 // The simulator window reports to the editor; it goes while the editor is still there.
@@ -33,6 +34,7 @@ bool SimulatorController::open(Start start) {
     return false;
   }
   closeWindow();
+  editedSinceRun_ = false;
   window_ = new SimulatorWindow(factory, QString::fromStdString(context_.folder().string()), &context_.frame);
   window_->setAttribute(Qt::WA_DeleteOnClose);
   wire();
@@ -66,7 +68,11 @@ void SimulatorController::wire() {
   });
   // Later runs of the same window: the last run's error mark is stale.
   connect(window_, &SimulatorWindow::runStarted, &editor, &SourceEditor::clearErrorMarks);
-  connect(window_, &SimulatorWindow::breakpointsPlaced, breakpoints_, &EditorBreakpoints::moveTo);
+  // The run's lines are those of the text it was compiled from: once the text is edited, the
+  // marks stay where the user has them.
+  connect(window_, &SimulatorWindow::breakpointsPlaced, this, [this](const std::vector<int>& lines) {
+    if (!editedSinceRun_) breakpoints_->moveTo(lines);
+  });
   connect(window_, &QObject::destroyed, this, [this, &editor] {
     window_ = nullptr;
     editor.markExecutionLine(0);

@@ -67,6 +67,7 @@ class SimulatorController : public QObject {
   SimulatorContext context_;
   EditorBreakpoints* breakpoints_ = nullptr;  // owned by this
   SimulatorWindow* window_ = nullptr;         // while it is open
+  bool editedSinceRun_ = false;               // the text changed after the window's compile
 };
 
 }  // namespace zepbc::ide

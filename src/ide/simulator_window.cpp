@@ -282,12 +282,22 @@ void SimulatorWindow::startAtEntry() {
   ensureSession();
   session_->StopOnEntry();
   refresh();
+  reportStop();
 }
 
 void SimulatorWindow::pause() {
-  if (session_) session_->Pause();
+  if (!session_) return;
+  const bool going = session_->started();
+  session_->Pause();
   timer_.stop();
   refresh();
+  if (going) reportStop();
+}
+
+// Why the run stopped, for the frame; a runtime error goes out by runtimeError instead.
+void SimulatorWindow::reportStop() {
+  if (!session_ || !session_->stopped() || session_->machine().status() == simulator::RunStatus::kError) return;
+  emit stopped(status_->text(), QByteArray::fromStdString(session_->StopListingEntry()));
 }
 
 // Stop ends the run; Run or a step then starts the program again from its beginning.
@@ -312,8 +322,7 @@ void SimulatorWindow::tick() {
     timer_.start(static_cast<int>(session_->WaitRemaining().count()));
   }
   refresh();
-  const bool error = session_->machine().status() == simulator::RunStatus::kError;
-  if (progress.stop && !error) emit stopped(status_->text(), QByteArray::fromStdString(session_->StopListingEntry()));
+  if (progress.stop) reportStop();
 }
 
 void SimulatorWindow::pressKey(const QString& bytes) {

@@ -109,6 +109,7 @@ class SimulatorWindow : public QDialog {
   void updateButtons();
   void showScreen();
   void setHighlight(int line);
+  void reportStop();
   bool typesOnKeypad(const QObject* watched) const;
 
   SessionFactory factory_;

@@ -201,6 +201,11 @@ TEST_F(DebuggerTest, ABreakpointWithoutCodeMovesToWhereCodeStarts) {
   ASSERT_TRUE(waitForStatus("Breakpoint at line 2"));
   EXPECT_EQ(breakpointList(), (std::vector<EditorBreakpoint>{{2, ""}}));
   EXPECT_EQ(editor().executionLine(), 2);
+  // Once the text is edited, the run's lines are no longer the editor's: a mark stays put.
+  editor().insertAt("\r\n", 0, 0);
+  settle();
+  breakpoints().toggle(1);
+  EXPECT_EQ(breakpointList(), (std::vector<EditorBreakpoint>{{1, ""}, {3, ""}}));
 }
 
 TEST_F(DebuggerTest, StepsGoOverIntoAndOutOfAGosub) {

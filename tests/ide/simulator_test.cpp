@@ -180,6 +180,7 @@ TEST_F(SimulatorWindowTest, PauseWhileWaitingForInputSaysPaused) {
   ASSERT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));
   click(simulator, "pauseButton");
   EXPECT_EQ(statusOf(simulator), "Paused at line 1");
+  EXPECT_EQ(window->statusText(0), "Paused at line 1");
   EXPECT_EQ(editor().executionLine(), 1);
   click(simulator, "runButton");
   EXPECT_TRUE(waitForStatus(simulator, "Waiting for input at line 1"));

@@ -461,7 +461,6 @@ void MainWindow::showFileError(const QString& text) {
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
-  simulator_->clearBreakpoints();  // they were the last program's
   // A target chosen for an older settings file counts as a settings change.
   toolbar_.saveable = settings_.settingsModified;
   toolbar_.undoable = false;
@@ -470,6 +469,7 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   output_->hide();
   setTitleForPath(document_->programPath());
   editorCommands_->rememberFile(document_->programPath());
+  simulator_->clearBreakpoints();  // they were the last program's
   return true;
 }
 

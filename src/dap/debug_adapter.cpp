@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/latin1_text.h"
 #include "simulator/session.h"
 #include "simulator/transcript.h"
 
@@ -171,19 +172,8 @@ void DebugAdapter::SendEvent(std::string_view event, Json body) {
   afterResponse_.push_back(std::move(message));
 }
 
-// Program text is bytes: each one is the Latin-1 character it stands for, as in the editors.
 void DebugAdapter::SendOutput(std::string_view category, std::string_view text) {
-  std::string utf8;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  SendEvent("output", {{"category", category}, {"output", utf8}});
+  SendEvent("output", {{"category", category}, {"output", base::Latin1ToUtf8(text)}});
 }
 
 void DebugAdapter::RunSlice() {
@@ -305,9 +295,9 @@ Json DebugAdapter::SetBreakpoints(const Json& arguments) {
   if (const auto list = arguments.find("breakpoints"); list != arguments.end()) {
     for (const Json& breakpoint : *list) {
       specs.push_back({.line = OwnLine(breakpoint.at("line").get<int>()),
-                       .condition = breakpoint.value("condition", ""),
+                       .condition = base::Utf8ToLatin1(breakpoint.value("condition", "")),
                        .hitCondition = breakpoint.value("hitCondition", ""),
-                       .logMessage = breakpoint.value("logMessage", "")});
+                       .logMessage = base::Utf8ToLatin1(breakpoint.value("logMessage", ""))});
     }
   } else if (const auto lines = arguments.find("lines"); lines != arguments.end()) {
     for (const Json& line : *lines) specs.push_back({.line = OwnLine(line.get<int>())});
@@ -382,7 +372,7 @@ int DebugAdapter::ReferenceOf(std::string path) {
 }
 
 Json DebugAdapter::VariableRow(const debugger::VariableView& view) {
-  Json row = {{"name", view.name}, {"value", view.value}, {"variablesReference", 0}};
+  Json row = {{"name", base::Latin1ToUtf8(view.name)}, {"value", base::Latin1ToUtf8(view.value)}, {"variablesReference", 0}};
   if (!view.type.empty()) row["type"] = view.type;
   if (view.elementCount > 0) {
     row["variablesReference"] = ReferenceOf(view.name);
@@ -412,25 +402,26 @@ Json DebugAdapter::SetVariable(const Json& arguments) {
   const int reference = arguments.at("variablesReference").get<int>();
   const bool isVariable = (reference >= 1 && reference <= 4) || reference > kScopeReferences;
   if (!isVariable) throw RequestFailure{"Only variables and array elements can be set."};
-  const base::Result<debugger::Evaluation> set =
-      debugger_->SetVariable(arguments.at("name").get<std::string>(), arguments.at("value").get<std::string>());
+  const base::Result<debugger::Evaluation> set = debugger_->SetVariable(
+      base::Utf8ToLatin1(arguments.at("name").get<std::string>()), base::Utf8ToLatin1(arguments.at("value").get<std::string>()));
   if (!set.ok()) throw RequestFailure{set.message()};
-  return {{"value", set->shown}, {"variablesReference", 0}};
+  return {{"value", base::Latin1ToUtf8(set->shown)}, {"variablesReference", 0}};
 }
 
 Json DebugAdapter::Evaluate(const Json& arguments) {
-  const std::string expression = arguments.at("expression").get<std::string>();
+  // The client's text is UTF-8; the program's bytes are Latin-1.
+  const std::string expression = base::Utf8ToLatin1(arguments.at("expression").get<std::string>());
   // A program waiting for input takes the console's line as its input.
   if (arguments.value("context", "") == "repl" && debugger_->machine().status() == simulator::RunStatus::kWaitingForInput) {
     debugger_->AddInput(expression);
     return {{"result", ""}, {"variablesReference", 0}};
   }
   if (const std::vector<debugger::VariableView> elements = debugger_->Elements(expression, 0, 1); !elements.empty()) {
-    return {{"result", expression}, {"variablesReference", ReferenceOf(expression)}};
+    return {{"result", base::Latin1ToUtf8(expression)}, {"variablesReference", ReferenceOf(expression)}};
   }
   const base::Result<debugger::Evaluation> value = debugger_->Evaluate(expression);
-  if (!value.ok()) throw RequestFailure{value.message()};
-  return {{"result", value->shown}, {"variablesReference", 0}};
+  if (!value.ok()) throw RequestFailure{base::Latin1ToUtf8(value.message())};
+  return {{"result", base::Latin1ToUtf8(value->shown)}, {"variablesReference", 0}};
 }
 
 Json DebugAdapter::ExceptionInfo(const Json&) {

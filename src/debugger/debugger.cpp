@@ -60,6 +60,9 @@ std::vector<Breakpoint> Debugger::SetBreakpoints(const std::vector<BreakpointSpe
     ActiveBreakpoint active{.id = shown.id, .line = 0, .condition = spec.condition, .hitCondition = {}, .log = {}, .hits = 0};
     const std::optional<int> line = CodeLineAtOrAfter(std::max(spec.line, 1));
     if (!line) shown.message = "No code at or after line " + std::to_string(spec.line) + ".";
+    if (!spec.condition.empty()) {
+      if (const std::optional<std::string> error = evaluator_->CompileError(spec.condition)) shown.message = "Condition: " + *error;
+    }
     if (!spec.hitCondition.empty()) {
       base::Result<HitCondition> hit = ParseHitCondition(spec.hitCondition);
       if (hit.ok()) active.hitCondition = *hit;

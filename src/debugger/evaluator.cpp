@@ -101,6 +101,7 @@ const Evaluator::Compiled& Evaluator::CompileStatement(const std::string& statem
       compiled.resultSlot = variable.slot;
     } else if (std::ranges::none_of(program_.variables, [&](const NamedVariable& v) { return v.name == variable.name; })) {
       compiled.error = "No variable " + variable.name + " in the program.";
+      compiled.newVariables = true;
       return compiled;
     }
   }
@@ -138,23 +139,23 @@ base::Result<std::unique_ptr<Machine>, Evaluator::Failure> Evaluator::RunOn(cons
 // The compiler types an expression as it compiles it, and a comparison is only allowed as a
 // condition: the text is tried as a string, as a number and as a condition, and the first
 // form that compiles gives the value. When none runs, a failure of a form that compiled
-// (a runtime error) says more than the compiler's message on the number form.
+// (a runtime error) says more than the compiler's messages (see CompileError).
 base::Result<EvaluatedValue> Evaluator::Evaluate(std::string_view expression, const Machine& machine) const {
   if (!program_.hasSource) return base::Failure{"Expressions need the program's source."};
   if (!IsOneLine(expression)) return base::Failure{"An expression is one line."};
   const std::string text(expression);
-  const Compiled& stringForm = CompileStatement(resultName_ + " = " + text);
+  const Compiled& stringForm = CompileStatement(StringForm(text));
   auto asString = RunOn(stringForm, machine);
   if (asString.ok()) {
     const simulator::Value value = *(*asString)->Slot(VariableKind::kString, stringForm.resultSlot);
     return EvaluatedValue{value, std::get<std::string>(value)};
   }
-  auto asNumber = RunOn(CompileStatement("PRINT " + text + ";"), machine);
+  auto asNumber = RunOn(CompileStatement(NumberForm(text)), machine);
   if (asNumber.ok()) {
     std::string printed = (*asNumber)->devices().transcript;
     return EvaluatedValue{simulator::NumberFromText(printed), std::move(printed)};
   }
-  const Compiled& conditionForm = CompileStatement("IF " + text + " THEN " + resultName_ + " = \"-1\" ELSE " + resultName_ + " = \"0\"");
+  const Compiled& conditionForm = CompileStatement(ConditionForm(text));
   auto asCondition = RunOn(conditionForm, machine);
   if (asCondition.ok()) {
     const simulator::Value value = *(*asCondition)->Slot(VariableKind::kString, conditionForm.resultSlot);
@@ -163,7 +164,23 @@ base::Result<EvaluatedValue> Evaluator::Evaluate(std::string_view expression, co
   for (const Failure* failure : {&asString.failure(), &asNumber.failure(), &asCondition.failure()}) {
     if (failure->ran) return base::Failure{failure->message};
   }
-  return base::Failure{asNumber.failure().message};
+  return base::Failure{CompileError(text).value_or(asNumber.failure().message)};
+}
+
+std::optional<std::string> Evaluator::CompileError(std::string_view expression) const {
+  if (!program_.hasSource) return "Expressions need the program's source.";
+  if (!IsOneLine(expression)) return "An expression is one line.";
+  // A form that compiled but names what the program does not have says more than the
+  // compiler's message on the number form.
+  const std::string text(expression);
+  std::optional<std::string> error;
+  for (const std::string& form : {NumberForm(text), StringForm(text), ConditionForm(text)}) {
+    const Compiled& compiled = CompileStatement(form);
+    if (compiled.program) return std::nullopt;
+    if (compiled.newVariables || !error) error = compiled.error;
+    if (compiled.newVariables) break;
+  }
+  return error;
 }
 
 base::Status Evaluator::Assign(std::string_view target, std::string_view valueExpression, Machine& machine) const {

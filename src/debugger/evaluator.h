@@ -39,6 +39,9 @@ class Evaluator {
 
   // The value of `expression` on the storage of `machine`; the machine is not changed.
   base::Result<EvaluatedValue> Evaluate(std::string_view expression, const simulator::Machine& machine) const;
+  // Why `expression` cannot be evaluated at all (the compiler's message), or nothing when one
+  // of its forms compiles.
+  std::optional<std::string> CompileError(std::string_view expression) const;
   // `target = (valueExpression)` on a copy of the storage, written back only when it ran
   // without error.
   base::Status Assign(std::string_view target, std::string_view valueExpression, simulator::Machine& machine) const;
@@ -51,6 +54,12 @@ class Evaluator {
     bool newVariables = false;        // the text names variables the program does not have
   };
   const Compiled& CompileStatement(const std::string& statement) const;
+  // The statements that give the value of `expression`: as a string, a number, a condition.
+  std::string StringForm(const std::string& expression) const { return resultName_ + " = " + expression; }
+  static std::string NumberForm(const std::string& expression) { return "PRINT " + expression + ";"; }
+  std::string ConditionForm(const std::string& expression) const {
+    return "IF " + expression + " THEN " + resultName_ + " = \"-1\" ELSE " + resultName_ + " = \"0\"";
+  }
   // Why a statement gave no value; `ran`: it compiled, and running it failed.
   struct Failure {
     std::string message;

@@ -223,6 +223,7 @@ TEST_F(DebugAdapterTest, EvaluateExpressionsOfTheDialect) {
   EXPECT_EQ(evaluate("LEN(NAME$(2)) = 4"), "-1");
   EXPECT_EQ(evaluate("SMALL / 0"), "error: Division by zero");
   EXPECT_EQ(evaluate("SMALL +"), "error: Not a numeric expression.");
+  EXPECT_EQ(evaluate("\"caf\u00e9\" + NAME$(2)"), "\"caf\u00e9pear\"");  // Latin-1 program bytes, UTF-8 on the wire
   const Json array = client.Request("evaluate", {{"expression", "GRID"}, {"context", "hover"}});
   EXPECT_GT(array["body"].value("variablesReference", 0), 0);
 }

@@ -106,20 +106,23 @@ TEST_F(DebuggerTest, ConditionsHitCountsAndLogPoints) {
   EXPECT_EQ(progress.logs, (std::vector<std::string>{"I=1 total 1 {x}", "I=2 total 3 {x}", "I=3 total 6 {x}"}));
 }
 
-TEST_F(DebuggerTest, AFailingConditionStopsAndSaysWhy) {
+TEST_F(DebuggerTest, AConditionThatFailsToRunStopsAndSaysWhy) {
   Debugger& debugger = Load(kLoop);
-  debugger.SetBreakpoints({{.line = 5, .condition = "I +"}});
+  ASSERT_TRUE(debugger.SetBreakpoints({{.line = 5, .condition = "TOTAL& / (I - 1) > 2"}}).at(0).verified);
   debugger.Continue();
   const Progress progress = RunToStop();
   ASSERT_TRUE(progress.stop);
-  ASSERT_EQ(progress.logs.size(), 1u);
-  EXPECT_NE(progress.logs[0].find("I +"), std::string::npos);
+  EXPECT_EQ(progress.logs, (std::vector<std::string>{
+                               "The condition TOTAL& / (I - 1) > 2 of the breakpoint at line 5 failed: Division by zero"}));
 }
 
-TEST_F(DebuggerTest, BadHitCountsAndLogMessagesAreNotVerified) {
+TEST_F(DebuggerTest, BadConditionsHitCountsAndLogMessagesAreNotVerified) {
   Debugger& debugger = Load(kLoop);
   const std::vector<Breakpoint> set =
-      debugger.SetBreakpoints({{.line = 5, .hitCondition = "often"}, {.line = 5, .logMessage = "{I"}, {.line = 5, .hitCondition = "% 0"}});
+      debugger.SetBreakpoints({{.line = 5, .hitCondition = "often"}, {.line = 5, .logMessage = "{I"}, {.line = 5, .hitCondition = "% 0"},
+                               {.line = 5, .condition = "I +"}, {.line = 5, .condition = "NOSUCH > 1"}});
+  EXPECT_EQ(set[3].message, "Condition: Not a numeric expression.");
+  EXPECT_EQ(set[4].message, "Condition: No variable NOSUCH in the program.");
   for (const Breakpoint& breakpoint : set) {
     EXPECT_FALSE(breakpoint.verified);
     EXPECT_FALSE(breakpoint.message.empty());

@@ -1,4 +1,5 @@
 // The debugger's headers come before any Qt header (see simulator_window.h).
+#include "compiler/messages.h"
 #include "debugger/debug_session.h"
 
 #include "ide/simulator_window.h"
@@ -255,12 +256,20 @@ void SimulatorWindow::setBreakpoints(const std::vector<EditorBreakpoint>& breakp
   if (session_) applyBreakpoints();
 }
 
+// Where the breakpoints really stop goes to the editor; why one cannot be set goes to the
+// output window, once for as long as it stays so.
 void SimulatorWindow::applyBreakpoints() {
   std::vector<int> lines;
-  for (const debugger::Breakpoint& placed : session_->SetBreakpoints(breakpoints_)) {
-    lines.push_back(placed.verified ? placed.line : 0);
+  QStringList notices;
+  const std::vector<debugger::Breakpoint> placed = session_->SetBreakpoints(breakpoints_);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    lines.push_back(placed[i].verified ? placed[i].line : 0);
+    if (placed[i].verified) continue;
+    notices << Latin1(compiler::ListingEntry(breakpoints_[i].line, "Breakpoint not set: " + placed[i].message)).trimmed();
   }
   if (!breakpoints_.empty()) emit breakpointsPlaced(lines);
+  if (notices != breakpointNotices_ && !notices.isEmpty()) emit logged(notices);
+  breakpointNotices_ = notices;
 }
 
 bool SimulatorWindow::canContinue() const { return !atEnd() && session_->stopped(); }

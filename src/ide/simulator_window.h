@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -115,6 +116,7 @@ class SimulatorWindow : public QDialog {
   SessionFactory factory_;
   std::unique_ptr<debugger::DebugSession> session_;
   std::vector<debugger::BreakpointSpec> breakpoints_;
+  QStringList breakpointNotices_;  // why breakpoints could not be set, as last told
   QTimer timer_;
   TerminalScreen* screen_ = nullptr;
   QLabel* status_ = nullptr;

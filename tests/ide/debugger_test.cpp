@@ -193,6 +193,19 @@ TEST_F(DebuggerTest, AConditionComesFromTheMarginsMenu) {
   EXPECT_EQ(editor().executionLine(), 0);
 }
 
+// A condition that cannot compile sets no breakpoint, and the output window says why, once.
+TEST_F(DebuggerTest, ABreakpointThatCannotBeSetSaysWhy) {
+  setText(kCountProgram);
+  breakpoints().setCondition(9, "I% >");
+  window->runCommand(CommandId::RunInSimulator);
+  ASSERT_TRUE(waitForStatus("Stopped"));
+  ASSERT_EQ(outputLines().size(), 1);
+  EXPECT_TRUE(outputLines()[0].startsWith("Line    9 : Breakpoint not set: Condition: ")) << outputLines()[0].toStdString();
+  editor().insertAt("REM\r\n", 10, 0);  // an edit sends the breakpoints again
+  settle();
+  EXPECT_EQ(outputLines().size(), 1);
+}
+
 // A breakpoint on the comment line stops where code starts, and the margin shows it there.
 TEST_F(DebuggerTest, ABreakpointWithoutCodeMovesToWhereCodeStarts) {
   setText(kCountProgram);

@@ -137,19 +137,26 @@ TEST_F(SimulatorWindowTest, TheKeyboardReachesInputWhicheverWidgetHasTheFocus) {
 }
 
 TEST_F(SimulatorWindowTest, TheKeyboardReachesInkeyAndEscDoesNotCloseTheWindow) {
-  SimulatorWindow* simulator = startSimulator(
-      "K$ = \"\"\r\nWHILE K$ <> \"Q\"\r\nK$ = INKEY$\r\nIF K$ <> \"\" THEN PRINT ASC(K$);\r\nWEND\r\n");
-  ASSERT_NE(simulator, nullptr);
-  ASSERT_EQ(statusOf(simulator), "Running");
-  activate(simulator);
-  simulator->findChild<QWidget*>("stopButton")->setFocus();
-  typeOnKeyboard("7");
-  pressOnKeyboard(Qt::Key_Escape);
-  pressOnKeyboard(Qt::Key_Enter);  // the number block's Enter
-  typeOnKeyboard("Q");
-  ASSERT_TRUE(waitForStatus(simulator, "Stopped"));
-  EXPECT_TRUE(simulator->isVisible());
-  EXPECT_EQ(screenOf(simulator)->text().section('\n', 0, 0), "55271381");
+  for (const char* focused : {"stopButton", "scanKind", "variables", "callStack", "qt_tabwidget_tabbar"}) {
+    SCOPED_TRACE(focused);
+    SimulatorWindow* simulator = startSimulator(
+        "K$ = \"\"\r\nWHILE K$ <> \"Q\"\r\nK$ = INKEY$\r\nIF K$ <> \"\" THEN PRINT ASC(K$);\r\nWEND\r\n");
+    ASSERT_NE(simulator, nullptr);
+    ASSERT_EQ(statusOf(simulator), "Running");
+    activate(simulator);
+    auto* widget = simulator->findChild<QWidget*>(focused);
+    ASSERT_NE(widget, nullptr);
+    widget->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), widget);
+    typeOnKeyboard("7");
+    pressOnKeyboard(Qt::Key_Escape);
+    pressOnKeyboard(Qt::Key_Enter);  // the number block's Enter
+    typeOnKeyboard("Q");
+    ASSERT_TRUE(waitForStatus(simulator, "Stopped"));
+    EXPECT_TRUE(simulator->isVisible());
+    EXPECT_EQ(screenOf(simulator)->text().section('\n', 0, 0), "55271381");
+  }
 }
 
 // The Scan field takes what is typed into it; the editor's keys stay the editor's.

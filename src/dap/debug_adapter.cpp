@@ -46,6 +46,12 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
 
+// A field of a client's message that should be a string; "" when it is absent or is not one.
+std::string StringField(const Json& message, const char* name) {
+  const auto found = message.find(name);
+  return found != message.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 // An optional count or index of a request: absent is 0.
 std::size_t CountArgument(const Json& arguments, const char* name) {
   const auto found = arguments.find(name);
@@ -111,12 +117,13 @@ void DebugAdapter::HandleFrame(const base::Frame& frame) {
     log_ << "zepbc debug: a message that is not a JSON object\n";
     return;
   }
-  if (message.value("type", "") == "request" && message.contains("command") && message["command"].is_string()) {
+  const std::string type = StringField(message, "type");
+  if (type == "request" && message.contains("command") && message["command"].is_string()) {
     HandleRequest(message);
     return;
   }
   log_ << "zepbc debug: a message that is not a request\n";
-  if (message.contains("seq") && message["seq"].is_number_integer() && message.value("type", "") != "response") {
+  if (message.contains("seq") && message["seq"].is_number_integer() && type != "response") {
     Send({{"type", "response"}, {"request_seq", message["seq"]}, {"success", false}, {"command", ""},
           {"message", "not a request"}});
   }

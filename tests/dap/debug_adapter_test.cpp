@@ -287,6 +287,24 @@ TEST_F(DebugAdapterTest, InputComesFromTheConsoleWhenNoneIsLeft) {
   EXPECT_EQ(client.Output("stdout"), "first42\n");
 }
 
+TEST_F(DebugAdapterTest, PauseStopsAProgramWaitingForInput) {
+  const std::string program = Write("input.bas", "PRINT \"name?\"\nINPUT N$\nPRINT N$\n");
+  DapClient client;
+  ASSERT_TRUE(client.Launch({{"program", program}}).value("success", false));
+  Configure(client, program, Json::array());
+  for (int i = 0; i < 200 && client.Output("console").find("waits for input") == std::string::npos; ++i) {
+    client.WaitForEvent("none", std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(client.Request("pause", {{"threadId", 1}}).value("success", false));
+  EXPECT_EQ(client.WaitForStop()["reason"], "pause");
+  EXPECT_EQ(TopLine(client), 2);
+  // The console's line is the input while it waits, and the program goes on when continued.
+  client.Request("evaluate", {{"expression", "Ann"}, {"context", "repl"}});
+  client.Request("continue", {{"threadId", 1}});
+  ASSERT_TRUE(client.WaitForEvent("exited"));
+  EXPECT_EQ(client.Output("stdout"), "name?\nAnn\n");
+}
+
 TEST_F(DebugAdapterTest, PauseStopsARunningLoopAndTerminateEndsIt) {
   const std::string program = Write("loop.bas", "AGAIN:\nN& = N& + 1\nGOTO AGAIN\n");
   DapClient client;

@@ -440,6 +440,8 @@ void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const set
   }
   settings_ = settings;
   editor_->recolor();  // the target decides a few keywords
+  // A copy is a program at once: Find, Syntax Checking, Compile and Run work before any edit.
+  toolbar_.hasProgram = true;
   // Not saved anywhere yet: Save asks for a name, closing asks whether to save.
   setSettingsModified();
 }

@@ -1,6 +1,10 @@
 #include "ide/editor_assist.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -15,8 +19,50 @@ namespace {
 constexpr int kLiveErrorIndicator = 8;  // below the lexer's own indicators
 constexpr int kLiveErrorMarker = 3;     // beside the compile's error mark (1) and the run's line (2)
 constexpr int kErrorMarkMargin = 1;
+constexpr int kPlaceIndicator = 9;      // the places of an inserted structure, valued by their number
+constexpr int kFinalCaretValue = 1000;  // marks the byte before the structure's final caret
 constexpr int kCompletionListId = 17;
+constexpr int kCompletionListRows = 12;
 constexpr int kHoverDwellMs = 500;
+constexpr int kKindImageSize = 14;
+
+// The mark before each list entry that tells its kind, by CompletionKind.
+struct KindMark {
+  assist::CompletionKind kind;
+  char letter;
+  QRgb colour;
+};
+constexpr KindMark kKindMarks[] = {
+    {assist::CompletionKind::kStatement, 'S', 0x2060c0}, {assist::CompletionKind::kFunction, 'F', 0x8040b0},
+    {assist::CompletionKind::kKeyword, 'K', 0x607080},   {assist::CompletionKind::kVariable, 'V', 0x208040},
+    {assist::CompletionKind::kLabel, 'L', 0xb06010},     {assist::CompletionKind::kSnippet, '{', 0xc03030},
+};
+
+// Image ids start at 1: 0 is an entry without one.
+int KindImageId(assist::CompletionKind kind) { return static_cast<int>(kind) + 1; }
+
+QPixmap KindImage(const KindMark& mark) {
+  QPixmap image(kKindImageSize, kKindImageSize);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(mark.colour));
+  painter.drawRoundedRect(image.rect().adjusted(0, 0, -1, -1), 3, 3);
+  QFont font = painter.font();
+  font.setPixelSize(kKindImageSize - 4);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, QString(QLatin1Char(mark.letter)));
+  return image;
+}
+
+bool IsListMoveKey(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+QString UpperCase(const QString& text) { return text.toUpper(); }
 
 bool IsWordCharacter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -34,7 +80,12 @@ EditorAssist::EditorAssist(SourceEditor& editor, std::function<language::TargetT
   editor_.setCallTipsStyle(QsciScintilla::CallTipsNone);  // the service shows its own
   editor_.SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, kHoverDwellMs);
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETIGNORECASE, 1L);
+  editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETMAXHEIGHT, kCompletionListRows);
+  for (const KindMark& mark : kKindMarks) editor_.registerImage(KindImageId(mark.kind), KindImage(mark));
+  editor_.indicatorDefine(QsciScintilla::BoxIndicator, kPlaceIndicator);
+  editor_.setIndicatorForegroundColor(QColor(0x80, 0x80, 0x80), kPlaceIndicator);
   editor_.viewport()->installEventFilter(this);
+  editor_.installEventFilter(this);
 
   checkTimer_.setSingleShot(true);
   checkTimer_.setInterval(kLiveCheckDelayMs);
@@ -169,9 +220,15 @@ bool EditorAssist::complete() {
   const std::vector<std::uint8_t> bytes = editor_.programBytes();
   text_.assign(bytes.begin(), bytes.end());
   completion_ = assist::Complete(document(), caretPosition());
-  if (completion_.items.empty()) return false;
+  chosenWithArrows_ = false;
+  if (completion_.items.empty()) {
+    editor_.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    return false;
+  }
   QStringList labels;
-  for (const assist::CompletionItem& item : completion_.items) labels.append(Latin1(item.label));
+  for (const assist::CompletionItem& item : completion_.items) {
+    labels.append(QString("%1?%2").arg(Latin1(item.label)).arg(KindImageId(item.kind)));
+  }
   // The service's order (the expected kind first) is the list's.
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETORDER, QsciScintilla::SC_ORDER_CUSTOM);
   editor_.showUserList(kCompletionListId, labels);
@@ -194,25 +251,132 @@ void EditorAssist::insertCompletion(const QString& label) {
   const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
   std::string insert = item->insertText;
   std::size_t caretOffset = insert.size();
+  std::optional<assist::PlainSnippet> plain;
   if (item->isSnippet) {
     // The snippet's lines take the current line's indentation and the program's line ends.
-    const assist::PlainSnippet plain = assist::PlainInsertText(item->insertText);
-    const std::string indentation(static_cast<std::size_t>(editor_.indentation(completion_.replace.start.line)), ' ');
+    plain = assist::PlainInsertText(item->insertText);
+    const std::string line = editor_.text(completion_.replace.start.line).toLatin1().toStdString();
+    const std::string indentation = line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
     const auto expand = [&](std::string_view text) {
       std::string out;
       for (char c : text) out += c == '\n' ? "\r\n" + indentation : std::string(1, c);
       return out;
     };
-    insert = expand(plain.text);
-    caretOffset = expand(std::string_view(plain.text).substr(0, plain.caret)).size();
+    insert = expand(plain->text);
+    caretOffset = expand(std::string_view(plain->text).substr(0, plain->caret)).size();
+    // Places and the final caret by their offsets in what is inserted.
+    for (assist::SnippetPlace& place : plain->places) {
+      const std::size_t end = expand(std::string_view(plain->text).substr(0, place.offset + place.length)).size();
+      place.offset = expand(std::string_view(plain->text).substr(0, place.offset)).size();
+      place.length = end - place.offset;
+    }
+    plain->finalCaret = expand(std::string_view(plain->text).substr(0, plain->finalCaret)).size();
   }
+  endPlaces();
   editor_.beginUndoAction();
   editor_.SendScintilla(QsciScintilla::SCI_SETTARGETSTART, start);
   editor_.SendScintilla(QsciScintilla::SCI_SETTARGETEND, caret);
   editor_.SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(insert.size()), insert.c_str());
   editor_.endUndoAction();
   editor_.SendScintilla(QsciScintilla::SCI_GOTOPOS, start + static_cast<long>(caretOffset));
+  if (plain) markPlaces(start, *plain, insert);
   completion_ = {};
+}
+
+// Each place carries its number as the indicator's value; the byte before the final caret
+// carries kFinalCaretValue. Edits move them with the text; a place typed over goes.
+void EditorAssist::markPlaces(long start, const assist::PlainSnippet& plain, const std::string& inserted) {
+  editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kPlaceIndicator);
+  for (const assist::SnippetPlace& place : plain.places) {
+    if (place.length == 0) continue;
+    editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORVALUE, static_cast<unsigned long>(place.number));
+    editor_.SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start + static_cast<long>(place.offset)),
+                          static_cast<long>(place.length));
+    places_.push_back(static_cast<int>(place.number));
+  }
+  if (plain.finalCaret > 0 && plain.finalCaret <= inserted.size()) {
+    editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORVALUE, static_cast<unsigned long>(kFinalCaretValue));
+    editor_.SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE,
+                          static_cast<unsigned long>(start + static_cast<long>(plain.finalCaret) - 1), 1L);
+    places_.push_back(kFinalCaretValue);
+  }
+  if (places_.empty()) return;
+  // The caret stands on the first place: select it.
+  places_.erase(places_.begin());
+  const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  const long end = editor_.SendScintilla(QsciScintilla::SCI_INDICATOREND, static_cast<unsigned long>(kPlaceIndicator), caret);
+  if (!plain.places.empty() && plain.places.front().length > 0) {
+    editor_.SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(caret), end);
+  }
+}
+
+void EditorAssist::selectNextPlace() {
+  const int wanted = places_.front();
+  places_.erase(places_.begin());
+  const long length = editor_.textLength();
+  for (long at = 0; at < length;) {
+    const long end = editor_.SendScintilla(QsciScintilla::SCI_INDICATOREND, static_cast<unsigned long>(kPlaceIndicator), at);
+    if (end <= at) break;
+    if (editor_.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, static_cast<unsigned long>(kPlaceIndicator), at) == wanted) {
+      if (wanted == kFinalCaretValue) {
+        editor_.SendScintilla(QsciScintilla::SCI_GOTOPOS, end);
+      } else {
+        editor_.SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(at), end);
+      }
+      break;
+    }
+    at = end;
+  }
+  if (wanted == kFinalCaretValue || places_.empty()) endPlaces();
+}
+
+void EditorAssist::endPlaces() {
+  places_.clear();
+  editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kPlaceIndicator);
+  editor_.SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0L, editor_.textLength());
+}
+
+// Enter takes an entry only when the arrows chose it and it differs from the word typed; else
+// it is a line break (the word typed may already be the whole word, as CLS or END are).
+bool EditorAssist::enterChoosesItem() const {
+  if (!chosenWithArrows_) return false;
+  const long index = editor_.SendScintilla(QsciScintilla::SCI_AUTOCGETCURRENT);
+  if (index < 0 || index >= static_cast<long>(completion_.items.size())) return false;
+  const long start = bytePositionOf(completion_.replace.start);
+  const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  const QString typed = editor_.text().mid(static_cast<int>(start), static_cast<int>(caret - start));
+  return UpperCase(Latin1(completion_.items[static_cast<std::size_t>(index)].label)) != UpperCase(typed);
+}
+
+bool EditorAssist::completionKey(const QKeyEvent& key) {
+  if (editor_.isListActive()) {
+    if (IsListMoveKey(key.key())) chosenWithArrows_ = true;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !enterChoosesItem()) {
+      editor_.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    }
+    // The list follows what is left of the word once the editor has deleted.
+    if (key.key() == Qt::Key_Backspace) QTimer::singleShot(0, this, &EditorAssist::refilterCompletion);
+    return false;
+  }
+  if (places_.empty()) return false;
+  if (key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier) {
+    selectNextPlace();
+    return true;
+  }
+  if (key.key() == Qt::Key_Escape) endPlaces();
+  return false;
+}
+
+// After a Backspace in the open list (which closes the editor's own list): open again for what
+// is left of the word.
+void EditorAssist::refilterCompletion() {
+  const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  const long wordStart = editor_.SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+  if (caret == wordStart) {
+    editor_.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    return;
+  }
+  complete();
 }
 
 bool EditorAssist::showCallTip() {
@@ -250,6 +414,14 @@ bool EditorAssist::showCallTip() {
 bool EditorAssist::callTipShown() const { return editor_.SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE) != 0; }
 
 void EditorAssist::charAdded(int character) {
+  // The list shows what the word typed so far may become; another character ends the word.
+  if (editor_.isListActive()) {
+    if (IsWordCharacter(character)) {
+      complete();
+      return;
+    }
+    editor_.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+  }
   if (character == '(' || character == ',') {
     showCallTip();
     return;
@@ -278,6 +450,9 @@ bool EditorAssist::goToDefinition(std::optional<assist::Position> position) {
 }
 
 bool EditorAssist::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &editor_ && event->type() == QEvent::KeyPress) {
+    if (completionKey(*static_cast<QKeyEvent*>(event))) return true;
+  }
   if (watched == editor_.viewport() && event->type() == QEvent::MouseButtonPress) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {

@@ -145,11 +145,105 @@ TEST_F(EditorAssistTest, ASnippetTakesTheLineIndentationAndPutsTheCaretOnItsFirs
   caretToEnd();
   ASSERT_TRUE(assist().complete());
   assist().insertCompletion("WHILE ... WEND");
-  EXPECT_EQ(text(), "  WHILE condition\r\n  \t\r\n  WEND");
+  // One level more is the file's own: two spaces.
+  EXPECT_EQ(text(), "  WHILE condition\r\n    \r\n  WEND");
   EXPECT_EQ(editor().selectionStartPosition(), 8);
   // The whole insertion is one undo step.
   editor().undo();
   EXPECT_EQ(text(), "  WH");
+}
+
+// Enter is a line break while the list shows what was typed or nothing was chosen with the
+// arrows; it takes an entry the arrows chose. A word already in the program keeps its spelling.
+TEST_F(EditorAssistTest, EnterIsALineBreakUnlessTheArrowsChoseAnEntry) {
+  struct Case {
+    const char* program;
+    const char* typed;  // then Enter, then `after`
+    const char* after;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "CLS", "WAIT(10)", "CLS\r\nWAIT(10)"}, Case{"", "END", "", "END\r\n"},
+                        Case{"TOTAL = 1\r\n", "PRINTT TOTAL", "", "TOTAL = 1\r\nPRINTT TOTAL\r\n"},
+                        Case{"", "PRI", "", "PRI\r\n"}}) {
+    SCOPED_TRACE(c.typed);
+    setText(c.program);
+    caretToEnd();
+    type(c.typed);
+    if (QString(c.typed) != "PRINTT TOTAL") ASSERT_TRUE(editor().isListActive());
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    settle();
+    type(c.after);
+    EXPECT_EQ(text(), c.expected);
+  }
+  // An entry chosen with the arrows is taken, as the program spells it.
+  setText("COUNT = 1\r\n");
+  caretToEnd();
+  type("PRINT CO");
+  QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier);
+  settle();
+  ASSERT_TRUE(editor().isListActive());
+  ASSERT_EQ(assist().completionLabels().front(), "COUNT");
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  QTest::keyClick(&editor(), Qt::Key_Up);
+  QTest::keyClick(&editor(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(text(), "COUNT = 1\r\nPRINT COUNT");
+  EXPECT_FALSE(editor().isListActive());
+}
+
+TEST_F(EditorAssistTest, TheListFiltersAsOneTypes) {
+  const auto allStartWith = [&](const QString& prefix) {
+    const QStringList labels = assist().completionLabels();
+    return !labels.isEmpty() &&
+           std::all_of(labels.begin(), labels.end(), [&](const QString& l) { return l.startsWith(prefix); });
+  };
+  type("SET");
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(allStartWith("SET"));
+  EXPECT_TRUE(assist().completionLabels().contains("SET_LANGUAGE"));
+  type("_CO");
+  EXPECT_TRUE(allStartWith("SET_CO")) << assist().completionLabels().join(' ').toStdString();
+  EXPECT_FALSE(assist().completionLabels().contains("SET_LANGUAGE"));
+  QTest::keyClick(&editor(), Qt::Key_Backspace);
+  QTest::keyClick(&editor(), Qt::Key_Backspace);
+  settle();
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(assist().completionLabels().contains("SET_LANGUAGE"));
+  // A character that ends the word closes the list.
+  type(" ");
+  EXPECT_FALSE(editor().isListActive());
+  // The structures are reached by typing.
+  setText("");
+  type("WHI");
+  EXPECT_TRUE(assist().completionLabels().contains("WHILE ... WEND"));
+  saveWithPopups("zepbc-ide-completion-filtered.png");
+}
+
+// FOR ... NEXT as the file writes it (two spaces, no "%"), with its places selected in turn by
+// Tab and the caret in the body after the last.
+TEST_F(EditorAssistTest, AStructureVisitsItsPlacesInTurn) {
+  setText("FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\n");
+  caretToEnd();
+  type("FOR");
+  ASSERT_TRUE(assist().completionLabels().contains("FOR ... NEXT"));
+  assist().insertCompletion("FOR ... NEXT");
+  settle();
+  EXPECT_EQ(text(), "FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR I = 1 TO 10\r\n  \r\nNEXT");
+  EXPECT_EQ(editor().selectedText(), "I");
+  type("J");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_EQ(editor().selectedText(), "1");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_EQ(editor().selectedText(), "10");
+  type("5");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_FALSE(editor().hasSelectedText());
+  EXPECT_EQ(editor().caretPlace().line, 5);
+  EXPECT_EQ(editor().caretPlace().column, 3);
+  EXPECT_FALSE(assist().visitingPlaces());
+  // Tab is the editor's own again.
+  type("PRINT J");
+  EXPECT_EQ(text(), "FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR J = 1 TO 5\r\n  PRINT J\r\nNEXT");
 }
 
 TEST_F(EditorAssistTest, CalltipsOpenOnTheParenthesisAndFollowTheArguments) {

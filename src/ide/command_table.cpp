@@ -27,8 +27,11 @@ constexpr CommandRow kCommands[] = {
     {C::Exit, M::File, true, "&Exit\tAlt+F4", "", "Quites the application", R::Always,
      [](MainWindow& w) { w.close(); }},
 
-    {C::Undo, M::Edit, false, "Undo\tCtrl+Z", "", "Undoes the preceding change", R::WhenEditorModified,
+    {C::Undo, M::Edit, false, "Undo\tCtrl+Z", "", "Undoes the preceding change", R::WhenUndoAvailable,
      [](MainWindow& w) { w.undo(); }},
+    // Ctrl+Y is the editor's own key; Ctrl+Shift+Z, which it lacks, is the frame's.
+    {C::Redo, M::Edit, false, "&Redo\tCtrl+Y", "Ctrl+Shift+Z", "Redoes the change undone last", R::WhenRedoAvailable,
+     [](MainWindow& w) { w.redo(); }},
     {C::Cut, M::Edit, true, "&Cut\tCtrl+X", "", "Cuts the selected text and puts it on the clipboard",
      R::WhenSelection, [](MainWindow& w) { w.cut(); }},
     {C::Copy, M::Edit, false, "C&opy\tCtrl+C", "",

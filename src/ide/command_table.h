@@ -21,6 +21,7 @@ enum class CommandId : int {
   Print = 1110,
   Exit = 1210,
   Undo = 2010,
+  Redo = 2020,
   Cut = 2110,
   Copy = 2120,
   Paste = 2130,
@@ -64,7 +65,8 @@ inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure
 enum class MenuRule {
   Always,
   WhenModified,          // the text or the settings changed
-  WhenEditorModified,    // the editor's own modification flag
+  WhenUndoAvailable,     // the editor has a change to undo (also one from before a save)
+  WhenRedoAvailable,     // the editor has an undone change to redo
   WhenClipboardHasText,
   WhenSelection,
   WhenEditorHasText,

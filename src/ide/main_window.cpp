@@ -137,9 +137,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
     toolbar_.saveable = true;
-    toolbar_.undoable = true;
     updateToolbar();
   });
+  connect(editor_, &QsciScintilla::textChanged, this, &MainWindow::followUndoHistory);
+  connect(editor_, &SourceEditor::undoHistoryChanged, this, &MainWindow::followUndoHistory);
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
   connect(editor_, &SourceEditor::editRefused, this, [this] {
     QApplication::beep();
@@ -309,7 +310,8 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
   switch (rule) {
     case MenuRule::Always: return true;
     case MenuRule::WhenModified: return isModified();
-    case MenuRule::WhenEditorModified: return editor_->isModified();
+    case MenuRule::WhenUndoAvailable: return editor_->isUndoAvailable();
+    case MenuRule::WhenRedoAvailable: return editor_->isRedoAvailable();
     case MenuRule::WhenClipboardHasText: return ClipboardHasText();
     case MenuRule::WhenSelection: return editor_->hasSelectedText();
     case MenuRule::WhenEditorHasText: return editor_->textLength() > 0;
@@ -333,9 +335,9 @@ void MainWindow::onSelectionMoved() {
   updateStatusLine();
   if (editor_->isModified()) {
     toolbar_.saveable = true;
-    toolbar_.undoable = true;
     toolbar_.hasProgram = true;
   }
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.selection = editor_->hasSelectedText();
   updateToolbar();
 }
@@ -407,7 +409,7 @@ void MainWindow::makeUntitled() {
   document_->makeUntitled();
   showSourceWindow();
   toolbar_.saveable = false;
-  toolbar_.undoable = false;
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = false;
   updateToolbar();
   setWindowTitle(AppTitle() + " - untitled");
@@ -455,7 +457,7 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome != OpenOutcome::Opened) return false;
   // A target chosen for an older settings file counts as a settings change.
   toolbar_.saveable = settings_.settingsModified;
-  toolbar_.undoable = false;
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = true;
   updateToolbar();
   output_->hide();
@@ -467,7 +469,6 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
   toolbar_.saveable = false;
-  toolbar_.undoable = false;
   updateToolbar();
   if (nameChosenHere) {
     setTitleForPath(document_->programPath());
@@ -488,6 +489,13 @@ QString MainWindow::programPath() const { return document_->programPath(); }
 void MainWindow::printProgram() { print_->print(document_->programPath()); }
 
 void MainWindow::undo() { editor_->undo(); }
+
+void MainWindow::redo() { editor_->redo(); }
+
+void MainWindow::followUndoHistory() {
+  toolbar_.undoable = editor_->isUndoAvailable();
+  updateToolbar();
+}
 
 void MainWindow::cut() {
   editor_->cut();

@@ -105,6 +105,7 @@ class MainWindow : public QMainWindow {
   void saveProgramAs();
   void printProgram();
   void undo();
+  void redo();
   void cut();
   void copy();
   void paste();
@@ -137,6 +138,8 @@ class MainWindow : public QMainWindow {
   void placeFrame();
   bool menuRuleHolds(MenuRule rule) const;
   void onSelectionMoved();
+  // The Undo button follows the editor's undo history, which a save keeps.
+  void followUndoHistory();
   void updateStatusLine();
   void findNext();
   QMessageBox::StandardButton askToSaveChanges();

@@ -70,6 +70,7 @@ void SourceEditor::refuseOversizedInsert(int modificationType, int length) {
 template <typename Edit>
 void SourceEditor::runEdit(Edit edit, bool takeBackAsOne) {
   const bool wasModified = isModified();
+  const bool couldUndo = isUndoAvailable();
   const long anchor = SendScintilla(SCI_GETANCHOR);
   const long caret = SendScintilla(SCI_GETCURRENTPOS);
   insertRefused_ = false;
@@ -83,8 +84,13 @@ void SourceEditor::runEdit(Edit edit, bool takeBackAsOne) {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     textChanged_ = false;
   }
-  // A refused insertion still tells the editor that the save point was left.
+  // A refused insertion still tells the editor that the save point was left, and may leave an
+  // empty step to undo; with no history before it, none is kept.
   if (!wasModified && !textChanged_) markUnmodified();
+  if (!couldUndo && !textChanged_ && isUndoAvailable()) {
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    emit undoHistoryChanged();
+  }
   emit editRefused();
 }
 
@@ -109,6 +115,7 @@ bool SourceEditor::setProgramBytes(std::span<const std::uint8_t> bytes) {
   clearErrorMarks();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   markUnmodified();
+  emit undoHistoryChanged();
   return true;
 }
 
@@ -124,6 +131,7 @@ void SourceEditor::clearProgram() {
   clearErrorMarks();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   markUnmodified();
+  emit undoHistoryChanged();
 }
 
 void SourceEditor::markUnmodified() { SendScintilla(SCI_SETSAVEPOINT); }

@@ -76,6 +76,8 @@ class SourceEditor : public QsciScintilla {
   // An edit was refused whole because the text would exceed kEditorTextLimit; the text and
   // its modified state are as before it.
   void editRefused();
+  // The undo history was emptied (a new text) without a change of the text after it.
+  void undoHistoryChanged();
 
  public slots:
   // Pastes the clipboard's text, or refuses it whole when it does not fit.

@@ -26,7 +26,7 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
   std::set<int> ids;
   for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
-  EXPECT_EQ(ids.size(), 30u + 7u);  // with Run in Simulator, Serial Monitor and the seven editor commands
+  EXPECT_EQ(ids.size(), 30u + 8u);  // with Run in Simulator, Serial Monitor and the eight editor commands (Redo)
   for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
   EXPECT_EQ(ToolbarTable().size(), 10u);
 }
@@ -80,11 +80,12 @@ TEST_F(FrameTest, TypingEnablesSaveUndoFindAndCompileButNotCutAndCopy) {
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Copy));
 }
 
-TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
+// Undo follows the editor's history: with nothing deleted there is nothing to undo.
+TEST_F(FrameTest, DeleteEnablesSaveEvenWhenNothingIsDeleted) {
   QTest::keyClick(&editor(), Qt::Key_Delete);  // empty editor: nothing to delete
   settle();
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
-  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo));
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Find));
 }
 
@@ -92,8 +93,8 @@ TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
 TEST_F(FrameTest, DeleteWithModifiersEnablesSaveAndUndo) {
   for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier),
                                           Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    setText("PRINT 1");
     window->setToolbarButtonEnabled(C::Save, false);
-    window->setToolbarButtonEnabled(C::Undo, false);
     QTest::keyClick(&editor(), Qt::Key_Delete, modifiers);
     settle();
     EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save)) << modifiers.toInt();
@@ -317,8 +318,50 @@ TEST_F(FrameTest, CtrlSOnAnUntitledProgramAsksForANameAndShowsIt) {
   settle();
   EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("named.bas"));
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Save));
-  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo)) << "a save keeps the undo history";
   EXPECT_FALSE(window->isModified());
+}
+
+// Beyond the original Undo: a save keeps the history, Undo is enabled while there is a change
+// to undo, and Redo (Ctrl+Y, Ctrl+Shift+Z) takes an undone change back.
+TEST_F(FrameTest, UndoReachesPastASaveAndRedoTakesItBack) {
+  const auto enabled = [&](C id) {
+    window->updateMenu(MenuId::Edit);
+    return window->menuAction(id)->isEnabled();
+  };
+  EXPECT_FALSE(enabled(C::Undo));
+  EXPECT_FALSE(enabled(C::Redo));
+  type("PRINT 1");
+  user.saveNames.push_back(path("kept.bas"));
+  window->runCommand(C::Save);
+  settle();
+  ASSERT_FALSE(window->isModified());
+  EXPECT_TRUE(enabled(C::Undo));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo));
+
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "");
+  EXPECT_TRUE(window->isModified()) << "undone past the save: the file differs";
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo)) << "nothing left to undo";
+  EXPECT_FALSE(enabled(C::Undo));
+  EXPECT_TRUE(enabled(C::Redo));
+  QTest::keyClick(&editor(), Qt::Key_Y, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  EXPECT_FALSE(window->isModified()) << "back at the saved text";
+  EXPECT_FALSE(enabled(C::Redo));
+
+  window->runCommand(C::Undo);
+  settle();
+  EXPECT_EQ(editor().text(), "");
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  window->runCommand(C::Undo);
+  window->runCommand(C::Redo);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
 }
 
 TEST_F(FrameTest, AboutBoxShowsTheVersion) {

@@ -1,5 +1,6 @@
 #include "ide/output_window.h"
 
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -36,9 +37,11 @@ namespace {
 // Room beside the text: the editor's frame and a caret's width, so no horizontal scrolling is
 // needed to read a line.
 constexpr int kTextSlack = 8;
-// Where the window floats first, inside the frame's client area, and its height there.
+// Where the window floats first, inside the frame's client area, and its size there (as wide
+// as the listing, never narrower than this).
 constexpr QPoint kFloatingOffset{380, 0};
 constexpr int kFloatingHeight = 400;
+constexpr int kFloatingMinimumWidth = 640;
 
 }  // namespace
 
@@ -64,12 +67,7 @@ OutputWindow::OutputWindow(QWidget* parent) : QDockWidget("Output Window", paren
   setWidget(editor_);
 
   connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-    if (!floating) return;
-    if (const QWidget* frame = parentWidget()) {
-      move(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
-      resize(std::max(width(), widthForListing()), kFloatingHeight);
-    }
-    widenToListing();
+    if (floating) placeFloating();
   });
   hide();
 }
@@ -138,10 +136,40 @@ int OutputWindow::widthForListing() const {
   return static_cast<int>(widest) + margins + scrollBar + frames + kTextSlack;
 }
 
+// The window's place on the frame's screen, borders included: within the screen's available
+// part, moved in from the edge it would cross and no larger than that part.
+QRect OutputWindow::onFramesScreen(QRect wanted) const {
+  const QWidget* frame = parentWidget();
+  const QScreen* screen = frame != nullptr ? frame->screen() : this->screen();
+  if (screen == nullptr) return wanted;
+  // The window system decorates this window as it does the frame; until it is shown, the
+  // frame's borders are the best guess of its own.
+  const QSize frameBorders = frame != nullptr ? frame->frameGeometry().size() - frame->geometry().size() : QSize();
+  const QSize borders = frameGeometry().size() != size() ? frameGeometry().size() - size() : frameBorders;
+  const QRect available = screen->availableGeometry();
+  const QSize room = available.size() - borders;
+  wanted.setSize(wanted.size().boundedTo(room));
+  const int x = std::clamp(wanted.x(), available.left(), available.left() + room.width() - wanted.width());
+  const int y = std::clamp(wanted.y(), available.top(), available.top() + room.height() - wanted.height());
+  wanted.moveTopLeft(QPoint(x, y));
+  return wanted;
+}
+
+void OutputWindow::placeFloating() {
+  QRect wanted(pos(), QSize(std::max(kFloatingMinimumWidth, widthForListing()), kFloatingHeight));
+  if (const QWidget* frame = parentWidget()) wanted.moveTopLeft(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
+  const QRect placed = onFramesScreen(wanted);
+  move(placed.topLeft());
+  resize(placed.size());
+}
+
 void OutputWindow::widenToListing() {
   if (!isFloating()) return;
   const int needed = widthForListing();
-  if (width() < needed) resize(needed, height());
+  if (width() >= needed) return;
+  const QRect placed = onFramesScreen(QRect(pos(), QSize(needed, height())));
+  move(placed.topLeft());
+  resize(placed.size());
 }
 
 }  // namespace zepbc::ide

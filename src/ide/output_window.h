@@ -50,6 +50,9 @@ class OutputWindow : public QDockWidget {
   // A floating window narrower than the listing grows to show it; the user's size stays
   // otherwise.
   void widenToListing();
+  // Floats first inside the frame's client area, as wide as the listing.
+  void placeFloating();
+  QRect onFramesScreen(QRect wanted) const;
 
   void selectEntry(int zeroBasedLine);
 

@@ -65,6 +65,32 @@ TEST(ListedSourceLineTest, ReadsTheLineNumberOfAListingEntry) {
   EXPECT_EQ(ListedSourceLine("Line  abc : x"), std::nullopt);
 }
 
+// Floating, the window lands on the frame's screen within its available part, whatever the
+// frame's width or the listing's: none of it (and none of the frame's caption) is out of reach.
+TEST_F(CompileTest, TheFloatingOutputWindowStaysOnTheFramesScreen) {
+  const QRect available = window->screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QByteArray program;
+  };
+  const QByteArray longName(300, 'L');
+  for (const Case& c : {Case{"short listing", kWithErrors}, Case{"listing wider than the screen",
+                                                                 "A = 1\r\nGOSUB " + longName + "\r\n"}}) {
+    SCOPED_TRACE(c.name);
+    compileText(c.program);
+    ASSERT_TRUE(output().isVisible());
+    output().setFloating(true);
+    settle();
+    const QRect placed = output().frameGeometry();
+    EXPECT_TRUE(available.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                            << placed.height() << " on " << available.width() << "x"
+                                            << available.height();
+    EXPECT_GE(placed.top(), window->geometry().top()) << "below the frame's caption";
+    output().setFloating(false);
+    settle();
+  }
+}
+
 // The close box hides the window; the next listing shows it again where the user left it,
 // docked or floating.
 TEST_F(CompileTest, AClosedOutputWindowComesBackWhereTheUserLeftIt) {

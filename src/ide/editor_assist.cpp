@@ -17,8 +17,6 @@ namespace zepbc::ide {
 namespace {
 
 constexpr int kLiveErrorIndicator = 8;  // below the lexer's own indicators
-constexpr int kLiveErrorMarker = 3;     // beside the compile's error mark (1) and the run's line (2)
-constexpr int kErrorMarkMargin = 1;
 constexpr int kPlaceIndicator = 9;      // the places of an inserted structure, valued by their number
 constexpr int kFinalCaretValue = 1000;  // marks the byte before the structure's final caret
 constexpr int kCompletionListId = 17;
@@ -74,9 +72,6 @@ EditorAssist::EditorAssist(SourceEditor& editor, std::function<language::TargetT
     : QObject(parent), editor_(editor), target_(std::move(target)) {
   editor_.indicatorDefine(QsciScintilla::SquiggleIndicator, kLiveErrorIndicator);
   editor_.setIndicatorForegroundColor(QColor(0xd0, 0x20, 0x20), kLiveErrorIndicator);
-  editor_.markerDefine(QsciScintilla::RightTriangle, kLiveErrorMarker);
-  editor_.setMarkerBackgroundColor(QColor(0xe0, 0x60, 0x20), kLiveErrorMarker);
-  editor_.setMarginMarkerMask(kErrorMarkMargin, editor_.marginMarkerMask(kErrorMarkMargin) | (1 << kLiveErrorMarker));
   editor_.setCallTipsStyle(QsciScintilla::CallTipsNone);  // the service shows its own
   editor_.SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, kHoverDwellMs);
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETIGNORECASE, 1L);
@@ -162,7 +157,7 @@ void EditorAssist::caretMoved() {
 void EditorAssist::clearMarks() {
   editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kLiveErrorIndicator);
   editor_.SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0L, editor_.textLength());
-  editor_.markerDeleteAll(kLiveErrorMarker);
+  editor_.clearErrorMarks();
   marked_.clear();
 }
 
@@ -170,22 +165,27 @@ void EditorAssist::applyMarks() {
   clearMarks();
   marked_ = typing_.Visible(checked_);
   editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kLiveErrorIndicator);
+  // The margin's one error mark: the check's marks replace the last compile's, so a fixed
+  // line loses its mark.
+  std::vector<ErrorMark> marks;
   for (const assist::Diagnostic& diagnostic : marked_) {
     if (diagnostic.range.start.line >= editor_.lines()) continue;  // the text changed since
     const long start = bytePositionOf(diagnostic.range.start);
     const long end = bytePositionOf(diagnostic.range.end);
     editor_.SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
                           std::max(end - start, 1L));
-    editor_.markerAdd(diagnostic.range.start.line, kLiveErrorMarker);
+    marks.push_back({diagnostic.range.start.line + 1, Latin1(diagnostic.message)});
   }
+  editor_.setErrorMarks(std::move(marks));
 }
 
 std::vector<int> EditorAssist::markedLines() const {
   std::vector<int> lines;
-  for (int line = editor_.markerFindNext(0, 1 << kLiveErrorMarker); line >= 0;
-       line = editor_.markerFindNext(line + 1, 1 << kLiveErrorMarker)) {
-    lines.push_back(line);
+  for (const assist::Diagnostic& diagnostic : marked_) {
+    const int line = diagnostic.range.start.line;
+    if (line < editor_.lines() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
   }
+  std::sort(lines.begin(), lines.end());
   return lines;
 }
 

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUuid>
 
 namespace zepbc::ide {
@@ -169,14 +171,57 @@ bool SourceEditor::findNext(const QByteArray& text, FindOptions options) {
   return true;
 }
 
-void SourceEditor::markErrorLines(std::span<const int> sourceLines) {
-  clearErrorMarks();
-  for (int line : sourceLines) {
-    if (line >= 1 && line <= lines()) markerAdd(line - 1, kErrorMarker);
+void SourceEditor::setErrorMarks(std::vector<ErrorMark> marks) {
+  markerDeleteAll(kErrorMarker);
+  errorMarks_.clear();
+  for (ErrorMark& mark : marks) {
+    if (mark.line < 1 || mark.line > lines()) continue;
+    errorMarks_.push_back({markerAdd(mark.line - 1, kErrorMarker), std::move(mark.message)});
   }
 }
 
-void SourceEditor::clearErrorMarks() { markerDeleteAll(kErrorMarker); }
+void SourceEditor::markErrorLines(std::span<const int> sourceLines) {
+  std::vector<ErrorMark> marks;
+  for (int line : sourceLines) marks.push_back({line, QString()});
+  setErrorMarks(std::move(marks));
+}
+
+void SourceEditor::clearErrorMarks() {
+  markerDeleteAll(kErrorMarker);
+  errorMarks_.clear();
+}
+
+QString SourceEditor::errorMarkMessage(int line) const {
+  QStringList messages;
+  for (const HeldErrorMark& mark : errorMarks_) {
+    if (markerLine(mark.handle) == line - 1 && !mark.message.isEmpty() && !messages.contains(mark.message)) {
+      messages << mark.message;
+    }
+  }
+  return messages.join('\n');
+}
+
+QString SourceEditor::marginToolTipAt(QPoint point) const {
+  int left = 0;
+  for (int margin = 0; margin < kErrorMarkMargin; ++margin) left += marginWidth(margin);
+  if (point.x() < left || point.x() >= left + marginWidth(kErrorMarkMargin)) return {};
+  const int textStart = left + marginWidth(kErrorMarkMargin) + 1;
+  const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(textStart), static_cast<long>(point.y()));
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  return errorMarkMessage(static_cast<int>(line) + 1);
+}
+
+bool SourceEditor::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString message = marginToolTipAt(help->pos());
+    if (!message.isEmpty()) {
+      QToolTip::showText(help->globalPos(), message, viewport());
+      return true;
+    }
+  }
+  return QsciScintilla::viewportEvent(event);
+}
 
 std::vector<int> SourceEditor::markedErrorLines() const {
   std::vector<int> marked;

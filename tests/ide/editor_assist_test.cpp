@@ -87,9 +87,52 @@ TEST_F(EditorAssistTest, MarksErrorsOnlyPass2FindsAndOpenStructures) {
   setText("GOTO NOWHERE\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{0}; }, 3000));
   EXPECT_EQ(assist().markedDiagnostics()[0].message, "Label does not exist.");
-  // The compile's own marks and listing are untouched by the live check.
-  EXPECT_TRUE(editor().markedErrorLines().empty());
+  // One error mark for both: the margin shows the check's; the listing is untouched.
+  EXPECT_EQ(editor().markedErrorLines(), std::vector<int>{1});
   EXPECT_FALSE(window->outputWindow().isVisible());
+}
+
+// The compile listing and the check while typing set one error mark: a line the compile marked
+// and that is then fixed loses its mark at the next check, no second symbol stands beside it,
+// and the mark's message shows on hover over the margin.
+TEST_F(EditorAssistTest, OneErrorMarkForTheListingAndTheCheckWithItsMessageOnHover) {
+  const auto marginPoint = [&](int zeroBasedLine) {
+    int left = editor().marginWidth(0);
+    const long position = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(zeroBasedLine));
+    const int y = static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position));
+    return QPoint(left + editor().marginWidth(1) / 2, y + 2);
+  };
+  setText("A = 1\r\nB = A +\r\nC = 2\r\n");
+  window->runCommand(CommandId::Compile);
+  settle();
+  ASSERT_EQ(editor().markedErrorLines(), std::vector<int>{2});
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(1)), "Not a numeric expression.");
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(0)), "");
+  // The margin shows one kind of error mark only: no second symbol beside the compile's.
+  std::vector<int> markerNumbers;
+  const int marker = static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_MARKERGET, 1UL));
+  for (int number = 0; number < 32; ++number) {
+    if ((marker & (1 << number)) != 0) markerNumbers.push_back(number);
+  }
+  EXPECT_EQ(markerNumbers.size(), 1u);
+
+  // Fixed: the check shows the line clean, and its mark goes.
+  editor().setCursorPosition(1, 7);
+  type(" 1");
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines().empty(); }, 3000));
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(1)), "");
+
+  // A new error from the check is the same mark, with its message on hover (the event path).
+  editor().setCursorPosition(2, 5);
+  type(" +");
+  QTest::keyClick(&editor(), Qt::Key_Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines() == std::vector<int>{3}; }, 3000));
+  const QPoint at = marginPoint(2);
+  QHelpEvent help(QEvent::ToolTip, at, editor().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(editor().viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "Not a numeric expression.");
+  saveWithPopups("zepbc-ide-error-mark-hover.png");
 }
 
 TEST_F(EditorAssistTest, CheckWhileTypingIsAMenuItemRememberedAcrossRuns) {

@@ -135,6 +135,27 @@ TEST_F(EditorAssistTest, OneErrorMarkForTheListingAndTheCheckWithItsMessageOnHov
   saveWithPopups("zepbc-ide-error-mark-hover.png");
 }
 
+// A misspelled statement keyword is squiggled itself, not the word after it; a program beyond a
+// limit says which one and by how much.
+TEST_F(EditorAssistTest, LiveMessagesPointAtTheStatementAndNameTheLimit) {
+  setText("TOTAL = 1\r\nPRINTT TOTAL\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{1}; }, 3000));
+  const long line = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL);
+  const auto squiggled = [&](long column) {
+    return editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, line + column) != 0;
+  };
+  EXPECT_TRUE(squiggled(0));
+  EXPECT_TRUE(squiggled(5));
+  EXPECT_FALSE(squiggled(8)) << "TOTAL is not the fault";
+  EXPECT_EQ(assist().hoverTextAt({1, 2}), "Expects a '='.");
+
+  QByteArray labels;
+  for (int i = 0; i <= 100; ++i) labels += "L" + QByteArray::number(i) + ":\r\n";
+  setText(labels);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines() == std::vector<int>{1}; }, 3000));
+  EXPECT_TRUE(editor().errorMarkMessage(1).endsWith("\nNumber of Label [101] < 100")) << editor().errorMarkMessage(1).toStdString();
+}
+
 TEST_F(EditorAssistTest, CheckWhileTypingIsAMenuItemRememberedAcrossRuns) {
   QAction* item = window->menuAction(CommandId::CheckWhileTyping);
   ASSERT_NE(item, nullptr);

@@ -56,10 +56,10 @@ enum class CommandId : int {
   About = 9010,
 };
 
-// The original menus in their order, then the IDE's own.
-enum class MenuId : int { File, Edit, Configure, Compile, Help, View };
+// The menus in their order: the IDE's own View goes above Help, which stays the last.
+enum class MenuId : int { File, Edit, Configure, Compile, View, Help };
 
-inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View"};
+inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Help"};
 
 // When a menu item is enabled; computed each time its menu opens.
 enum class MenuRule {

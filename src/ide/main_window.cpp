@@ -150,6 +150,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
                                                      [this] { return compileTarget(); });
   editorCommands_->attachMenus();
+  moveExitToTheEnd();
+  connect(editor_, &QsciScintilla::modificationChanged, this, &MainWindow::updateTitle);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
@@ -304,6 +306,7 @@ void MainWindow::setSettingsModified() {
   settings_.settingsModified = true;
   toolbar_.saveable = true;
   updateToolbar();
+  updateTitle();
 }
 
 bool MainWindow::menuRuleHolds(MenuRule rule) const {
@@ -377,7 +380,28 @@ void MainWindow::focusInEvent(QFocusEvent* event) {
 }
 
 void MainWindow::setTitleForPath(const QString& path) {
-  setWindowTitle(AppTitle() + " - " + path);
+  titlePath_ = path;
+  updateTitle();
+}
+
+void MainWindow::updateTitle() {
+  if (titlePath_.isEmpty()) {
+    setWindowTitle(AppTitle());
+    return;
+  }
+  setWindowTitle(AppTitle() + " - " + (isModified() ? "*" : "") + titlePath_);
+}
+
+void MainWindow::moveExitToTheEnd() {
+  QMenu* file = menus_[MenuId::File];
+  QAction* exit = menuActions_[CommandId::Exit];
+  const QList<QAction*> actions = file->actions();
+  const qsizetype at = actions.indexOf(exit);
+  // Its separator goes with it.
+  if (at > 0 && actions[at - 1]->isSeparator()) file->removeAction(actions[at - 1]);
+  file->removeAction(exit);
+  file->addSeparator();
+  file->addAction(exit);
 }
 
 QMessageBox::StandardButton MainWindow::askToSaveChanges() {
@@ -412,7 +436,7 @@ void MainWindow::makeUntitled() {
   toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = false;
   updateToolbar();
-  setWindowTitle(AppTitle() + " - untitled");
+  setTitleForPath("untitled");
 }
 
 void MainWindow::openProgram() {
@@ -470,6 +494,7 @@ SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) 
   if (outcome != SaveOutcome::Saved) return outcome;
   toolbar_.saveable = false;
   updateToolbar();
+  updateTitle();
   if (nameChosenHere) {
     setTitleForPath(document_->programPath());
     editorCommands_->rememberFile(document_->programPath());
@@ -648,6 +673,8 @@ void MainWindow::about() {
   auto* icon = new QLabel(&box);
   icon->setPixmap(windowIcon().pixmap(32, 32));
   auto* text = new QLabel(QString::fromStdString(AboutText()), &box);
+  auto* copyright = new QLabel(Latin1(kCopyrightText) + "\n" + Latin1(kLicenceText), &box);
+  copyright->setObjectName("copyright");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
@@ -656,6 +683,7 @@ void MainWindow::about() {
   row->addWidget(text, 1);
   auto* layout = new QVBoxLayout(&box);
   layout->addLayout(row);
+  layout->addWidget(copyright);
   layout->addWidget(buttons);
   user_.execDialog(box);
 }

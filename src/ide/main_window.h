@@ -144,6 +144,11 @@ class MainWindow : public QMainWindow {
   void findNext();
   QMessageBox::StandardButton askToSaveChanges();
   void setTitleForPath(const QString& path);
+  // The caption: the product text, then "*" while the text or the settings are modified, then
+  // the program's path (or "untitled").
+  void updateTitle();
+  // Exit stays the File menu's last item, below the additions made after the command rows.
+  void moveExitToTheEnd();
   bool mayDiscardChanges();
   void offerClipboardText();
   void showSourceWindow();
@@ -174,6 +179,7 @@ class MainWindow : public QMainWindow {
   FindDialog* findDialog_ = nullptr;  // null while closed
   SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept
   QString findText_;                  // the last searched text, offered again
+  QString titlePath_;                 // what the caption names: the path, "untitled", or nothing at start
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
   QRect frameRequested_;  // the frame's place until the first show has placed it
 };

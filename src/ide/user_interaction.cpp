@@ -5,10 +5,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ide/dialog_caption.h"
+
 namespace zepbc::ide {
 
 QMessageBox::StandardButton QtUserInteraction::showMessage(const MessageRequest& request) {
   QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+  FitToCaption(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -51,7 +54,10 @@ QString QtUserInteraction::openFileName(const FileDialogRequest& request) { retu
 
 QString QtUserInteraction::saveFileName(const FileDialogRequest& request) { return RunFileDialog(request, true); }
 
-int QtUserInteraction::execDialog(QDialog& dialog) { return dialog.exec(); }
+int QtUserInteraction::execDialog(QDialog& dialog) {
+  FitToCaption(dialog);
+  return dialog.exec();
+}
 
 bool QtUserInteraction::choosePrintOptions(QPrinter& printer, QWidget* owner) {
   QPrintDialog dialog(&printer, owner);

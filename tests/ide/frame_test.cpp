@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QLabel>
+#include <QTimer>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -13,6 +15,8 @@
 
 #include "ide/app_info.h"
 #include "ide/application_identity.h"
+#include "ide/dialog_caption.h"
+#include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "support/ide_fixture.h"
 
@@ -187,11 +191,69 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_EQ(window->menuAction(C::New)->text(), "&New...\tCtrl+N");
   EXPECT_EQ(window->menuAction(C::RfidSettings)->objectName(), "id40001");
   EXPECT_EQ(window->toolbarAction(C::Compile)->toolTip(), "Compile");
+  // The menu bar in order: the IDE's View above Help, which is the last.
   QStringList titles;
-  for (MenuId id : {MenuId::File, MenuId::Edit, MenuId::Configure, MenuId::Compile, MenuId::Help}) {
-    titles << window->menu(id)->title();
-  }
-  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&Help"}));
+  for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Help"}));
+  // Exit is File's last item, below the additions (templates, examples, recent files).
+  QList<QAction*> file = window->menu(MenuId::File)->actions();
+  EXPECT_EQ(file.back(), window->menuAction(C::Exit));
+  EXPECT_TRUE(file[file.size() - 2]->isSeparator());
+  const auto before = [&](QAction* earlier, QAction* later) { return file.indexOf(earlier) < file.indexOf(later); };
+  EXPECT_TRUE(before(window->menuAction(C::Print), window->findChild<QMenu*>("examplesMenu")->menuAction()));
+  EXPECT_TRUE(before(window->editorCommands().recentFilesMenu()->menuAction(), window->menuAction(C::Exit)));
+  // No two separators in a row.
+  for (qsizetype i = 1; i < file.size(); ++i) EXPECT_FALSE(file[i]->isSeparator() && file[i - 1]->isSeparator()) << i;
+}
+
+// Beyond the original caption: "*" before the path while the text or the settings differ from
+// the file.
+TEST_F(FrameTest, TheCaptionMarksAModifiedProgram) {
+  window->runCommand(C::New);
+  EXPECT_EQ(window->windowTitle(), kTitle + " - untitled");
+  type("PRINT 1");
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *untitled");
+  user.saveNames.push_back(path("marked.bas"));
+  window->runCommand(C::Save);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+  window->setSettingsModified();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("marked.bas"));
+  window->runCommand(C::Save);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+  QTest::keyClick(&editor(), Qt::Key_X);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("marked.bas"));
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);  // back at the saved text
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+}
+
+// Message boxes and dialogs shown the real way are wide enough for their caption.
+TEST_F(FrameTest, DialogsAreWideEnoughForTheirCaption) {
+  QtUserInteraction real;
+  int shownWidth = 0;
+  int needed = 0;
+  const auto closeWhenShown = [&] {
+    QTimer::singleShot(50, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shownWidth = dialog->frameGeometry().width();
+      needed = CaptionWidth(dialog->windowTitle(), *dialog);
+      dialog->reject();
+    });
+  };
+  closeWhenShown();
+  real.showMessage({window.get(), QMessageBox::Warning, kTitle, "Save changes to current file ?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+  EXPECT_GT(needed, 200);
+  EXPECT_GE(shownWidth, needed);
+  QDialog about(window.get());
+  about.setWindowTitle(QString::fromLatin1(kAboutTitle));
+  closeWhenShown();
+  real.execDialog(about);
+  EXPECT_GE(shownWidth, needed);
 }
 
 TEST_F(FrameTest, AcceleratorCtrlFOpensTheFindDialog) {
@@ -371,6 +433,12 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QString::fromStdString("Tamsel BASIC Compiler (Ver " + std::string(zepbc::Version()) + ")")));
+    // The copyright and the licence, as the package's copyright file states them.
+    const auto* copyright = dialog.findChild<QLabel*>("copyright");
+    EXPECT_NE(copyright, nullptr);
+    const QString copyrightText = copyright != nullptr ? copyright->text() : QString();
+    EXPECT_TRUE(copyrightText.startsWith(QString::fromUtf8("Copyright © 2026 Tamsel BASIC Compiler developers")));
+    EXPECT_TRUE(copyrightText.contains("Licence: proprietary. All rights reserved"));
     // The application icon, from the resources linked into the IDE.
     bool iconShown = false;
     for (QLabel* label : dialog.findChildren<QLabel*>()) iconShown = iconShown || !label->pixmap().isNull();

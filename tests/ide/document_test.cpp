@@ -103,7 +103,7 @@ TEST_F(DocumentTest, CancelledOpenChangesNothing) {
   user.openNames.push_back(QString());
   window->runCommand(C::Open);
   EXPECT_EQ(window->programPath(), path("kept.bas"));
-  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("kept.bas"));
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("kept.bas")) << "the settings still differ from the file";
   EXPECT_TRUE(window->projectSettings().settingsModified);
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
 }

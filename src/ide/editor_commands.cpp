@@ -139,7 +139,7 @@ void EditorCommands::goToLine() {
   dialog.setIntRange(1, lines);
   dialog.setIntValue(editor_.caretPlace().line);
   if (user_.execDialog(dialog) != QDialog::Accepted) return;
-  editor_.goToSourceLine(dialog.intValue());
+  editor_.goToSourceLineCentred(dialog.intValue());
 }
 
 void EditorCommands::completeWord() { assist_.complete(); }

@@ -549,7 +549,9 @@ void MainWindow::openFind() {
     findDialog_->raise();
     return;
   }
-  findDialog_ = new FindDialog(findText_, this);
+  // The selection or the word at the caret, else the last search.
+  const QString offered = editor_->searchTextAtCaret();
+  findDialog_ = new FindDialog(offered.isEmpty() ? findText_ : offered.left(FindDialog::kFindTextCapacity), this);
   connect(findDialog_, &FindDialog::findNextRequested, this, &MainWindow::findNext);
   connect(findDialog_, &QObject::destroyed, this, [this] { findDialog_ = nullptr; });
   findDialog_->show();

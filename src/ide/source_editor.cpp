@@ -152,6 +152,27 @@ CaretPlace SourceEditor::caretPlace() const {
   return {static_cast<int>(line + 1), static_cast<int>(start - lineStart + 1)};
 }
 
+QString SourceEditor::searchTextAtCaret() const {
+  if (hasSelectedText()) {
+    const QString selected = selectedText();
+    return selected.contains('\n') || selected.contains('\r') ? QString() : selected;
+  }
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const long start = SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+  const long end = SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(caret), 1L);
+  if (end <= start) return {};
+  const std::vector<std::uint8_t> bytes = programBytes();
+  return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()) + start, static_cast<qsizetype>(end - start));
+}
+
+void SourceEditor::goToSourceLineCentred(int line) {
+  goToSourceLine(line);
+  const long index = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+  const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(index));
+  const long onScreen = SendScintilla(SCI_LINESONSCREEN);
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, visible - onScreen / 2)));
+}
+
 bool SourceEditor::findNext(const QByteArray& text, FindOptions options) {
   if (text.isEmpty()) return false;
   const long from = selectionStartPosition() + 1;

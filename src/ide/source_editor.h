@@ -56,6 +56,11 @@ class SourceEditor : public QsciScintilla {
   long selectionEndPosition() const;
   bool hasSelectedText() const;
   CaretPlace caretPlace() const;
+  // What Find offers to search for: the selection when it lies within one line, else the word
+  // at the caret; empty when there is neither.
+  QString searchTextAtCaret() const;
+  // Moves the caret to the start of a 1-based line and scrolls it to the middle of the view.
+  void goToSourceLineCentred(int line);
 
   // Searches forward from one character after the selection's start to the end of the text;
   // selects the match and returns true, or leaves the selection and returns false.

@@ -18,7 +18,7 @@ constexpr CommandRow kCommands[] = {
      [](MainWindow& w) { w.newProgram(); }},
     {C::Open, M::File, false, "&Open...\tCtrl+O", "Ctrl+O", "Opens an existing document", R::Always,
      [](MainWindow& w) { w.openProgram(); }},
-    {C::Save, M::File, false, "&Save\tCtrl+S", "Ctrl+S", "Saves the active document", R::WhenModified,
+    {C::Save, M::File, false, "&Save\tCtrl+S", "Ctrl+S", "Saves the active document", R::WhenSaveable,
      [](MainWindow& w) { w.saveProgram(); }},
     {C::SaveAs, M::File, false, "Save &As...", "", "Saves the active document with a new name",
      R::Always, [](MainWindow& w) { w.saveProgramAs(); }},

@@ -65,6 +65,7 @@ inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure
 enum class MenuRule {
   Always,
   WhenModified,          // the text or the settings changed
+  WhenSaveable,          // modified, or a named program without its settings file
   WhenUndoAvailable,     // the editor has a change to undo (also one from before a save)
   WhenRedoAvailable,     // the editor has an undone change to redo
   WhenClipboardHasText,

@@ -313,6 +313,7 @@ bool MainWindow::menuRuleHolds(MenuRule rule) const {
   switch (rule) {
     case MenuRule::Always: return true;
     case MenuRule::WhenModified: return isModified();
+    case MenuRule::WhenSaveable: return isModified() || document_->settingsFileMissing();
     case MenuRule::WhenUndoAvailable: return editor_->isUndoAvailable();
     case MenuRule::WhenRedoAvailable: return editor_->isRedoAvailable();
     case MenuRule::WhenClipboardHasText: return ClipboardHasText();
@@ -479,8 +480,9 @@ void MainWindow::showFileError(const QString& text) {
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
-  // A target chosen for an older settings file counts as a settings change.
-  toolbar_.saveable = settings_.settingsModified;
+  // A target chosen for an older settings file counts as a settings change; a program without
+  // its settings file can be saved to write one (a download from the menu needs it).
+  toolbar_.saveable = settings_.settingsModified || document_->settingsFileMissing();
   toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = true;
   updateToolbar();

@@ -16,6 +16,7 @@ QMessageBox::StandardButton QtUserInteraction::showMessage(const MessageRequest&
 }
 
 QString QtNameFilter(const QString& shown) {
+  if (const qsizetype tab = shown.indexOf('\t'); tab >= 0) return shown.first(tab) + " (" + shown.sliced(tab + 1) + ")";
   const qsizetype open = shown.lastIndexOf('(');
   if (open < 0 || !shown.endsWith(')')) return shown;
   QStringList patterns = shown.sliced(open + 1, shown.size() - open - 2).split(' ', Qt::SkipEmptyParts);

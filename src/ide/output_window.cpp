@@ -1,9 +1,10 @@
 #include "ide/output_window.h"
 
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+
+#include "ide/screen_placement.h"
 
 namespace zepbc::ide {
 
@@ -136,40 +137,18 @@ int OutputWindow::widthForListing() const {
   return static_cast<int>(widest) + margins + scrollBar + frames + kTextSlack;
 }
 
-// The window's place on the frame's screen, borders included: within the screen's available
-// part, moved in from the edge it would cross and no larger than that part.
-QRect OutputWindow::onFramesScreen(QRect wanted) const {
-  const QWidget* frame = parentWidget();
-  const QScreen* screen = frame != nullptr ? frame->screen() : this->screen();
-  if (screen == nullptr) return wanted;
-  // The window system decorates this window as it does the frame; until it is shown, the
-  // frame's borders are the best guess of its own.
-  const QSize frameBorders = frame != nullptr ? frame->frameGeometry().size() - frame->geometry().size() : QSize();
-  const QSize borders = frameGeometry().size() != size() ? frameGeometry().size() - size() : frameBorders;
-  const QRect available = screen->availableGeometry();
-  const QSize room = available.size() - borders;
-  wanted.setSize(wanted.size().boundedTo(room));
-  const int x = std::clamp(wanted.x(), available.left(), available.left() + room.width() - wanted.width());
-  const int y = std::clamp(wanted.y(), available.top(), available.top() + room.height() - wanted.height());
-  wanted.moveTopLeft(QPoint(x, y));
-  return wanted;
-}
-
+// Floating, the window stays on the frame's screen within its available part.
 void OutputWindow::placeFloating() {
   QRect wanted(pos(), QSize(std::max(kFloatingMinimumWidth, widthForListing()), kFloatingHeight));
   if (const QWidget* frame = parentWidget()) wanted.moveTopLeft(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
-  const QRect placed = onFramesScreen(wanted);
-  move(placed.topLeft());
-  resize(placed.size());
+  PlaceWithinFramesScreen(*this, wanted, parentWidget());
 }
 
 void OutputWindow::widenToListing() {
   if (!isFloating()) return;
   const int needed = widthForListing();
   if (width() >= needed) return;
-  const QRect placed = onFramesScreen(QRect(pos(), QSize(needed, height())));
-  move(placed.topLeft());
-  resize(placed.size());
+  PlaceWithinFramesScreen(*this, QRect(pos(), QSize(needed, height())), parentWidget());
 }
 
 }  // namespace zepbc::ide

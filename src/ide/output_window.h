@@ -52,7 +52,6 @@ class OutputWindow : public QDockWidget {
   void widenToListing();
   // Floats first inside the frame's client area, as wide as the listing.
   void placeFloating();
-  QRect onFramesScreen(QRect wanted) const;
 
   void selectEntry(int zeroBasedLine);
 

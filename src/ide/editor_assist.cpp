@@ -76,7 +76,6 @@ EditorAssist::EditorAssist(SourceEditor& editor, std::function<language::TargetT
   editor_.SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, kHoverDwellMs);
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETIGNORECASE, 1L);
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETMAXHEIGHT, kCompletionListRows);
-  for (const KindMark& mark : kKindMarks) editor_.registerImage(KindImageId(mark.kind), KindImage(mark));
   editor_.indicatorDefine(QsciScintilla::BoxIndicator, kPlaceIndicator);
   editor_.setIndicatorForegroundColor(QColor(0x80, 0x80, 0x80), kPlaceIndicator);
   editor_.viewport()->installEventFilter(this);
@@ -224,6 +223,11 @@ bool EditorAssist::complete() {
   if (completion_.items.empty()) {
     editor_.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
     return false;
+  }
+  // The kind marks are drawn for the first list, not at start.
+  if (!kindImagesRegistered_) {
+    for (const KindMark& mark : kKindMarks) editor_.registerImage(KindImageId(mark.kind), KindImage(mark));
+    kindImagesRegistered_ = true;
   }
   QStringList labels;
   for (const assist::CompletionItem& item : completion_.items) {

@@ -106,6 +106,7 @@ class EditorAssist : public QObject {
   assist::TypingLine typing_;
   assist::CompletionList completion_;        // the open list's entries
   bool chosenWithArrows_ = false;            // an arrow key moved the open list's choice
+  bool kindImagesRegistered_ = false;        // the list's kind marks, drawn for the first list
   std::vector<int> places_;                  // the inserted structure's places still to visit, in turn
   QString callTip_;
 };

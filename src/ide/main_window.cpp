@@ -198,7 +198,10 @@ void MainWindow::buildToolbar() {
   for (const ToolbarRow& row : ToolbarTable()) {
     if (row.separatorBefore) toolbar->addSeparator();
     const ToolbarButton& button = row.button;
-    QIcon icon = QIcon::fromTheme(Latin1(button.themeIcon), style()->standardIcon(button.fallbackIcon));
+    // The style's icon only where the theme has none: asking the style for one costs a start
+    // several milliseconds.
+    QIcon icon = QIcon::fromTheme(Latin1(button.themeIcon));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = style()->standardIcon(button.fallbackIcon);
     QAction* action = toolbar->addAction(icon, Latin1(button.name));
     action->setObjectName(QString("tool%1").arg(static_cast<int>(button.id)));
     action->setToolTip(Latin1(button.name));

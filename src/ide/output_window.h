@@ -31,7 +31,7 @@ class OutputWindow : public QDockWidget {
 
   // Replaces the editor's text with the listing (its bytes as 8-bit characters).
   void showListing(std::span<const std::uint8_t> listing);
-  QsciScintilla* editor() const { return editor_; }
+  QsciScintilla* editor() const;
   QByteArray listingLine(int zeroBasedLine) const;
   // The window width that shows every line of the listing whole.
   int widthForListing() const;
@@ -54,6 +54,7 @@ class OutputWindow : public QDockWidget {
   void placeFloating();
 
   void selectEntry(int zeroBasedLine);
+  void makeEditor();
 
   QsciScintilla* editor_ = nullptr;
   int currentEntry_ = -1;  // the listing line last gone to, -1 before the first

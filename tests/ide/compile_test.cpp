@@ -12,6 +12,7 @@
 #include "ide/com_port_dialog.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -71,21 +72,27 @@ TEST_F(CompileTest, TheFloatingOutputWindowStaysOnTheFramesScreen) {
   const QRect available = window->screen()->availableGeometry();
   struct Case {
     const char* name;
-    QByteArray program;
+    QRect frame;  // empty: as the frame starts
   };
-  const QByteArray longName(300, 'L');
-  for (const Case& c : {Case{"short listing", kWithErrors}, Case{"listing wider than the screen",
-                                                                 "A = 1\r\nGOSUB " + longName + "\r\n"}}) {
+  const QRect nearTheRightEdge(available.right() - 700, available.top() + 40, 680, 500);
+  for (const Case& c : {Case{"screen-wide frame", QRect()}, Case{"frame near the right edge", nearTheRightEdge}}) {
     SCOPED_TRACE(c.name);
-    compileText(c.program);
+    if (!c.frame.isNull()) {
+      window->setGeometry(c.frame);
+      settle();
+    }
+    compileText(kWithErrors);
     ASSERT_TRUE(output().isVisible());
     output().setFloating(true);
     settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output().windowHandle()));
+    QTest::qWait(QGuiApplication::platformName() == "xcb" ? 300 : 0);  // placed by the window manager
     const QRect placed = output().frameGeometry();
     EXPECT_TRUE(available.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                             << placed.height() << " on " << available.width() << "x"
                                             << available.height();
     EXPECT_GE(placed.top(), window->geometry().top()) << "below the frame's caption";
+    SaveScreenUnderWindowManager(c.name[0] == 's' ? "floating-output.png" : "floating-output-right-edge.png");
     output().setFloating(false);
     settle();
   }

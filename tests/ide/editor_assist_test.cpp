@@ -133,6 +133,7 @@ TEST_F(EditorAssistTest, OneErrorMarkForTheListingAndTheCheckWithItsMessageOnHov
   QApplication::sendEvent(editor().viewport(), &help);
   EXPECT_EQ(QToolTip::text(), "Not a numeric expression.");
   saveWithPopups("zepbc-ide-error-mark-hover.png");
+  SaveScreenUnderWindowManager("error-mark-hover.png");
 }
 
 // A misspelled statement keyword is squiggled itself, not the word after it; a program beyond a
@@ -281,6 +282,7 @@ TEST_F(EditorAssistTest, TheListFiltersAsOneTypes) {
   type("WHI");
   EXPECT_TRUE(assist().completionLabels().contains("WHILE ... WEND"));
   saveWithPopups("zepbc-ide-completion-filtered.png");
+  SaveScreenUnderWindowManager("completion.png");
 }
 
 // FOR ... NEXT as the file writes it (two spaces, no "%"), with its places selected in turn by

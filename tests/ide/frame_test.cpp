@@ -19,6 +19,7 @@
 #include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -204,6 +205,13 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_TRUE(before(window->editorCommands().recentFilesMenu()->menuAction(), window->menuAction(C::Exit)));
   // No two separators in a row.
   for (qsizetype i = 1; i < file.size(); ++i) EXPECT_FALSE(file[i]->isSeparator() && file[i - 1]->isSeparator()) << i;
+  if (QGuiApplication::platformName() == "xcb") {
+    type("PRINT 1");  // the caption's "*"
+    QMenu* fileMenu = window->menu(MenuId::File);
+    fileMenu->popup(window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height())));
+    SaveScreenUnderWindowManager("file-menu.png");
+    fileMenu->close();
+  }
 }
 
 // Beyond the original caption: "*" before the path while the text or the settings differ from
@@ -235,23 +243,24 @@ TEST_F(FrameTest, DialogsAreWideEnoughForTheirCaption) {
   QtUserInteraction real;
   int shownWidth = 0;
   int needed = 0;
-  const auto closeWhenShown = [&] {
-    QTimer::singleShot(50, [&] {
+  const auto closeWhenShown = [&](const char* screenName) {
+    QTimer::singleShot(50, [&, screenName] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
+      SaveScreenUnderWindowManager(screenName);
       shownWidth = dialog->frameGeometry().width();
       needed = CaptionWidth(dialog->windowTitle(), *dialog);
       dialog->reject();
     });
   };
-  closeWhenShown();
+  closeWhenShown("message-caption.png");
   real.showMessage({window.get(), QMessageBox::Warning, kTitle, "Save changes to current file ?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
   EXPECT_GT(needed, 200);
   EXPECT_GE(shownWidth, needed);
   QDialog about(window.get());
   about.setWindowTitle(QString::fromLatin1(kAboutTitle));
-  closeWhenShown();
+  closeWhenShown("about-caption.png");
   real.execDialog(about);
   EXPECT_GE(shownWidth, needed);
 }

@@ -16,6 +16,7 @@
 #include "common/test_input.h"
 #include "settings/settings_file.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 #include "templates/example_catalogue.h"
 #include "templates/program_templates.h"
 
@@ -117,6 +118,7 @@ TEST_F(ProgramStartersTest, ACopyIsReadyForEveryTextCommandAtOnce) {
                     Qt::ControlModifier);
     settle();
     ASSERT_NE(window->findDialog(), nullptr);
+    if (std::string_view(starter).starts_with("example")) SaveScreenUnderWindowManager("example-ready.png");
     window->findDialog()->close();
     delete window->findDialog();
     window->projectSettings().settingsModified = false;

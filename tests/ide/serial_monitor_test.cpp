@@ -31,6 +31,7 @@
 #include "settings/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -145,6 +146,7 @@ TEST_F(SerialMonitorTest, ListsHaveLabelsAndTheWindowOpensWithinTheScreen) {
                             "lineEndList"}) {
     EXPECT_TRUE(labelled.contains(field)) << field;
   }
+  SaveScreenUnderWindowManager("serial-monitor.png");
   const QRect available = window->screen()->availableGeometry();
   EXPECT_TRUE(available.contains(monitor.frameGeometry()))
       << monitor.frameGeometry().x() << "," << monitor.frameGeometry().y() << " " << monitor.frameGeometry().width()

@@ -19,6 +19,7 @@ namespace {
 constexpr int kLiveErrorIndicator = 8;  // below the lexer's own indicators
 constexpr int kPlaceIndicator = 9;      // the places of an inserted structure, valued by their number
 constexpr int kFinalCaretValue = 1000;  // marks the byte before the structure's final caret
+constexpr int kStructureIndicator = 10; // unseen: the whole inserted structure, while its places are visited
 constexpr int kCompletionListId = 17;
 constexpr int kCompletionListRows = 12;
 constexpr int kHoverDwellMs = 500;
@@ -77,6 +78,7 @@ EditorAssist::EditorAssist(SourceEditor& editor, std::function<language::TargetT
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETIGNORECASE, 1L);
   editor_.SendScintilla(QsciScintilla::SCI_AUTOCSETMAXHEIGHT, kCompletionListRows);
   editor_.indicatorDefine(QsciScintilla::BoxIndicator, kPlaceIndicator);
+  editor_.indicatorDefine(QsciScintilla::HiddenIndicator, kStructureIndicator);
   editor_.setIndicatorForegroundColor(QColor(0x80, 0x80, 0x80), kPlaceIndicator);
   editor_.viewport()->installEventFilter(this);
   editor_.installEventFilter(this);
@@ -145,6 +147,7 @@ void EditorAssist::checkNow() {
 }
 
 void EditorAssist::caretMoved() {
+  if (!places_.empty() && !caretAmongPlaces()) endPlaces();
   const std::optional<std::int32_t> typed = typing_.Line();
   typing_.CaretMoved(caretPosition().line);
   // The line left may now be marked; while a check is due the last one is out of date.
@@ -290,6 +293,9 @@ void EditorAssist::insertCompletion(const QString& label) {
 // Each place carries its number as the indicator's value; the byte before the final caret
 // carries kFinalCaretValue. Edits move them with the text; a place typed over goes.
 void EditorAssist::markPlaces(long start, const assist::PlainSnippet& plain, const std::string& inserted) {
+  editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kStructureIndicator);
+  editor_.SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
+                        static_cast<long>(inserted.size()));
   editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kPlaceIndicator);
   for (const assist::SnippetPlace& place : plain.places) {
     if (place.length == 0) continue;
@@ -304,14 +310,13 @@ void EditorAssist::markPlaces(long start, const assist::PlainSnippet& plain, con
                           static_cast<unsigned long>(start + static_cast<long>(plain.finalCaret) - 1), 1L);
     places_.push_back(kFinalCaretValue);
   }
-  if (places_.empty()) return;
-  // The caret stands on the first place: select it.
+  // The caret stands on the first place (the insertion put it there): it is selected, and Tab
+  // goes on from the second.
+  if (plain.places.empty() || plain.places.front().length == 0 || places_.empty()) return;
   places_.erase(places_.begin());
   const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
   const long end = editor_.SendScintilla(QsciScintilla::SCI_INDICATOREND, static_cast<unsigned long>(kPlaceIndicator), caret);
-  if (!plain.places.empty() && plain.places.front().length > 0) {
-    editor_.SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(caret), end);
-  }
+  editor_.SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(caret), end);
 }
 
 void EditorAssist::selectNextPlace() {
@@ -334,10 +339,24 @@ void EditorAssist::selectNextPlace() {
   if (wanted == kFinalCaretValue || places_.empty()) endPlaces();
 }
 
+// Within the inserted structure (as edits have grown or shrunk it): leaving it ends the visit,
+// so a Tab elsewhere is the editor's own again.
+bool EditorAssist::caretAmongPlaces() const {
+  const auto indicator = static_cast<unsigned long>(kStructureIndicator);
+  const long caret = editor_.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  // The structure's run, or the one ending at the caret (the caret after its last byte).
+  for (const long at : {caret, caret - 1}) {
+    if (at >= 0 && editor_.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, at) != 0) return true;
+  }
+  return false;
+}
+
 void EditorAssist::endPlaces() {
   places_.clear();
-  editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kPlaceIndicator);
-  editor_.SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0L, editor_.textLength());
+  for (const int indicator : {kPlaceIndicator, kStructureIndicator}) {
+    editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, indicator);
+    editor_.SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0L, editor_.textLength());
+  }
 }
 
 // Enter takes an entry only when the arrows chose it and it differs from the word typed; else

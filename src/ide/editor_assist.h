@@ -92,6 +92,7 @@ class EditorAssist : public QObject {
   void refilterCompletion();
   void markPlaces(long start, const assist::PlainSnippet& plain, const std::string& inserted);
   void selectNextPlace();
+  bool caretAmongPlaces() const;
   void endPlaces();
   assist::Position positionOf(long bytePosition) const;
   long bytePositionOf(assist::Position position) const;

@@ -309,6 +309,18 @@ TEST_F(EditorAssistTest, AStructureVisitsItsPlacesInTurn) {
   EXPECT_FALSE(assist().visitingPlaces());
   // Tab is the editor's own again.
   type("PRINT J");
+  // Leaving the structure ends the visit too: a Tab elsewhere does not jump back into it.
+  setText("X = 1\r\n");
+  caretToEnd();
+  type("FOR");
+  assist().insertCompletion("FOR ... NEXT");
+  ASSERT_TRUE(assist().visitingPlaces());
+  editor().SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+  settle();
+  EXPECT_FALSE(assist().visitingPlaces());
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_FALSE(editor().hasSelectedText());
+  setText("FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR J = 1 TO 5\r\n  PRINT J\r\nNEXT");
   EXPECT_EQ(text(), "FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR J = 1 TO 5\r\n  PRINT J\r\nNEXT");
 }
 

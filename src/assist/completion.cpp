@@ -7,6 +7,7 @@
 #include "assist/language_service.h"
 #include "assist/line_context.h"
 #include "assist/program_analysis.h"
+#include "assist/program_style.h"
 #include "compiler/builtins/compound_forms.h"
 #include "compiler/builtins/function_catalogue.h"
 #include "compiler/statements.h"
@@ -21,7 +22,8 @@ using detail::PieceKind;
 
 namespace {
 
-// Structures offered as a whole at a statement's start.
+// Structures offered as a whole at a statement's start. A tab stands for one level of the
+// program's indentation; the text outside the places takes the program's keyword case.
 struct StructureSnippet {
   std::string_view label;
   std::string_view text;
@@ -63,6 +65,25 @@ std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   return upper;
+}
+
+// A structure's text as the program would write it: its indentation for the tab, its keyword
+// case outside the places, and its habit for the "%" of an integer variable in a place.
+std::string StyledSnippet(std::string_view text, const detail::ProgramStyle& style) {
+  std::string styled;
+  bool inPlace = false;
+  for (char c : text) {
+    if (c == '{') inPlace = true;
+    if (c == '}') inPlace = false;
+    if (c == '\t') {
+      styled += style.indentation;
+    } else if (inPlace) {
+      if (c != '%' || style.suffixedIntegers) styled.push_back(c);
+    } else {
+      styled += style.Keyword(std::string_view(&c, 1));
+    }
+  }
+  return styled;
 }
 
 class CompletionBuilder {
@@ -158,13 +179,15 @@ class CompletionBuilder {
       if (language::FindKeyword(row.name, document_.target) != &row) continue;  // not on this target
       if (compiler::ClassifyStatement(row.code, dispatcher) == compiler::StatementKind::kNone) continue;
       const std::string detail = FirstForm(row.code, row.name, detail::CallRole::kStatement, "statement");
-      Add({std::string(row.name), CompletionKind::kStatement, detail, std::string(row.name), false});
+      const std::string word = Style().Keyword(row.name);
+      Add({word, CompletionKind::kStatement, detail, word, false});
     }
   }
 
   void Snippets() {
     for (const StructureSnippet& snippet : kStructureSnippets) {
-      Add({std::string(snippet.label), CompletionKind::kSnippet, "structure", std::string(snippet.text), true});
+      Add({std::string(snippet.label), CompletionKind::kSnippet, "structure", StyledSnippet(snippet.text, Style()),
+           true});
     }
   }
 
@@ -173,7 +196,7 @@ class CompletionBuilder {
       if (language::FindKeyword(row.name, document_.target) != &row) continue;
       const builtins::FunctionRow* function = builtins::FindFunction(row.code);
       if (function == nullptr || function->result != result) continue;
-      const std::string name = detail::FunctionDisplayName(row.code, row.name);
+      const std::string name = Style().Keyword(detail::FunctionDisplayName(row.code, row.name));
       const std::string detail = FirstForm(row.code, row.name, detail::CallRole::kFunction, "function");
       Add({name, CompletionKind::kFunction, detail, name, false});
     }
@@ -190,7 +213,8 @@ class CompletionBuilder {
       for (int index = 0; index < table.Count(); ++index) {
         const language::VariableRecord* record = table.Record(index);
         if (record == nullptr) continue;
-        const std::string label = record->name + names.suffix;
+        // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
+        const std::string label = Style().SpellingOf(record->name + names.suffix);
         const bool isArray = record->dims > 0;
         Add({label, CompletionKind::kVariable, std::string(isArray ? names.array : names.scalar),
              isArray ? label + "(" : label, false});
@@ -226,8 +250,8 @@ class CompletionBuilder {
     for (const builtins::CompoundForm& form : builtins::kCompoundForms) {
       if (form.statement != statement.code) continue;
       const auto forms = detail::CompoundCallForms(form.statement, statement.text, form.word, form.wordName);
-      Add({std::string(form.wordName), CompletionKind::kKeyword, forms.empty() ? "" : forms.front().label,
-           std::string(form.wordName), false});
+      const std::string word = Style().Keyword(form.wordName);
+      Add({word, CompletionKind::kKeyword, forms.empty() ? "" : forms.front().label, word, false});
     }
   }
 
@@ -268,7 +292,8 @@ class CompletionBuilder {
     Functions(strings ? builtins::ResultKind::kNumber : builtins::ResultKind::kString);
     FormWords(start);
     for (std::string_view word : kOperatorWords) {
-      Add({std::string(word), CompletionKind::kKeyword, "operator", std::string(word), false});
+      const std::string text = Style().Keyword(word);
+      Add({text, CompletionKind::kKeyword, "operator", text, false});
     }
   }
 
@@ -276,12 +301,24 @@ class CompletionBuilder {
     if (start >= before_.size() || before_[start].kind != PieceKind::kKeyword) return;
     for (const FormWord& word : kFormWords) {
       if (before_[start].code != word.statement) continue;
-      Add({std::string(word.word), CompletionKind::kKeyword, "keyword", std::string(word.word), false});
+      const std::string text = Style().Keyword(word.word);
+      Add({text, CompletionKind::kKeyword, "keyword", text, false});
     }
+  }
+
+  // How the program is written, read once per question from the text without the word.
+  const detail::ProgramStyle& Style() {
+    if (!style_) {
+      textWithoutWord_ = WithoutWord();
+      style_ = detail::StyleOf(detail::SplitLines(textWithoutWord_), document_.target);
+    }
+    return *style_;
   }
 
   const Document& document_;
   detail::LineContext context_;
+  std::string textWithoutWord_;
+  std::optional<detail::ProgramStyle> style_;
   std::vector<Piece> before_;
   std::int32_t wordStart_ = 0;
   std::string prefix_;
@@ -319,6 +356,7 @@ PlainSnippet PlainInsertText(std::string_view snippet) {
     }
     if (number == 0 && !finalCaret) finalCaret = plain.text.size();
     if (number == 1 && !firstPlace) firstPlace = plain.text.size();
+    const std::size_t placeStart = plain.text.size();
     if (braced) {
       // "${1:text}" shows its text; "${1}" nothing.
       const std::size_t close = snippet.find('}', j);
@@ -326,9 +364,13 @@ PlainSnippet PlainInsertText(std::string_view snippet) {
       if (snippet[j] == ':') plain.text += snippet.substr(j + 1, close - j - 1);
       j = close + 1;
     }
+    if (number != 0) plain.places.push_back({number, placeStart, plain.text.size() - placeStart});
     i = j - 1;
   }
   plain.caret = firstPlace.value_or(finalCaret.value_or(plain.text.size()));
+  plain.finalCaret = finalCaret.value_or(plain.text.size());
+  std::stable_sort(plain.places.begin(), plain.places.end(),
+                   [](const SnippetPlace& a, const SnippetPlace& b) { return a.number < b.number; });
   return plain;
 }
 

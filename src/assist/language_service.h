@@ -92,9 +92,16 @@ CompletionList Complete(const Document& document, Position position);
 
 // A snippet's text with its markers removed and where the caret goes (the first place to
 // fill in, else the final caret, else the end), as a byte offset into `text`.
+struct SnippetPlace {
+  std::size_t number = 0;  // "$1" is 1; "$0", the final caret, is not a place
+  std::size_t offset = 0;  // where its text starts in the plain text
+  std::size_t length = 0;  // its text's length ("${1:I}" 1, "$1" 0)
+};
 struct PlainSnippet {
   std::string text;
   std::size_t caret = 0;
+  std::vector<SnippetPlace> places;  // in the order the caret visits them (by number)
+  std::size_t finalCaret = 0;        // "$0", else the end
 };
 PlainSnippet PlainInsertText(std::string_view snippet);
 

@@ -18,4 +18,10 @@ inline constexpr std::string_view kAboutTitle = "About Tamsel BASIC Compiler";
 // that both executables' --version print.
 inline std::string AboutText() { return std::string(kProductName) + " (Ver " + std::string(zepbc::Version()) + ")"; }
 
+// The About box's lines below the version: who holds the copyright and under which terms, as
+// the package's copyright file states them.
+inline constexpr std::string_view kCopyrightText = "Copyright \xA9 2026 Tamsel BASIC Compiler developers";
+inline constexpr std::string_view kLicenceText =
+    "Licence: proprietary. All rights reserved; it may be installed and used as distributed.";
+
 }  // namespace zepbc::ide

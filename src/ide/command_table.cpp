@@ -19,7 +19,7 @@ constexpr CommandRow kCommands[] = {
      [](MainWindow& w) { w.newProgram(); }},
     {C::Open, M::File, false, "&Open...\tCtrl+O", "Ctrl+O", "Opens an existing document", R::Always,
      [](MainWindow& w) { w.openProgram(); }},
-    {C::Save, M::File, false, "&Save\tCtrl+S", "Ctrl+S", "Saves the active document", R::WhenModified,
+    {C::Save, M::File, false, "&Save\tCtrl+S", "Ctrl+S", "Saves the active document", R::WhenSaveable,
      [](MainWindow& w) { w.saveProgram(); }},
     {C::SaveAs, M::File, false, "Save &As...", "", "Saves the active document with a new name",
      R::Always, [](MainWindow& w) { w.saveProgramAs(); }},
@@ -28,8 +28,11 @@ constexpr CommandRow kCommands[] = {
     {C::Exit, M::File, true, "&Exit\tAlt+F4", "", "Quites the application", R::Always,
      [](MainWindow& w) { w.close(); }},
 
-    {C::Undo, M::Edit, false, "Undo\tCtrl+Z", "", "Undoes the preceding change", R::WhenEditorModified,
+    {C::Undo, M::Edit, false, "Undo\tCtrl+Z", "", "Undoes the preceding change", R::WhenUndoAvailable,
      [](MainWindow& w) { w.undo(); }},
+    // Ctrl+Y is the editor's own key; Ctrl+Shift+Z, which it lacks, is the frame's.
+    {C::Redo, M::Edit, false, "&Redo\tCtrl+Y", "Ctrl+Shift+Z", "Redoes the change undone last", R::WhenRedoAvailable,
+     [](MainWindow& w) { w.redo(); }},
     {C::Cut, M::Edit, true, "&Cut\tCtrl+X", "", "Cuts the selected text and puts it on the clipboard",
      R::WhenSelection, [](MainWindow& w) { w.cut(); }},
     {C::Copy, M::Edit, false, "C&opy\tCtrl+C", "",

@@ -21,6 +21,7 @@ enum class CommandId : int {
   Print = 1110,
   Exit = 1210,
   Undo = 2010,
+  Redo = 2020,
   Cut = 2110,
   Copy = 2120,
   Paste = 2130,
@@ -61,16 +62,18 @@ enum class CommandId : int {
   About = 9010,
 };
 
-// The original menus in their order, then the IDE's own.
-enum class MenuId : int { File, Edit, Configure, Compile, Help, View, Debug };
+// The menus in their order: the IDE's own View and Debug go above Help, which stays the last.
+enum class MenuId : int { File, Edit, Configure, Compile, View, Debug, Help };
 
-inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View", "&Debug"};
+inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Debug", "&Help"};
 
 // When a menu item is enabled; computed each time its menu opens.
 enum class MenuRule {
   Always,
   WhenModified,          // the text or the settings changed
-  WhenEditorModified,    // the editor's own modification flag
+  WhenSaveable,          // modified, or a named program without its settings file
+  WhenUndoAvailable,     // the editor has a change to undo (also one from before a save)
+  WhenRedoAvailable,     // the editor has an undone change to redo
   WhenClipboardHasText,
   WhenSelection,
   WhenEditorHasText,

@@ -29,6 +29,18 @@ struct PassFiles {
   compiler::FileErrorListing listing;
 };
 
+// The listing's errors as marks: "Line    3 : Syntax error." marks line 3 with its message.
+std::vector<ErrorMark> ListedErrorMarks(const OutputWindow& output) {
+  std::vector<ErrorMark> marks;
+  for (int line = 0; line < output.editor()->lines(); ++line) {
+    const QByteArray entry = output.listingLine(line);
+    if (const std::optional<int> sourceLine = ListedSourceLine(entry)) {
+      marks.push_back({*sourceLine, QString::fromLatin1(entry.mid(entry.indexOf(':') + 1).trimmed())});
+    }
+  }
+  return marks;
+}
+
 }  // namespace
 
 CompileController::CompileController(SourceEditor& editor, OutputWindow& output, UserInteraction& user,
@@ -71,7 +83,7 @@ void CompileController::showErrorListing() {
   if (!listing.ok()) return;
   output_.showListing(listing->bytes);
   const std::vector<int> lines = ListedSourceLines(listing->bytes);
-  editor_.markErrorLines(lines);
+  editor_.setErrorMarks(ListedErrorMarks(output_));
   if (lines.empty()) return;
   // The caret goes to the first error; painting now lets the status line follow it before
   // the command's own status text is shown.

@@ -28,6 +28,11 @@ DocumentController::DocumentController(SourceEditor& editor, UserInteraction& us
       dataDirectory_(std::move(dataDirectory)),
       paths_(settings::UntitledProgramPaths(dataDirectory_)) {}
 
+bool DocumentController::settingsFileMissing() const {
+  std::error_code error;
+  return !paths_.Untitled() && !std::filesystem::exists(paths_.settingsFile, error);
+}
+
 QString DocumentController::programPath() const { return FromPath(paths_.program); }
 QString DocumentController::objectPath() const { return FromPath(paths_.objectProgram); }
 

@@ -38,6 +38,8 @@ class DocumentController {
   QString objectPath() const;
   const settings::ProgramPaths& paths() const { return paths_; }
   bool isUntitled() const { return paths_.Untitled(); }
+  // A named program whose settings file is not on disk: only saving it writes that file.
+  bool settingsFileMissing() const;
 
   // File New's part: untitled, empty editor, SettingsModified cleared; settings stay.
   void makeUntitled();

@@ -37,6 +37,10 @@ QMessageBox::Icon IconFor(download::NoticeIcon icon) {
 }
 
 // A download's message box: the notice's text, then the system's reason on a line of its own.
+// What the user can do about a settings file the menu download cannot use.
+constexpr std::string_view kHowToWriteIniFile =
+    "Open the program (.bas) and save it: saving a program writes its settings file beside it.";
+
 void ShowNotice(UserInteraction& user, QWidget* owner, const download::Notice& notice, std::string_view detail) {
   QString text = Latin1(notice.text);
   if (!detail.empty()) text += "\n" + QString::fromStdString(std::string(detail));
@@ -139,7 +143,7 @@ DownloadController::DownloadController(UserInteraction& user, QWidget& frame) : 
 
 void DownloadController::downloadChosenProgram() {
   const QString path = user_.openFileName(
-      {&frame_, "Download", {"BASIC object programs {*.ZEP} (*.ZEP)"}, objectNameBuffer_, "ZEP"});
+      {&frame_, "Download", {"BASIC object programs {*.ZEP}\t*.ZEP *.zep"}, objectNameBuffer_, "ZEP"});
   if (path.isEmpty()) return;
   downloadObjectFile(path);
 }
@@ -174,7 +178,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
   } else {
     auto beside = std::make_unique<download::SettingsFileBeside>(objectPath.toStdString());
     if (const base::Status problem = beside->Problem(); !problem.ok()) {
-      ShowNotice(user_, &frame_, download::kCantOpenIniFile, problem.message());
+      ShowNotice(user_, &frame_, download::kCantOpenIniFile, problem.message() + "\n" + std::string(kHowToWriteIniFile));
       return;
     }
     block = std::move(beside);

@@ -18,6 +18,8 @@
 #include "assist/typing_line.h"
 #include "language/target_terminal.h"
 
+class QKeyEvent;
+
 namespace zepbc::ide {
 
 class SourceEditor;
@@ -51,8 +53,12 @@ class EditorAssist : public QObject {
   bool complete();
   // The labels the open list shows (empty when none is open).
   QStringList completionLabels() const;
-  // Inserts a list entry as if the user picked it.
+  // Inserts a list entry as if the user picked it. A structure's places are then visited in
+  // turn: the first is selected, Tab selects the next, and after the last Tab goes to the
+  // structure's final caret.
   void insertCompletion(const QString& label);
+  // A structure inserted by completion still has places to visit.
+  bool visitingPlaces() const { return !places_.empty(); }
 
   // Shows the calltip of the call at the caret; false outside a call.
   bool showCallTip();
@@ -80,6 +86,14 @@ class EditorAssist : public QObject {
   void applyMarks();
   void clearMarks();
   void showHover(int position, int x, int y);
+  // Keys while the list is open or a structure's places are visited; true when taken here.
+  bool completionKey(const QKeyEvent& key);
+  bool enterChoosesItem() const;
+  void refilterCompletion();
+  void markPlaces(long start, const assist::PlainSnippet& plain, const std::string& inserted);
+  void selectNextPlace();
+  bool caretAmongPlaces() const;
+  void endPlaces();
   assist::Position positionOf(long bytePosition) const;
   long bytePositionOf(assist::Position position) const;
 
@@ -92,6 +106,9 @@ class EditorAssist : public QObject {
   std::vector<assist::Diagnostic> marked_;   // those shown
   assist::TypingLine typing_;
   assist::CompletionList completion_;        // the open list's entries
+  bool chosenWithArrows_ = false;            // an arrow key moved the open list's choice
+  bool kindImagesRegistered_ = false;        // the list's kind marks, drawn for the first list
+  std::vector<int> places_;                  // the inserted structure's places still to visit, in turn
   QString callTip_;
 };
 

@@ -34,8 +34,9 @@ EditorCommands::EditorCommands(MainWindow& window, SourceEditor& editor, UserInt
       preferences_(std::move(preferences)),
       assist_(editor, std::move(target), this) {
   assist_.setLiveChecking(preferences_.checkWhileTyping());
+  // The status line is one line: a message of several (the limits) is shown as one.
   connect(&assist_, &EditorAssist::caretLineMessage, this, [this](const QString& message) {
-    if (!message.isEmpty()) showStatus(message);
+    if (!message.isEmpty()) showStatus(QString(message).replace('\n', "; "));
   });
 }
 
@@ -138,7 +139,7 @@ void EditorCommands::goToLine() {
   dialog.setIntRange(1, lines);
   dialog.setIntValue(editor_.caretPlace().line);
   if (user_.execDialog(dialog) != QDialog::Accepted) return;
-  editor_.goToSourceLine(dialog.intValue());
+  editor_.goToSourceLineCentred(dialog.intValue());
 }
 
 void EditorCommands::completeWord() { assist_.complete(); }

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace zepbc::ide {
 
@@ -18,8 +16,6 @@ namespace {
 constexpr const char* kFindEditId = "id1152";
 constexpr const char* kWholeWordId = "id1040";
 constexpr const char* kMatchCaseId = "id1041";
-constexpr const char* kUpId = "id1056";
-constexpr const char* kDownId = "id1057";
 
 }  // namespace
 
@@ -33,22 +29,12 @@ FindDialog::FindDialog(const QString& findText, QWidget* owner) : QDialog(owner)
   findEdit_ = new QLineEdit(findText, this);
   findEdit_->setObjectName(kFindEditId);
   findEdit_->setMaxLength(kFindTextCapacity);
+  findEdit_->selectAll();  // typing replaces what is offered
   label->setBuddy(findEdit_);
   wholeWord_ = new QCheckBox("Match &whole word only", this);
   wholeWord_->setObjectName(kWholeWordId);
   matchCase_ = new QCheckBox("Match &case", this);
   matchCase_->setObjectName(kMatchCaseId);
-
-  auto* direction = new QGroupBox("Direction", this);
-  auto* up = new QRadioButton("&Up", direction);
-  up->setObjectName(kUpId);
-  auto* down = new QRadioButton("&Down", direction);
-  down->setObjectName(kDownId);
-  down->setChecked(true);
-  auto* directionLayout = new QHBoxLayout(direction);
-  directionLayout->addWidget(up);
-  directionLayout->addWidget(down);
-  direction->setEnabled(false);
 
   findNext_ = new QPushButton("&Find Next", this);
   findNext_->setObjectName("id1");
@@ -61,10 +47,9 @@ FindDialog::FindDialog(const QString& findText, QWidget* owner) : QDialog(owner)
   grid->addWidget(label, 0, 0);
   grid->addWidget(findEdit_, 0, 1, 1, 2);
   grid->addWidget(findNext_, 0, 3);
-  grid->addWidget(wholeWord_, 1, 0, 1, 2);
-  grid->addWidget(direction, 1, 2, 2, 1);
+  grid->addWidget(wholeWord_, 1, 0, 1, 3);
   grid->addWidget(cancel, 1, 3);
-  grid->addWidget(matchCase_, 2, 0, 1, 2);
+  grid->addWidget(matchCase_, 2, 0, 1, 3);
 
   connect(findEdit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { findNext_->setEnabled(!text.isEmpty()); });

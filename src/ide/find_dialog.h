@@ -1,7 +1,7 @@
 #pragma once
 
 // The modeless find dialog: "Find what", Match whole word only, Match case, Find Next and
-// Cancel; the Up/Down direction buttons are shown disabled (searching goes forward only).
+// Cancel. Searching goes forward only, so it offers no direction.
 
 #include <QDialog>
 

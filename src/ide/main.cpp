@@ -12,6 +12,7 @@
 
 #include "ide/app_info.h"
 #include "ide/application_identity.h"
+#include "ide/first_paint_probe.h"
 #include "ide/icon_themes.h"
 #include "ide/ide_arguments.h"
 #include "ide/main_window.h"
@@ -56,6 +57,7 @@ int RunIde(int argc, char** argv) {
     return 1;
   }
   zepbc::ide::MainWindow window(user, std::move(*workFiles));
+  if (qEnvironmentVariableIsSet(zepbc::ide::kFirstPaintProbeVariable)) zepbc::ide::InstallFirstPaintProbe(window);
   window.show();
   window.reportDataDirectoryProblem();
   if (start.program) {

@@ -138,9 +138,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
     toolbar_.saveable = true;
-    toolbar_.undoable = true;
     updateToolbar();
   });
+  connect(editor_, &QsciScintilla::textChanged, this, &MainWindow::followUndoHistory);
+  connect(editor_, &SourceEditor::undoHistoryChanged, this, &MainWindow::followUndoHistory);
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
   simulator_ = std::make_unique<SimulatorController>(SimulatorContext{
       .frame = *this,
@@ -164,6 +165,8 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editorCommands_ = std::make_unique<EditorCommands>(*this, *editor_, user_, std::move(preferences),
                                                      [this] { return compileTarget(); });
   editorCommands_->attachMenus();
+  moveExitToTheEnd();
+  connect(editor_, &QsciScintilla::modificationChanged, this, &MainWindow::updateTitle);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
@@ -204,7 +207,10 @@ void MainWindow::buildToolbar() {
   for (const ToolbarRow& row : ToolbarTable()) {
     if (row.separatorBefore) toolbar->addSeparator();
     const ToolbarButton& button = row.button;
-    QIcon icon = QIcon::fromTheme(Latin1(button.themeIcon), style()->standardIcon(button.fallbackIcon));
+    // The style's icon only where the theme has none: asking the style for one costs a start
+    // several milliseconds.
+    QIcon icon = QIcon::fromTheme(Latin1(button.themeIcon));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = style()->standardIcon(button.fallbackIcon);
     QAction* action = toolbar->addAction(icon, Latin1(button.name));
     action->setObjectName(QString("tool%1").arg(static_cast<int>(button.id)));
     action->setToolTip(Latin1(button.name));
@@ -312,13 +318,16 @@ void MainWindow::setSettingsModified() {
   settings_.settingsModified = true;
   toolbar_.saveable = true;
   updateToolbar();
+  updateTitle();
 }
 
 bool MainWindow::menuRuleHolds(MenuRule rule) const {
   switch (rule) {
     case MenuRule::Always: return true;
     case MenuRule::WhenModified: return isModified();
-    case MenuRule::WhenEditorModified: return editor_->isModified();
+    case MenuRule::WhenSaveable: return isModified() || document_->settingsFileMissing();
+    case MenuRule::WhenUndoAvailable: return editor_->isUndoAvailable();
+    case MenuRule::WhenRedoAvailable: return editor_->isRedoAvailable();
     case MenuRule::WhenClipboardHasText: return ClipboardHasText();
     case MenuRule::WhenSelection: return editor_->hasSelectedText();
     case MenuRule::WhenEditorHasText: return editor_->textLength() > 0;
@@ -342,9 +351,9 @@ void MainWindow::onSelectionMoved() {
   updateStatusLine();
   if (editor_->isModified()) {
     toolbar_.saveable = true;
-    toolbar_.undoable = true;
     toolbar_.hasProgram = true;
   }
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.selection = editor_->hasSelectedText();
   updateToolbar();
 }
@@ -384,7 +393,28 @@ void MainWindow::focusInEvent(QFocusEvent* event) {
 }
 
 void MainWindow::setTitleForPath(const QString& path) {
-  setWindowTitle(AppTitle() + " - " + path);
+  titlePath_ = path;
+  updateTitle();
+}
+
+void MainWindow::updateTitle() {
+  if (titlePath_.isEmpty()) {
+    setWindowTitle(AppTitle());
+    return;
+  }
+  setWindowTitle(AppTitle() + " - " + (isModified() ? "*" : "") + titlePath_);
+}
+
+void MainWindow::moveExitToTheEnd() {
+  QMenu* file = menus_[MenuId::File];
+  QAction* exit = menuActions_[CommandId::Exit];
+  const QList<QAction*> actions = file->actions();
+  const qsizetype at = actions.indexOf(exit);
+  // Its separator goes with it.
+  if (at > 0 && actions[at - 1]->isSeparator()) file->removeAction(actions[at - 1]);
+  file->removeAction(exit);
+  file->addSeparator();
+  file->addAction(exit);
 }
 
 QMessageBox::StandardButton MainWindow::askToSaveChanges() {
@@ -417,10 +447,10 @@ void MainWindow::makeUntitled() {
   simulator_->clearBreakpoints();
   showSourceWindow();
   toolbar_.saveable = false;
-  toolbar_.undoable = false;
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = false;
   updateToolbar();
-  setWindowTitle(AppTitle() + " - untitled");
+  setTitleForPath("untitled");
 }
 
 void MainWindow::openProgram() {
@@ -450,6 +480,8 @@ void MainWindow::startUntitledCopy(std::span<const std::uint8_t> text, const set
   }
   settings_ = settings;
   editor_->recolor();  // the target decides a few keywords
+  // A copy is a program at once: Find, Syntax Checking, Compile and Run work before any edit.
+  toolbar_.hasProgram = true;
   // Not saved anywhere yet: Save asks for a name, closing asks whether to save.
   setSettingsModified();
 }
@@ -461,9 +493,10 @@ void MainWindow::showFileError(const QString& text) {
 bool MainWindow::afterOpen(OpenOutcome outcome) {
   if (outcome == OpenOutcome::TargetNotChosen) makeUntitled();
   if (outcome != OpenOutcome::Opened) return false;
-  // A target chosen for an older settings file counts as a settings change.
-  toolbar_.saveable = settings_.settingsModified;
-  toolbar_.undoable = false;
+  // A target chosen for an older settings file counts as a settings change; a program without
+  // its settings file can be saved to write one (a download from the menu needs it).
+  toolbar_.saveable = settings_.settingsModified || document_->settingsFileMissing();
+  toolbar_.undoable = editor_->isUndoAvailable();
   toolbar_.hasProgram = true;
   updateToolbar();
   output_->hide();
@@ -476,8 +509,8 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
 SaveOutcome MainWindow::saveAndReport(SaveOutcome outcome, bool nameChosenHere) {
   if (outcome != SaveOutcome::Saved) return outcome;
   toolbar_.saveable = false;
-  toolbar_.undoable = false;
   updateToolbar();
+  updateTitle();
   if (nameChosenHere) {
     setTitleForPath(document_->programPath());
     editorCommands_->rememberFile(document_->programPath());
@@ -497,6 +530,13 @@ QString MainWindow::programPath() const { return document_->programPath(); }
 void MainWindow::printProgram() { print_->print(document_->programPath()); }
 
 void MainWindow::undo() { editor_->undo(); }
+
+void MainWindow::redo() { editor_->redo(); }
+
+void MainWindow::followUndoHistory() {
+  toolbar_.undoable = editor_->isUndoAvailable();
+  updateToolbar();
+}
 
 void MainWindow::cut() {
   editor_->cut();
@@ -525,7 +565,9 @@ void MainWindow::openFind() {
     findDialog_->raise();
     return;
   }
-  findDialog_ = new FindDialog(findText_, this);
+  // The selection or the word at the caret, else the last search.
+  const QString offered = editor_->searchTextAtCaret();
+  findDialog_ = new FindDialog(offered.isEmpty() ? findText_ : offered.left(FindDialog::kFindTextCapacity), this);
   connect(findDialog_, &FindDialog::findNextRequested, this, &MainWindow::findNext);
   connect(findDialog_, &QObject::destroyed, this, [this] { findDialog_ = nullptr; });
   findDialog_->show();
@@ -629,6 +671,8 @@ void MainWindow::about() {
   auto* icon = new QLabel(&box);
   icon->setPixmap(windowIcon().pixmap(32, 32));
   auto* text = new QLabel(QString::fromStdString(AboutText()), &box);
+  auto* copyright = new QLabel(Latin1(kCopyrightText) + "\n" + Latin1(kLicenceText), &box);
+  copyright->setObjectName("copyright");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
@@ -637,6 +681,7 @@ void MainWindow::about() {
   row->addWidget(text, 1);
   auto* layout = new QVBoxLayout(&box);
   layout->addLayout(row);
+  layout->addWidget(copyright);
   layout->addWidget(buttons);
   user_.execDialog(box);
 }

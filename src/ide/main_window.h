@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow {
   void saveProgramAs();
   void printProgram();
   void undo();
+  void redo();
   void cut();
   void copy();
   void paste();
@@ -141,10 +142,17 @@ class MainWindow : public QMainWindow {
   void placeFrame();
   bool menuRuleHolds(MenuRule rule) const;
   void onSelectionMoved();
+  // The Undo button follows the editor's undo history, which a save keeps.
+  void followUndoHistory();
   void updateStatusLine();
   void findNext();
   QMessageBox::StandardButton askToSaveChanges();
   void setTitleForPath(const QString& path);
+  // The caption: the product text, then "*" while the text or the settings are modified, then
+  // the program's path (or "untitled").
+  void updateTitle();
+  // Exit stays the File menu's last item, below the additions made after the command rows.
+  void moveExitToTheEnd();
   bool mayDiscardChanges();
   void offerClipboardText();
   void showSourceWindow();
@@ -175,6 +183,7 @@ class MainWindow : public QMainWindow {
   FindDialog* findDialog_ = nullptr;  // null while closed
   SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept
   QString findText_;                  // the last searched text, offered again
+  QString titlePath_;                 // what the caption names: the path, "untitled", or nothing at start
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
   QRect frameRequested_;  // the frame's place until the first show has placed it
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ide/screen_placement.h"
+
 namespace zepbc::ide {
 
 std::optional<int> ListedSourceLine(QByteArrayView listingLine) {
@@ -36,9 +38,11 @@ namespace {
 // Room beside the text: the editor's frame and a caret's width, so no horizontal scrolling is
 // needed to read a line.
 constexpr int kTextSlack = 8;
-// Where the window floats first, inside the frame's client area, and its height there.
+// Where the window floats first, inside the frame's client area, and its size there (as wide
+// as the listing, never narrower than this).
 constexpr QPoint kFloatingOffset{380, 0};
 constexpr int kFloatingHeight = 400;
+constexpr int kFloatingMinimumWidth = 640;
 
 }  // namespace
 
@@ -46,7 +50,32 @@ OutputWindow::OutputWindow(QWidget* parent) : QDockWidget("Output Window", paren
   setObjectName("Output");
   setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
   setAllowedAreas(Qt::BottomDockWidgetArea);
+  connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (floating) placeFloating();
+  });
+  hide();
+}
 
+void OutputWindow::showListing(std::span<const std::uint8_t> listing) {
+  editor()->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+  editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(listing.size()),
+                         reinterpret_cast<const char*>(listing.data()));
+  editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+  currentEntry_ = -1;
+  widenToListing();
+}
+
+// Made when first needed: a start of the IDE shows no listing, and an editor costs time.
+QsciScintilla* OutputWindow::editor() const {
+  if (editor_ == nullptr) {
+    auto* self = const_cast<OutputWindow*>(this);
+    self->makeEditor();
+  }
+  return editor_;
+}
+
+void OutputWindow::makeEditor() {
   editor_ = new QsciScintilla(this);
   editor_->setObjectName("OutputEditor");
   editor_->setUtf8(false);
@@ -62,38 +91,19 @@ OutputWindow::OutputWindow(QWidget* parent) : QDockWidget("Output Window", paren
     }
   });
   setWidget(editor_);
-
-  connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-    if (!floating) return;
-    if (const QWidget* frame = parentWidget()) {
-      move(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
-      resize(std::max(width(), widthForListing()), kFloatingHeight);
-    }
-    widenToListing();
-  });
-  hide();
-}
-
-void OutputWindow::showListing(std::span<const std::uint8_t> listing) {
-  editor_->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-  editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(listing.size()),
-                         reinterpret_cast<const char*>(listing.data()));
-  editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
-  currentEntry_ = -1;
-  widenToListing();
 }
 
 void OutputWindow::appendListing(std::span<const std::uint8_t> entries) {
-  editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(entries.size()),
+  editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(entries.size()),
                          reinterpret_cast<const char*>(entries.data()));
-  editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  editor_->ensureLineVisible(editor_->lines() - 1);
+  editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  editor()->ensureLineVisible(editor()->lines() - 1);
   widenToListing();
 }
 
 bool OutputWindow::namesSourceLines() const {
-  for (int line = 0; line < editor_->lines(); ++line) {
+  if (editor_ == nullptr) return false;  // no listing yet
+  for (int line = 0; line < editor()->lines(); ++line) {
     if (ListedSourceLine(listingLine(line))) return true;
   }
   return false;
@@ -101,7 +111,7 @@ bool OutputWindow::namesSourceLines() const {
 
 bool OutputWindow::selectListedError(ListingStep step) {
   const int direction = step == ListingStep::Next ? 1 : -1;
-  const int lines = editor_->lines();
+  const int lines = editor()->lines();
   int line = currentEntry_ < 0 && step == ListingStep::Previous ? lines : currentEntry_;
   for (line += direction; line >= 0 && line < lines; line += direction) {
     if (const std::optional<int> sourceLine = ListedSourceLine(listingLine(line))) {
@@ -116,40 +126,48 @@ bool OutputWindow::selectListedError(ListingStep step) {
 // Marks the entry gone to, as a selection of its whole line.
 void OutputWindow::selectEntry(int zeroBasedLine) {
   currentEntry_ = zeroBasedLine;
-  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+  const long start = editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(zeroBasedLine));
-  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+  const long end = editor()->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(zeroBasedLine));
-  editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
-  editor_->ensureLineVisible(zeroBasedLine);
+  editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+  editor()->ensureLineVisible(zeroBasedLine);
 }
 
 QByteArray OutputWindow::listingLine(int zeroBasedLine) const {
-  return editor_->text(zeroBasedLine).toLatin1();
+  return editor()->text(zeroBasedLine).toLatin1();
 }
 
 int OutputWindow::widthForListing() const {
   long widest = 0;
-  for (int line = 0; line < editor_->lines(); ++line) {
+  for (int line = 0; line < editor()->lines(); ++line) {
     QByteArray text = listingLine(line);
     while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
-    widest = std::max(widest, editor_->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+    widest = std::max(widest, editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
                                                      static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT),
                                                      text.constData()));
   }
   int margins = 0;
-  for (int margin = 0; margin < editor_->margins(); ++margin) margins += editor_->marginWidth(margin);
-  margins += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT) +
-                              editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT));
-  const int scrollBar = editor_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int frames = std::max(width() - editor_->width(), 0) + 2 * editor_->frameWidth();
+  for (int margin = 0; margin < editor()->margins(); ++margin) margins += editor()->marginWidth(margin);
+  margins += static_cast<int>(editor()->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT) +
+                              editor()->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT));
+  const int scrollBar = editor()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int frames = std::max(width() - editor()->width(), 0) + 2 * editor()->frameWidth();
   return static_cast<int>(widest) + margins + scrollBar + frames + kTextSlack;
+}
+
+// Floating, the window stays on the frame's screen within its available part.
+void OutputWindow::placeFloating() {
+  QRect wanted(pos(), QSize(std::max(kFloatingMinimumWidth, widthForListing()), kFloatingHeight));
+  if (const QWidget* frame = parentWidget()) wanted.moveTopLeft(frame->mapToGlobal(QPoint(0, 0)) + kFloatingOffset);
+  PlaceWithinFramesScreen(*this, wanted, parentWidget());
 }
 
 void OutputWindow::widenToListing() {
   if (!isFloating()) return;
   const int needed = widthForListing();
-  if (width() < needed) resize(needed, height());
+  if (width() >= needed) return;
+  PlaceWithinFramesScreen(*this, QRect(pos(), QSize(needed, height())), parentWidget());
 }
 
 }  // namespace zepbc::ide

@@ -33,7 +33,7 @@ class OutputWindow : public QDockWidget {
   void showListing(std::span<const std::uint8_t> listing);
   // Adds entries after what the window holds (the simulator's stops and runtime errors).
   void appendListing(std::span<const std::uint8_t> entries);
-  QsciScintilla* editor() const { return editor_; }
+  QsciScintilla* editor() const;
   QByteArray listingLine(int zeroBasedLine) const;
   // The window width that shows every line of the listing whole.
   int widthForListing() const;
@@ -52,8 +52,11 @@ class OutputWindow : public QDockWidget {
   // A floating window narrower than the listing grows to show it; the user's size stays
   // otherwise.
   void widenToListing();
+  // Floats first inside the frame's client area, as wide as the listing.
+  void placeFloating();
 
   void selectEntry(int zeroBasedLine);
+  void makeEditor();
 
   QsciScintilla* editor_ = nullptr;
   int currentEntry_ = -1;  // the listing line last gone to, -1 before the first

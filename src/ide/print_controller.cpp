@@ -65,31 +65,39 @@ PrintMargins MarginsForPage(int pageWidthTwips, int pageHeightTwips) {
 }
 
 PrintController::PrintController(SourceEditor& editor, UserInteraction& user, QWidget& frame)
-    : editor_(editor), user_(user), frame_(frame), printer_(std::make_unique<QPrinter>()) {
-  printer_->setFromTo(0, 0);
-  printer_->setCopyCount(1);
+    : editor_(editor), user_(user), frame_(frame) {}
+
+// Made at the first print: a printer object asks the print system for its printers, which a
+// start of the IDE need not wait for.
+QPrinter& PrintController::printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>();
+    printer_->setFromTo(0, 0);
+    printer_->setCopyCount(1);
+  }
+  return *printer_;
 }
 
 PrintController::~PrintController() = default;
 
 PrintOutcome PrintController::print(const QString& programPath) {
   PrintOutcome outcome;
-  if (!user_.choosePrintOptions(*printer_, &frame_)) return outcome;
+  if (!user_.choosePrintOptions(printer(), &frame_)) return outcome;
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString title = QFileInfo(programPath).fileName();
   const QString documentName = title.isEmpty() ? programPath : title;
-  printer_->setDocName(documentName);
-  printer_->setFullPage(true);
+  printer().setDocName(documentName);
+  printer().setFullPage(true);
   // Copies are made here, as the rules for collating say, never again by the device.
-  const int copies = std::max(printer_->copyCount(), 1);
-  const bool collate = printer_->collateCopies();
-  printer_->setCopyCount(1);
+  const int copies = std::max(printer().copyCount(), 1);
+  const bool collate = printer().collateCopies();
+  printer().setCopyCount(1);
 
   QPainter painter;
-  if (!painter.begin(printer_.get())) {
+  if (!painter.begin(&printer())) {
     QApplication::restoreOverrideCursor();
-    printer_->setCopyCount(copies);
+    printer().setCopyCount(copies);
     user_.showMessage({&frame_, QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
                        "An error occured while trying to print.", QMessageBox::Ok});
     return outcome;
@@ -114,13 +122,13 @@ PrintOutcome PrintController::print(const QString& programPath) {
     outcome.pages += printPass(painter, range, aborted, copiesPerPage, pageStarted);
   }
 
-  if (aborted) printer_->abort();
+  if (aborted) printer().abort();
   painter.end();
-  if (aborted && !printer_->outputFileName().isEmpty()) QFile::remove(printer_->outputFileName());
+  if (aborted && !printer().outputFileName().isEmpty()) QFile::remove(printer().outputFileName());
   editor_.setReadOnly(wasReadOnly);
   disabled.reset();
   abortDialog.hide();
-  printer_->setCopyCount(collate ? 1 : copies);
+  printer().setCopyCount(collate ? 1 : copies);
   running_ = false;
   outcome.aborted = aborted;
   outcome.printed = !aborted;
@@ -129,7 +137,7 @@ PrintOutcome PrintController::print(const QString& programPath) {
 
 // The whole text, or the selection when only the selection is printed.
 PrintController::TextRange PrintController::printedRange() const {
-  if (printer_->printRange() == QPrinter::Selection) {
+  if (printer_ && printer_->printRange() == QPrinter::Selection) {
     return {editor_.selectionStartPosition(), editor_.selectionEndPosition()};
   }
   return {0, editor_.textLength()};
@@ -138,7 +146,7 @@ PrintController::TextRange PrintController::printedRange() const {
 // One pass over the range: every page of the page range, each `copiesPerPage` times.
 int PrintController::printPass(QPainter& painter, TextRange range, bool& aborted, int copiesPerPage,
                                bool& pageStarted) {
-  QPrinter& printer = *printer_;
+  QPrinter& printer = this->printer();
   const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
   const int dpiX = printer.logicalDpiX();
   const int dpiY = printer.logicalDpiY();

@@ -34,7 +34,8 @@ class PrintController : public QObject {
   // Runs the Print command for the program at `programPath` (empty while untitled).
   PrintOutcome print(const QString& programPath);
 
-  QPrinter& printer() { return *printer_; }
+  // Kept between prints (printer, range, copies), made when first needed.
+  QPrinter& printer();
   bool isRunning() const { return running_; }
 
  private:

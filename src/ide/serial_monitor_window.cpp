@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/file_io.h"
@@ -19,6 +20,7 @@
 #include "download/posix_serial_port.h"
 #include "ide/com_port_dialog.h"
 #include "ide/qt_text.h"
+#include "ide/screen_placement.h"
 #include "ide/user_interaction.h"
 #include "ide/widgets/index_list.h"
 #include "monitor/line_end.h"
@@ -35,7 +37,10 @@ QString FailureText(const monitor::PortFailure& failure) {
 }  // namespace
 
 SerialMonitorWindow::SerialMonitorWindow(UserInteraction& user, QWidget* owner)
-    : QWidget(owner, Qt::Window), user_(user), session_(std::make_unique<download::PosixSerialPort>()) {
+    : QWidget(owner, Qt::Window),
+      user_(user),
+      session_(std::make_unique<download::PosixSerialPort>()),
+      transcript_(monitor::ViewOptions{}) {
   setObjectName("SerialMonitor");
   setWindowTitle("Serial Monitor");
   const download::DownloadPortSettings defaults;
@@ -77,14 +82,23 @@ SerialMonitorWindow::SerialMonitorWindow(UserInteraction& user, QWidget* owner)
   status_ = new QLabel("Not connected.", this);
   status_->setObjectName("statusLabel");
 
+  // Each field and list with its label, as COM Port Properties has them.
   auto* line = new QHBoxLayout;
-  line->addWidget(new QLabel("&COM port :", this));
-  line->addWidget(port_, 1);
-  line->addWidget(baud_);
-  line->addWidget(dataBits_);
-  line->addWidget(parity_);
-  line->addWidget(flowControl_);
+  const auto labelled = [this](QHBoxLayout* row, const char* text, QWidget* field, int stretch = 0) {
+    auto* label = new QLabel(text, this);
+    label->setBuddy(field);
+    row->addWidget(label);
+    row->addWidget(field, stretch);
+  };
+  labelled(line, "&COM port :", port_, 1);
   line->addWidget(connect_);
+  // The line settings on a row of their own, so the window fits a small screen.
+  auto* lineSettings = new QHBoxLayout;
+  labelled(lineSettings, "&Baud rate :", baud_);
+  labelled(lineSettings, "&Data bits :", dataBits_);
+  labelled(lineSettings, "P&arity :", parity_);
+  labelled(lineSettings, "&Flow control :", flowControl_);
+  lineSettings->addStretch(1);
   auto* view = new QHBoxLayout;
   view->addWidget(timestamps_);
   view->addWidget(hex_);
@@ -93,28 +107,39 @@ SerialMonitorWindow::SerialMonitorWindow(UserInteraction& user, QWidget* owner)
   view->addWidget(clear_);
   view->addWidget(saveLog_);
   auto* sending = new QHBoxLayout;
-  sending->addWidget(send_, 1);
-  sending->addWidget(lineEnd_);
+  labelled(sending, "Se&nd line :", send_, 1);
+  labelled(sending, "Line &end :", lineEnd_);
   sending->addWidget(sendButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(line);
+  layout->addLayout(lineSettings);
   layout->addLayout(view);
   layout->addWidget(received_, 1);
   layout->addLayout(sending);
   layout->addWidget(status_);
-  static_cast<QLabel*>(line->itemAt(0)->widget())->setBuddy(port_);
 
   pollTimer_.setInterval(kPollMilliseconds);
   QObject::connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
   QObject::connect(connect_, &QPushButton::clicked, this, [this] { toggleConnection(); });
   QObject::connect(send_, &QLineEdit::returnPressed, this, [this] { sendLine(); });
   QObject::connect(sendButton_, &QPushButton::clicked, this, [this] { sendLine(); });
-  QObject::connect(clear_, &QPushButton::clicked, received_, &QPlainTextEdit::clear);
+  QObject::connect(clear_, &QPushButton::clicked, this, [this] {
+    received_->clear();
+    transcript_.Clear();
+  });
   QObject::connect(saveLog_, &QPushButton::clicked, this, [this] { saveLog(); });
   QObject::connect(timestamps_, &QCheckBox::toggled, this, [this] { viewChanged(); });
   QObject::connect(hex_, &QCheckBox::toggled, this, [this] { viewChanged(); });
   showConnected(false);
-  resize(760, 420);
+  resize(kOpeningSize);
+}
+
+void SerialMonitorWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (std::exchange(placed_, true)) return;
+  QRect wanted(pos(), size());
+  if (const QWidget* frame = parentWidget()) wanted.moveCenter(frame->frameGeometry().center());
+  PlaceWithinFramesScreen(*this, wanted, parentWidget());
 }
 
 void SerialMonitorWindow::setDevices(const QStringList& devices) {
@@ -156,7 +181,8 @@ void SerialMonitorWindow::connectPort() {
 }
 
 void SerialMonitorWindow::disconnectPort(const QString& status) {
-  appendReceived(session_.Disconnect());
+  session_.Disconnect();
+  appendReceived(transcript_.Finish());
   showConnected(false);
   status_->setText(status);
 }
@@ -179,7 +205,8 @@ void SerialMonitorWindow::showConnected(bool connected) {
 void SerialMonitorWindow::poll() {
   const auto now = monitor::LocalTimeOfDay(std::chrono::system_clock::now());
   const monitor::Received received = session_.Poll(now);
-  appendReceived(received.shown);
+  appendReceived(transcript_.Received(received.bytes, now));
+  if (received.portGone) appendReceived(transcript_.Finish());
   if (received.portGone) {
     showConnected(false);
     status_->setText(Latin1(monitor::PortGoneMessage(session_.device())));
@@ -199,14 +226,21 @@ void SerialMonitorWindow::appendReceived(const std::string& text) {
 
 void SerialMonitorWindow::sendLine() {
   const monitor::LineEnd end = monitor::kLineEnds[static_cast<std::size_t>(std::max(lineEnd_->currentIndex(), 0))].end;
-  if (!session_.Send(send_->text().toLatin1().toStdString(), end)) {
+  const std::string line = send_->text().toLatin1().toStdString();
+  if (!session_.Send(line, end)) {
     status_->setText(Latin1(monitor::PortGoneMessage(session_.device())));
     return;
   }
+  appendReceived(transcript_.Sent(line, monitor::LocalTimeOfDay(std::chrono::system_clock::now())));
   send_->clear();
 }
 
-void SerialMonitorWindow::viewChanged() { appendReceived(session_.SetView(chosenView())); }
+// Another view draws again what is shown, not only what arrives from now on.
+void SerialMonitorWindow::viewChanged() {
+  session_.SetView(chosenView());
+  received_->clear();
+  appendReceived(transcript_.Redraw(chosenView()));
+}
 
 void SerialMonitorWindow::saveLog() {
   const QString path =

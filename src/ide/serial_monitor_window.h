@@ -15,6 +15,7 @@
 #include "download/port_settings.h"
 #include "ide/download_controller.h"
 #include "monitor/monitor_session.h"
+#include "monitor/transcript.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,8 @@ class SerialMonitorWindow final : public QWidget, public PortHolder {
   static constexpr int kKeptLines = 5000;
   // How often the port is looked at: often enough that text appears without a visible delay.
   static constexpr int kPollMilliseconds = 50;
+  // Room for the port lines with their labels and some 20 lines of text.
+  static constexpr QSize kOpeningSize{760, 460};
 
   SerialMonitorWindow(UserInteraction& user, QWidget* owner);
 
@@ -67,12 +70,16 @@ class SerialMonitorWindow final : public QWidget, public PortHolder {
   void saveLog();
   void viewChanged();
   void appendReceived(const std::string& text);
+  // The first show: centred on the frame, within its screen.
+  void showEvent(QShowEvent* event) override;
   void showConnected(bool connected);
   download::DownloadPortSettings chosenSettings() const;
   monitor::ViewOptions chosenView() const;
 
   UserInteraction& user_;
   monitor::MonitorSession session_;
+  monitor::Transcript transcript_;  // what is shown, kept for drawing it again in another view
+  bool placed_ = false;             // the first show has placed the window
   QTimer pollTimer_;
   QComboBox* port_ = nullptr;
   QComboBox* baud_ = nullptr;

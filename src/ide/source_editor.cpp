@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUuid>
 
 namespace zepbc::ide {
@@ -70,6 +72,7 @@ void SourceEditor::refuseOversizedInsert(int modificationType, int length) {
 template <typename Edit>
 void SourceEditor::runEdit(Edit edit, bool takeBackAsOne) {
   const bool wasModified = isModified();
+  const bool couldUndo = isUndoAvailable();
   const long anchor = SendScintilla(SCI_GETANCHOR);
   const long caret = SendScintilla(SCI_GETCURRENTPOS);
   insertRefused_ = false;
@@ -83,8 +86,13 @@ void SourceEditor::runEdit(Edit edit, bool takeBackAsOne) {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     textChanged_ = false;
   }
-  // A refused insertion still tells the editor that the save point was left.
+  // A refused insertion still tells the editor that the save point was left, and may leave an
+  // empty step to undo; with no history before it, none is kept.
   if (!wasModified && !textChanged_) markUnmodified();
+  if (!couldUndo && !textChanged_ && isUndoAvailable()) {
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    emit undoHistoryChanged();
+  }
   emit editRefused();
 }
 
@@ -109,6 +117,7 @@ bool SourceEditor::setProgramBytes(std::span<const std::uint8_t> bytes) {
   clearErrorMarks();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   markUnmodified();
+  emit undoHistoryChanged();
   return true;
 }
 
@@ -124,6 +133,7 @@ void SourceEditor::clearProgram() {
   clearErrorMarks();
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   markUnmodified();
+  emit undoHistoryChanged();
 }
 
 void SourceEditor::markUnmodified() { SendScintilla(SCI_SETSAVEPOINT); }
@@ -140,6 +150,27 @@ CaretPlace SourceEditor::caretPlace() const {
   const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
   const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
   return {static_cast<int>(line + 1), static_cast<int>(start - lineStart + 1)};
+}
+
+QString SourceEditor::searchTextAtCaret() const {
+  if (hasSelectedText()) {
+    const QString selected = selectedText();
+    return selected.contains('\n') || selected.contains('\r') ? QString() : selected;
+  }
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const long start = SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+  const long end = SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(caret), 1L);
+  if (end <= start) return {};
+  const std::vector<std::uint8_t> bytes = programBytes();
+  return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()) + start, static_cast<qsizetype>(end - start));
+}
+
+void SourceEditor::goToSourceLineCentred(int line) {
+  goToSourceLine(line);
+  const long index = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+  const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(index));
+  const long onScreen = SendScintilla(SCI_LINESONSCREEN);
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, visible - onScreen / 2)));
 }
 
 bool SourceEditor::findNext(const QByteArray& text, FindOptions options) {
@@ -161,14 +192,57 @@ bool SourceEditor::findNext(const QByteArray& text, FindOptions options) {
   return true;
 }
 
-void SourceEditor::markErrorLines(std::span<const int> sourceLines) {
-  clearErrorMarks();
-  for (int line : sourceLines) {
-    if (line >= 1 && line <= lines()) markerAdd(line - 1, kErrorMarker);
+void SourceEditor::setErrorMarks(std::vector<ErrorMark> marks) {
+  markerDeleteAll(kErrorMarker);
+  errorMarks_.clear();
+  for (ErrorMark& mark : marks) {
+    if (mark.line < 1 || mark.line > lines()) continue;
+    errorMarks_.push_back({markerAdd(mark.line - 1, kErrorMarker), std::move(mark.message)});
   }
 }
 
-void SourceEditor::clearErrorMarks() { markerDeleteAll(kErrorMarker); }
+void SourceEditor::markErrorLines(std::span<const int> sourceLines) {
+  std::vector<ErrorMark> marks;
+  for (int line : sourceLines) marks.push_back({line, QString()});
+  setErrorMarks(std::move(marks));
+}
+
+void SourceEditor::clearErrorMarks() {
+  markerDeleteAll(kErrorMarker);
+  errorMarks_.clear();
+}
+
+QString SourceEditor::errorMarkMessage(int line) const {
+  QStringList messages;
+  for (const HeldErrorMark& mark : errorMarks_) {
+    if (markerLine(mark.handle) == line - 1 && !mark.message.isEmpty() && !messages.contains(mark.message)) {
+      messages << mark.message;
+    }
+  }
+  return messages.join('\n');
+}
+
+QString SourceEditor::marginToolTipAt(QPoint point) const {
+  int left = 0;
+  for (int margin = 0; margin < kErrorMarkMargin; ++margin) left += marginWidth(margin);
+  if (point.x() < left || point.x() >= left + marginWidth(kErrorMarkMargin)) return {};
+  const int textStart = left + marginWidth(kErrorMarkMargin) + 1;
+  const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(textStart), static_cast<long>(point.y()));
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  return errorMarkMessage(static_cast<int>(line) + 1);
+}
+
+bool SourceEditor::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString message = marginToolTipAt(help->pos());
+    if (!message.isEmpty()) {
+      QToolTip::showText(help->globalPos(), message, viewport());
+      return true;
+    }
+  }
+  return QsciScintilla::viewportEvent(event);
+}
 
 std::vector<int> SourceEditor::markedErrorLines() const {
   std::vector<int> marked;

@@ -26,6 +26,12 @@ struct CaretPlace {
   int column = 1;  // characters from the line's start to the selection's start, plus 1
 };
 
+// An error on a 1-based source line, as the compile listing or the check while typing found it.
+struct ErrorMark {
+  int line = 0;
+  QString message;
+};
+
 struct FindOptions {
   bool matchCase = false;
   bool wholeWord = false;
@@ -50,15 +56,27 @@ class SourceEditor : public QsciScintilla {
   long selectionEndPosition() const;
   bool hasSelectedText() const;
   CaretPlace caretPlace() const;
+  // What Find offers to search for: the selection when it lies within one line, else the word
+  // at the caret; empty when there is neither.
+  QString searchTextAtCaret() const;
+  // Moves the caret to the start of a 1-based line and scrolls it to the middle of the view.
+  void goToSourceLineCentred(int line);
 
   // Searches forward from one character after the selection's start to the end of the text;
   // selects the match and returns true, or leaves the selection and returns false.
   bool findNext(const QByteArray& text, FindOptions options);
 
-  // Error marks in the margin, by 1-based source line.
+  // The one error mark in the margin, by 1-based source line, with its message on hover. Each
+  // setting replaces the marks: the compile listing and the check while typing each tell all.
+  void setErrorMarks(std::vector<ErrorMark> marks);
   void markErrorLines(std::span<const int> lines);
   void clearErrorMarks();
   std::vector<int> markedErrorLines() const;
+  // The messages of the marks on a 1-based line, one a line; empty without a mark.
+  QString errorMarkMessage(int line) const;
+  // What a tooltip at a point of the viewport shows for the error mark margin; empty
+  // elsewhere or for a line without a mark.
+  QString marginToolTipAt(QPoint point) const;
   // The line the simulator stands on, highlighted (0 clears it); 0 when none is.
   void markExecutionLine(int line);
   int executionLine() const;
@@ -76,6 +94,8 @@ class SourceEditor : public QsciScintilla {
   // An edit was refused whole because the text would exceed kEditorTextLimit; the text and
   // its modified state are as before it.
   void editRefused();
+  // The undo history was emptied (a new text) without a change of the text after it.
+  void undoHistoryChanged();
 
  public slots:
   // Pastes the clipboard's text, or refuses it whole when it does not fit.
@@ -97,7 +117,15 @@ class SourceEditor : public QsciScintilla {
   // The characters a typed key would insert in place of the selection.
   long typedLength(const QKeyEvent& event) const;
   void updateLineNumberMargin();
+  bool viewportEvent(QEvent* event) override;
 
+  // The marks as last set, by marker handle: a handle follows its line when lines are
+  // inserted or deleted above it.
+  struct HeldErrorMark {
+    int handle = -1;
+    QString message;
+  };
+  std::vector<HeldErrorMark> errorMarks_;
   std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
   bool insertRefused_ = false;  // during runEdit: the limit refused an insertion
   bool textChanged_ = false;    // during runEdit: text was inserted or deleted

@@ -10,7 +10,7 @@ namespace zepbc::ide {
 
 struct ToolbarState {
   bool saveable = false;    // Save: an edit, a Delete key or a settings change since New, Open or Save
-  bool undoable = false;    // Undo: an edit or a Delete key since New, Open or Save
+  bool undoable = false;    // Undo: the editor has a change to undo; a save keeps them
   bool hasProgram = false;  // Find and Compile: a program opened, or text edited, since New
   bool selection = false;   // Cut and Copy: the editor has a selection
   bool pasteable = false;   // Paste: text on the clipboard at start, or a Cut or Copy since

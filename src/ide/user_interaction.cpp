@@ -5,14 +5,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ide/dialog_caption.h"
+
 namespace zepbc::ide {
 
 QMessageBox::StandardButton QtUserInteraction::showMessage(const MessageRequest& request) {
   QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+  FitToCaption(box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QString QtNameFilter(const QString& shown) {
+  if (const qsizetype tab = shown.indexOf('\t'); tab >= 0) return shown.first(tab) + " (" + shown.sliced(tab + 1) + ")";
   const qsizetype open = shown.lastIndexOf('(');
   if (open < 0 || !shown.endsWith(')')) return shown;
   QStringList patterns = shown.sliced(open + 1, shown.size() - open - 2).split(' ', Qt::SkipEmptyParts);
@@ -51,7 +55,10 @@ QString QtUserInteraction::openFileName(const FileDialogRequest& request) { retu
 
 QString QtUserInteraction::saveFileName(const FileDialogRequest& request) { return RunFileDialog(request, true); }
 
-int QtUserInteraction::execDialog(QDialog& dialog) { return dialog.exec(); }
+int QtUserInteraction::execDialog(QDialog& dialog) {
+  FitToCaption(dialog);
+  return dialog.exec();
+}
 
 bool QtUserInteraction::choosePrintOptions(QPrinter& printer, QWidget* owner) {
   QPrintDialog dialog(&printer, owner);

@@ -26,7 +26,10 @@ struct MessageRequest {
 struct FileDialogRequest {
   QWidget* owner = nullptr;
   QString caption;
-  QStringList filters;       // "Basic files (*.bas *.BAS)", ...; the first is preselected
+  // "Basic files (*.bas)", ...; the first is preselected. Each is shown as written and matches
+  // the patterns in its last parentheses; "label\tpatterns" shows the label alone and matches
+  // the patterns after the tab.
+  QStringList filters;
   QString initialPath;       // the name the dialog starts with
   QString defaultSuffix;     // appended when the user types a name without extension
 };

@@ -35,7 +35,9 @@ Received MonitorSession::Poll(const TimeOfDay& now) {
     received.portGone = true;
     return received;
   }
-  received.shown = formatter_->Feed(std::span<const std::uint8_t>(buffer.data(), read.count), now);
+  buffer.resize(read.count);
+  received.shown = formatter_->Feed(buffer, now);
+  received.bytes = std::move(buffer);
   return received;
 }
 

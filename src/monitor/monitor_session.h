@@ -6,9 +6,11 @@
 // take it back afterwards.
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "download/port_settings.h"
 #include "download/serial_port.h"
@@ -20,6 +22,7 @@ namespace zepbc::monitor {
 
 struct Received {
   std::string shown;      // the text for what arrived, possibly empty
+  std::vector<std::uint8_t> bytes;  // what arrived, as it came
   bool portGone = false;  // the port stopped working; the session is disconnected
 };
 

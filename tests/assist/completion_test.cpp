@@ -115,8 +115,9 @@ TEST(CompletionItems, OrderTheProgramsNamesAndTheExpectedKindFirst) {
     const char* program;
     std::vector<std::string> order;  // labels in the order they must come
   };
-  for (const Case& c : {Case{"N$ = \"A\"\nCOUNT = 1\nX = |", {"COUNT%", "ABS", "N$", "CHR$"}},
-                        Case{"N$ = \"A\"\nCOUNT = 1\nX$ = |", {"N$", "X$", "CHR$", "COUNT%", "ABS"}}}) {
+  // COUNT as the program spells it.
+  for (const Case& c : {Case{"N$ = \"A\"\nCOUNT = 1\nX = |", {"COUNT", "ABS", "N$", "CHR$"}},
+                        Case{"N$ = \"A\"\nCOUNT = 1\nX$ = |", {"N$", "X$", "CHR$", "COUNT", "ABS"}}}) {
     const auto marked = Mark(c.program);
     const std::vector<std::string> labels = Labels(Complete({marked.text, TargetTerminal::kBirch}, marked.cursor));
     auto previous = labels.begin();
@@ -136,8 +137,73 @@ TEST(CompletionSnippets, ExpandToTextWithTheCaretOnTheFirstPlace) {
   ASSERT_NE(snippet, list.items.end());
   EXPECT_EQ(snippet->label, "WHILE ... WEND");
   const PlainSnippet plain = PlainInsertText(snippet->insertText);
-  EXPECT_EQ(plain.text, "WHILE condition\n\t\nWEND");
+  EXPECT_EQ(plain.text, "WHILE condition\n  \nWEND");
   EXPECT_EQ(plain.caret, 6u);
+}
+
+const CompletionItem* Item(const CompletionList& list, std::string_view label) {
+  const auto found = std::find_if(list.items.begin(), list.items.end(), [&](const auto& i) { return i.label == label; });
+  return found == list.items.end() ? nullptr : &*found;
+}
+
+// A structure is written as the program writes: its indentation for one level, its keyword
+// case, and "%" on the loop variable only where the program writes its integers so.
+TEST(CompletionSnippets, FollowTheProgramsIndentationAndSpelling) {
+  struct Case {
+    const char* program;  // "|" marks the cursor
+    const char* text;     // FOR ... NEXT without its markers
+  };
+  for (const Case& c : {
+           Case{"FOR|", "FOR I = 1 TO 10\n  \nNEXT"},
+           Case{"IF A THEN\n    PRINT A\n      PRINT B\nEND IF\nFOR|", "FOR I = 1 TO 10\n    \nNEXT"},
+           Case{"IF A THEN\n\tPRINT A\nEND IF\nFOR|", "FOR I = 1 TO 10\n\t\nNEXT"},
+           Case{"for j = 1 to 3\n  print j\nnext\nfor|", "for I = 1 to 10\n  \nnext"},
+           Case{"N% = 1\nM% = N%\nFOR|", "FOR I% = 1 TO 10\n  \nNEXT"},
+           Case{"N% = 1\nM = N\nK = 0\nFOR|", "FOR I = 1 TO 10\n  \nNEXT"},
+       }) {
+    const auto marked = Mark(c.program);
+    const CompletionList list = Complete({marked.text, TargetTerminal::kBirch}, marked.cursor);
+    const CompletionItem* item = Item(list, "FOR ... NEXT");
+    ASSERT_NE(item, nullptr) << c.program;
+    EXPECT_EQ(PlainInsertText(item->insertText).text, c.text) << c.program;
+  }
+}
+
+// The variables are offered as the program spells them; a word it already uses is never
+// re-spelled by completion (TOTAL stays TOTAL, total stays total).
+TEST(CompletionVariables, AreOfferedAsTheProgramSpellsThem) {
+  struct Case {
+    const char* program;
+    const char* offered;
+    const char* notOffered;
+  };
+  for (const Case& c : {Case{"TOTAL = 1\nPRINTT TO|", "TOTAL", "TOTAL%"},
+                        Case{"total = 1\nPRINT TOTAL\nPRINT TO|", "total", "TOTAL"},
+                        Case{"TOTAL% = 1\nPRINT TO|", "TOTAL%", "TOTAL"},
+                        Case{"DIM GRID(3)\nPRINT G|", "GRID", "GRID%"},
+                        Case{"NAME$ = \"A\"\nPRINT N|", "NAME$", "NAME"}}) {
+    const auto marked = Mark(c.program);
+    const CompletionList list = Complete({marked.text, TargetTerminal::kBirch}, marked.cursor);
+    EXPECT_NE(Item(list, c.offered), nullptr) << c.program << " in: " << Joined(Labels(list));
+    EXPECT_EQ(Item(list, c.notOffered), nullptr) << c.program;
+  }
+  const auto marked = Mark("DIM GRID(3)\nPRINT G|");
+  EXPECT_EQ(Item(Complete({marked.text, TargetTerminal::kBirch}, marked.cursor), "GRID")->insertText, "GRID(");
+}
+
+TEST(CompletionSnippets, PlacesInTheOrderOfTheirNumbers) {
+  const PlainSnippet plain = PlainInsertText("FOR ${1:I} = ${2:1} TO ${3:10}\n  $0\nNEXT");
+  ASSERT_EQ(plain.places.size(), 3u);
+  const std::vector<std::string> texts = {plain.text.substr(plain.places[0].offset, plain.places[0].length),
+                                          plain.text.substr(plain.places[1].offset, plain.places[1].length),
+                                          plain.text.substr(plain.places[2].offset, plain.places[2].length)};
+  EXPECT_EQ(texts, (std::vector<std::string>{"I", "1", "10"}));
+  EXPECT_EQ(plain.finalCaret, plain.text.find("\nNEXT"));
+  const PlainSnippet swapped = PlainInsertText("${2:x} ${1:y}");
+  ASSERT_EQ(swapped.places.size(), 2u);
+  EXPECT_EQ(swapped.places[0].offset, 2u);
+  EXPECT_EQ(swapped.places[1].offset, 0u);
+  EXPECT_EQ(swapped.finalCaret, 3u);
 }
 
 TEST(CompletionSnippets, PlainTextOfEachMarker) {

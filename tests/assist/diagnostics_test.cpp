@@ -87,22 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
                         {1, 0, 3, "missing NEXT for the FOR on this line"},
                         {4, 2, 4, "missing END IF for the IF on this line"}}},
         DiagnosticCase{"OpenSub", "SUB SHOW\nPRINT 1\n", {{0, 0, 3, "missing END SUB for the SUB on this line"}}},
-        // A Cedar-only keyword is a plain name elsewhere.
-        DiagnosticCase{"CedarOnlyOnBirch", "SET_TRIG2KEY(1, 2)\n", {{0, 12, 13, "Expects a '='."}}},
+        // A Cedar-only keyword is a plain name elsewhere: a statement not read, marked on its
+        // first token.
+        DiagnosticCase{"CedarOnlyOnBirch", "SET_TRIG2KEY(1, 2)\n", {{0, 0, 12, "Expects a '='."}}},
+        // A misspelled statement keyword is the statement's first token, not the word after it.
+        DiagnosticCase{"MisspelledStatement", "TOTAL = 1\r\nPRINTT TOTAL\r\n", {{1, 0, 6, "Expects a '='."}}},
+        DiagnosticCase{"MisspelledAfterALabel", "HERE: PRINTT TOTAL%\n", {{0, 6, 12, "Expects a '='."}}},
+        // An assignment that is read keeps the token where it stopped.
+        DiagnosticCase{"AssignmentWithoutValue", "A = \n", {{0, 0, 3, "Not a numeric expression."}}},
         DiagnosticCase{"CedarOnlyOnCedar", "SET_TRIG2KEY(1, 2)\n", {}, TargetTerminal::kCedar},
         // Lines end in CR LF, LF or CR alone, as the work copy reads them.
         DiagnosticCase{"MixedLineEnds", "A = 1\rB = 2\r\nLOCATE 1\nC = 3", {{2, 8, 8, "Expects a ','."}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(DiagnosticsLimits, AProgramBeyondALimitGetsTheLimitationSentence) {
-  std::string program;
-  for (int i = 0; i <= language::kLabelLimit; ++i) program += "L" + std::to_string(i) + ":\n";
-  const std::vector<Diagnostic> diagnostics = Diagnose({program, TargetTerminal::kBirch});
-  ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0].source, DiagnosticSource::kLimits);
-  EXPECT_EQ(diagnostics[0].message,
-            "This program exceeds limitations. Please refer the manual for futher information");
-  EXPECT_EQ(diagnostics[0].range.start.line, 0);
+// The sentence, then each limit exceeded with its count, as the limitation report words it.
+TEST(DiagnosticsLimits, AProgramBeyondALimitGetsTheSentenceAndTheLimitWithItsCount) {
+  constexpr const char* kSentence = "This program exceeds limitations. Please refer the manual for futher information";
+  std::string labels;
+  for (int i = 0; i <= language::kLabelLimit; ++i) labels += "L" + std::to_string(i) + ":\n";
+  std::string strings;
+  for (int i = 0; i <= language::kVariableLimit; ++i) strings += "S" + std::to_string(i) + "$ = \"\"\n";
+  struct Case {
+    std::string program;
+    std::string limits;
+  };
+  for (const Case& c : {Case{labels, "Number of Label [" + std::to_string(language::kLabelLimit + 1) + "] < " +
+                                         std::to_string(language::kLabelLimit)},
+                        Case{strings, "Number of Integer/Long/Real/String Variable [0/0/0/" +
+                                          std::to_string(language::kVariableLimit + 1) + "] < " +
+                                          std::to_string(language::kVariableLimit)}}) {
+    const std::vector<Diagnostic> diagnostics = Diagnose({c.program, TargetTerminal::kBirch});
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].source, DiagnosticSource::kLimits);
+    EXPECT_EQ(diagnostics[0].message, std::string(kSentence) + "\n" + c.limits);
+    EXPECT_EQ(diagnostics[0].range.start.line, 0);
+  }
 }
 
 // Every line and message the compiler lists, with the listing's own numbering: the service

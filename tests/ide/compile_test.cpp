@@ -12,6 +12,7 @@
 #include "ide/com_port_dialog.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -63,6 +64,38 @@ TEST(ListedSourceLineTest, ReadsTheLineNumberOfAListingEntry) {
   EXPECT_EQ(ListedSourceLine("Error -- missing NEXT"), std::nullopt);
   EXPECT_EQ(ListedSourceLine("Line    0 : x"), std::nullopt);
   EXPECT_EQ(ListedSourceLine("Line  abc : x"), std::nullopt);
+}
+
+// Floating, the window lands on the frame's screen within its available part, whatever the
+// frame's width or the listing's: none of it (and none of the frame's caption) is out of reach.
+TEST_F(CompileTest, TheFloatingOutputWindowStaysOnTheFramesScreen) {
+  const QRect available = window->screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QRect frame;  // empty: as the frame starts
+  };
+  const QRect nearTheRightEdge(available.right() - 700, available.top() + 40, 680, 500);
+  for (const Case& c : {Case{"screen-wide frame", QRect()}, Case{"frame near the right edge", nearTheRightEdge}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.frame.isNull()) {
+      window->setGeometry(c.frame);
+      settle();
+    }
+    compileText(kWithErrors);
+    ASSERT_TRUE(output().isVisible());
+    output().setFloating(true);
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output().windowHandle()));
+    QTest::qWait(QGuiApplication::platformName() == "xcb" ? 300 : 0);  // placed by the window manager
+    const QRect placed = output().frameGeometry();
+    EXPECT_TRUE(available.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                            << placed.height() << " on " << available.width() << "x"
+                                            << available.height();
+    EXPECT_GE(placed.top(), window->geometry().top()) << "below the frame's caption";
+    SaveScreenUnderWindowManager(c.name[0] == 's' ? "floating-output.png" : "floating-output-right-edge.png");
+    output().setFloating(false);
+    settle();
+  }
 }
 
 // The close box hides the window; the next listing shows it again where the user left it,

@@ -103,7 +103,7 @@ TEST_F(DocumentTest, CancelledOpenChangesNothing) {
   user.openNames.push_back(QString());
   window->runCommand(C::Open);
   EXPECT_EQ(window->programPath(), path("kept.bas"));
-  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("kept.bas"));
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("kept.bas")) << "the settings still differ from the file";
   EXPECT_TRUE(window->projectSettings().settingsModified);
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
 }
@@ -128,6 +128,17 @@ TEST_F(DocumentTest, MissingSettingsFileKeepsTheCurrentSettings) {
   ASSERT_TRUE(window->openProgramFile(path("bare.bas"))) << (user.messages.empty() ? "" : user.messages[0].text.toStdString());
   EXPECT_EQ(window->projectSettings().targetTerminal, settings::kAlder);
   EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("bare.bas"));
+  // Only saving writes the settings file a menu download needs: Save is enabled for it.
+  EXPECT_FALSE(window->isModified());
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
+  window->updateMenu(MenuId::File);
+  EXPECT_TRUE(window->menuAction(C::Save)->isEnabled());
+  QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
+  settle();
+  EXPECT_TRUE(QFile::exists(path("bare.ini")));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Save));
+  window->updateMenu(MenuId::File);
+  EXPECT_FALSE(window->menuAction(C::Save)->isEnabled());
 }
 
 TEST_F(DocumentTest, OlderTargetAsksForANewOneAndCancelClearsTheEditor) {

@@ -72,7 +72,7 @@ TEST_F(DownloadTest, MenuDownloadSendsTheSettingsFileBesideTheProgramAndItsFrame
 
   EXPECT_EQ(user.messageTexts(), std::vector<QString>{"Download completely!"});
   EXPECT_EQ(user.messages[0].caption, "Download");
-  EXPECT_EQ(user.fileDialogs[0].filters, QStringList{"BASIC object programs {*.ZEP} (*.ZEP)"});
+  EXPECT_EQ(user.fileDialogs[0].filters, QStringList{"BASIC object programs {*.ZEP}\t*.ZEP *.zep"});
   const download::testing::TerminalRecord record = terminal.Record();
   // Settings block, slot counts, line blocks, 3 + 2 table frames, code blocks, 2 code frames.
   ASSERT_EQ(record.frames.size(), 1u + 1 + 1 + 5 + 1 + 2);
@@ -198,8 +198,10 @@ TEST_P(UnusableSettingsTest, MenuDownloadNamesTheFileAndNeverOpensThePort) {
   ASSERT_EQ(user.messages.size(), 1u);
   EXPECT_EQ(user.messages[0].caption, "Error");
   const QStringList lines = user.messages[0].text.split('\n');
-  ASSERT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "Can't open the ini file!");
+  // What to do about it.
+  EXPECT_EQ(lines[2], "Open the program (.bas) and save it: saving a program writes its settings file beside it.");
   EXPECT_TRUE(lines[1].startsWith(ini + ": ")) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].endsWith(GetParam().reason)) << lines[1].toStdString();
   EXPECT_TRUE(user.dialogNames.empty());  // no COM Port Properties

@@ -87,9 +87,74 @@ TEST_F(EditorAssistTest, MarksErrorsOnlyPass2FindsAndOpenStructures) {
   setText("GOTO NOWHERE\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{0}; }, 3000));
   EXPECT_EQ(assist().markedDiagnostics()[0].message, "Label does not exist.");
-  // The compile's own marks and listing are untouched by the live check.
-  EXPECT_TRUE(editor().markedErrorLines().empty());
+  // One error mark for both: the margin shows the check's; the listing is untouched.
+  EXPECT_EQ(editor().markedErrorLines(), std::vector<int>{1});
   EXPECT_FALSE(window->outputWindow().isVisible());
+}
+
+// The compile listing and the check while typing set one error mark: a line the compile marked
+// and that is then fixed loses its mark at the next check, no second symbol stands beside it,
+// and the mark's message shows on hover over the margin.
+TEST_F(EditorAssistTest, OneErrorMarkForTheListingAndTheCheckWithItsMessageOnHover) {
+  const auto marginPoint = [&](int zeroBasedLine) {
+    int left = editor().marginWidth(0);
+    const long position = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(zeroBasedLine));
+    const int y = static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position));
+    return QPoint(left + editor().marginWidth(1) / 2, y + 2);
+  };
+  setText("A = 1\r\nB = A +\r\nC = 2\r\n");
+  window->runCommand(CommandId::Compile);
+  settle();
+  ASSERT_EQ(editor().markedErrorLines(), std::vector<int>{2});
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(1)), "Not a numeric expression.");
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(0)), "");
+  // The margin shows one kind of error mark only: no second symbol beside the compile's.
+  std::vector<int> markerNumbers;
+  const int marker = static_cast<int>(editor().SendScintilla(QsciScintilla::SCI_MARKERGET, 1UL));
+  for (int number = 0; number < 32; ++number) {
+    if ((marker & (1 << number)) != 0) markerNumbers.push_back(number);
+  }
+  EXPECT_EQ(markerNumbers.size(), 1u);
+
+  // Fixed: the check shows the line clean, and its mark goes.
+  editor().setCursorPosition(1, 7);
+  type(" 1");
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines().empty(); }, 3000));
+  EXPECT_EQ(editor().marginToolTipAt(marginPoint(1)), "");
+
+  // A new error from the check is the same mark, with its message on hover (the event path).
+  editor().setCursorPosition(2, 5);
+  type(" +");
+  QTest::keyClick(&editor(), Qt::Key_Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines() == std::vector<int>{3}; }, 3000));
+  const QPoint at = marginPoint(2);
+  QHelpEvent help(QEvent::ToolTip, at, editor().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(editor().viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "Not a numeric expression.");
+  saveWithPopups("zepbc-ide-error-mark-hover.png");
+  SaveScreenUnderWindowManager("error-mark-hover.png");
+}
+
+// A misspelled statement keyword is squiggled itself, not the word after it; a program beyond a
+// limit says which one and by how much.
+TEST_F(EditorAssistTest, LiveMessagesPointAtTheStatementAndNameTheLimit) {
+  setText("TOTAL = 1\r\nPRINTT TOTAL\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return assist().markedLines() == std::vector<int>{1}; }, 3000));
+  const long line = editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL);
+  const auto squiggled = [&](long column) {
+    return editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, line + column) != 0;
+  };
+  EXPECT_TRUE(squiggled(0));
+  EXPECT_TRUE(squiggled(5));
+  EXPECT_FALSE(squiggled(8)) << "TOTAL is not the fault";
+  EXPECT_EQ(assist().hoverTextAt({1, 2}), "Expects a '='.");
+
+  QByteArray labels;
+  for (int i = 0; i <= 100; ++i) labels += "L" + QByteArray::number(i) + ":\r\n";
+  setText(labels);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor().markedErrorLines() == std::vector<int>{1}; }, 3000));
+  EXPECT_TRUE(editor().errorMarkMessage(1).endsWith("\nNumber of Label [101] < 100")) << editor().errorMarkMessage(1).toStdString();
 }
 
 TEST_F(EditorAssistTest, CheckWhileTypingIsAMenuItemRememberedAcrossRuns) {
@@ -145,11 +210,118 @@ TEST_F(EditorAssistTest, ASnippetTakesTheLineIndentationAndPutsTheCaretOnItsFirs
   caretToEnd();
   ASSERT_TRUE(assist().complete());
   assist().insertCompletion("WHILE ... WEND");
-  EXPECT_EQ(text(), "  WHILE condition\r\n  \t\r\n  WEND");
+  // One level more is the file's own: two spaces.
+  EXPECT_EQ(text(), "  WHILE condition\r\n    \r\n  WEND");
   EXPECT_EQ(editor().selectionStartPosition(), 8);
   // The whole insertion is one undo step.
   editor().undo();
   EXPECT_EQ(text(), "  WH");
+}
+
+// Enter is a line break while the list shows what was typed or nothing was chosen with the
+// arrows; it takes an entry the arrows chose. A word already in the program keeps its spelling.
+TEST_F(EditorAssistTest, EnterIsALineBreakUnlessTheArrowsChoseAnEntry) {
+  struct Case {
+    const char* program;
+    const char* typed;  // then Enter, then `after`
+    const char* after;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "CLS", "WAIT(10)", "CLS\r\nWAIT(10)"}, Case{"", "END", "", "END\r\n"},
+                        Case{"TOTAL = 1\r\n", "PRINTT TOTAL", "", "TOTAL = 1\r\nPRINTT TOTAL\r\n"},
+                        Case{"", "PRI", "", "PRI\r\n"}}) {
+    SCOPED_TRACE(c.typed);
+    setText(c.program);
+    caretToEnd();
+    type(c.typed);
+    if (QString(c.typed) != "PRINTT TOTAL") ASSERT_TRUE(editor().isListActive());
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    settle();
+    type(c.after);
+    EXPECT_EQ(text(), c.expected);
+  }
+  // An entry chosen with the arrows is taken, as the program spells it.
+  setText("COUNT = 1\r\n");
+  caretToEnd();
+  type("PRINT CO");
+  QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier);
+  settle();
+  ASSERT_TRUE(editor().isListActive());
+  ASSERT_EQ(assist().completionLabels().front(), "COUNT");
+  QTest::keyClick(&editor(), Qt::Key_Down);
+  QTest::keyClick(&editor(), Qt::Key_Up);
+  QTest::keyClick(&editor(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(text(), "COUNT = 1\r\nPRINT COUNT");
+  EXPECT_FALSE(editor().isListActive());
+}
+
+TEST_F(EditorAssistTest, TheListFiltersAsOneTypes) {
+  const auto allStartWith = [&](const QString& prefix) {
+    const QStringList labels = assist().completionLabels();
+    return !labels.isEmpty() &&
+           std::all_of(labels.begin(), labels.end(), [&](const QString& l) { return l.startsWith(prefix); });
+  };
+  type("SET");
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(allStartWith("SET"));
+  EXPECT_TRUE(assist().completionLabels().contains("SET_LANGUAGE"));
+  type("_CO");
+  EXPECT_TRUE(allStartWith("SET_CO")) << assist().completionLabels().join(' ').toStdString();
+  EXPECT_FALSE(assist().completionLabels().contains("SET_LANGUAGE"));
+  QTest::keyClick(&editor(), Qt::Key_Backspace);
+  QTest::keyClick(&editor(), Qt::Key_Backspace);
+  settle();
+  ASSERT_TRUE(editor().isListActive());
+  EXPECT_TRUE(assist().completionLabels().contains("SET_LANGUAGE"));
+  // A character that ends the word closes the list.
+  type(" ");
+  EXPECT_FALSE(editor().isListActive());
+  // The structures are reached by typing.
+  setText("");
+  type("WHI");
+  EXPECT_TRUE(assist().completionLabels().contains("WHILE ... WEND"));
+  saveWithPopups("zepbc-ide-completion-filtered.png");
+  SaveScreenUnderWindowManager("completion.png");
+}
+
+// FOR ... NEXT as the file writes it (two spaces, no "%"), with its places selected in turn by
+// Tab and the caret in the body after the last.
+TEST_F(EditorAssistTest, AStructureVisitsItsPlacesInTurn) {
+  setText("FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\n");
+  caretToEnd();
+  type("FOR");
+  ASSERT_TRUE(assist().completionLabels().contains("FOR ... NEXT"));
+  assist().insertCompletion("FOR ... NEXT");
+  settle();
+  EXPECT_EQ(text(), "FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR I = 1 TO 10\r\n  \r\nNEXT");
+  EXPECT_EQ(editor().selectedText(), "I");
+  type("J");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_EQ(editor().selectedText(), "1");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_EQ(editor().selectedText(), "10");
+  type("5");
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_FALSE(editor().hasSelectedText());
+  EXPECT_EQ(editor().caretPlace().line, 5);
+  EXPECT_EQ(editor().caretPlace().column, 3);
+  EXPECT_FALSE(assist().visitingPlaces());
+  // Tab is the editor's own again.
+  type("PRINT J");
+  // Leaving the structure ends the visit too: a Tab elsewhere does not jump back into it.
+  setText("X = 1\r\n");
+  caretToEnd();
+  type("FOR");
+  assist().insertCompletion("FOR ... NEXT");
+  ASSERT_TRUE(assist().visitingPlaces());
+  editor().SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+  settle();
+  EXPECT_FALSE(assist().visitingPlaces());
+  QTest::keyClick(&editor(), Qt::Key_Tab);
+  EXPECT_FALSE(editor().hasSelectedText());
+  setText("FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR J = 1 TO 5\r\n  PRINT J\r\nNEXT");
+  EXPECT_EQ(text(), "FOR K = 1 TO 3\r\n  PRINT K\r\nNEXT\r\nFOR J = 1 TO 5\r\n  PRINT J\r\nNEXT");
 }
 
 TEST_F(EditorAssistTest, CalltipsOpenOnTheParenthesisAndFollowTheArguments) {

@@ -164,6 +164,23 @@ TEST_F(EditorCommandsTest, GoToLineMovesTheCaret) {
   EXPECT_EQ(caretLine(), 2);
 }
 
+// A line far down comes to the middle of the view, not to its bottom edge.
+TEST_F(EditorCommandsTest, GoToLineCentresTheLine) {
+  QByteArray text;
+  for (int line = 1; line <= 500; ++line) text += "PRINT " + QByteArray::number(line) + "\r\n";
+  setText(text);
+  user.dialogs.push_back([](QDialog& dialog) {
+    dynamic_cast<QInputDialog&>(dialog).setIntValue(300);
+    return int(QDialog::Accepted);
+  });
+  window->runCommand(CommandId::GoToLine);
+  settle();
+  const long first = editor().SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE);
+  const long onScreen = editor().SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
+  ASSERT_GT(onScreen, 4);
+  EXPECT_NEAR(299 - first, onScreen / 2, 1);
+}
+
 TEST_F(EditorCommandsTest, AFailedSyntaxCheckPutsTheCaretOnTheFirstError) {
   setText("A = 1\r\nB = 2\r\nLOCATE 1\r\nC = (\r\n");
   window->runCommand(CommandId::SyntaxCheck);

@@ -48,5 +48,18 @@ TEST(FileDialogTest, FilterTextsAreShownAsGivenAndAllFilesTakesNamesWithoutADot)
   EXPECT_FALSE(Matches(filters[2], "prog.bas"));
 }
 
+// A label shown alone, with its patterns apart: the object program filter shows its text
+// once and matches NAME.zep (what a compile writes) as well as NAME.ZEP, in any dialog.
+TEST(FileDialogTest, ALabelWithSeparatePatternsIsShownOnce) {
+  QFileDialog dialog;
+  ConfigureFileDialog(dialog, {nullptr, "Download", {"BASIC object programs {*.ZEP}\t*.ZEP *.zep"}, QString(), "ZEP"},
+                      false);
+  auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->count(), 1);
+  EXPECT_EQ(types->itemText(0), "BASIC object programs {*.ZEP}");
+  EXPECT_EQ(PatternsOf(dialog.nameFilters()[0]), (QStringList{"*.ZEP", "*.zep"}));
+}
+
 }  // namespace
 }  // namespace zepbc::ide::testing

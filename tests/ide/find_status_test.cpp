@@ -76,18 +76,50 @@ TEST_F(FindTest, ACharacterNoByteStandsForIsNotFound) {
   EXPECT_EQ(selection(), std::make_pair(4L, 5L));
 }
 
-TEST_F(FindTest, DirectionIsDisabledAndTheDialogKeepsTheLastText) {
-  setText("abc");
+// Find goes forward only, so the dialog offers no direction; it keeps the last text where the
+// caret offers none.
+TEST_F(FindTest, NoDirectionAndTheDialogKeepsTheLastText) {
+  setText("abc  ");
   FindDialog& dialog = openFind("bc");
-  EXPECT_FALSE(dialog.findChild<QWidget*>("id1056")->isEnabled());
-  EXPECT_FALSE(dialog.findChild<QWidget*>("id1057")->isEnabled());
+  EXPECT_EQ(dialog.findChild<QWidget*>("id1056"), nullptr);
+  EXPECT_EQ(dialog.findChild<QWidget*>("id1057"), nullptr);
   findNext(dialog);
   dialog.close();
   settle();
   EXPECT_EQ(window->findDialog(), nullptr);
+  editor().SendScintilla(QsciScintilla::SCI_DOCUMENTEND);  // after the blanks: no word
   window->runCommand(CommandId::Find);
   ASSERT_NE(window->findDialog(), nullptr);
   EXPECT_EQ(window->findDialog()->findText(), "bc");
+}
+
+// Find offers the selection (within one line) or the word at the caret, selected so that
+// typing replaces it.
+TEST_F(FindTest, TheDialogOffersTheSelectionOrTheWordAtTheCaret) {
+  struct Case {
+    const char* name;
+    int anchor;
+    int caret;
+    const char* offered;
+  };
+  for (const Case& c : {Case{"word under the caret", 8, 8, "TOTAL"}, Case{"word before the caret", 11, 11, "TOTAL"},
+                        Case{"selection", 6, 10, "TOTA"}, Case{"two lines: the last search", 3, 15, "last"}}) {
+    SCOPED_TRACE(c.name);
+    setText("PRINT TOTAL\r\nEND");
+    editor().SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(c.anchor), static_cast<long>(c.caret));
+    window->runCommand(CommandId::Find);
+    ASSERT_NE(window->findDialog(), nullptr);
+    auto* edit = window->findDialog()->findChild<QLineEdit*>("id1152");
+    if (QString(c.offered) != "last") {
+      EXPECT_EQ(edit->text(), c.offered);
+      EXPECT_EQ(edit->selectedText(), c.offered);
+    }
+    edit->setText("last");
+    findNext(*window->findDialog());
+    user.messages.clear();
+    window->findDialog()->close();
+    settle();
+  }
 }
 
 TEST_F(FindTest, FindCommandFocusesAnOpenDialogInsteadOfOpeningAnother) {

@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QLabel>
+#include <QTimer>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -13,8 +15,11 @@
 
 #include "ide/app_info.h"
 #include "ide/application_identity.h"
+#include "ide/dialog_caption.h"
+#include "ide/editor_commands.h"
 #include "ide/find_dialog.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -26,7 +31,7 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
   std::set<int> ids;
   for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
-  EXPECT_EQ(ids.size(), 30u + 7u + 5u);  // with Run in Simulator, Serial Monitor, the seven editor commands and the five of Debug
+  EXPECT_EQ(ids.size(), 30u + 8u + 5u);  // with Run in Simulator, Serial Monitor, the eight editor commands (Redo) and the five of Debug
   for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
   EXPECT_EQ(ToolbarTable().size(), 10u);
 }
@@ -80,11 +85,12 @@ TEST_F(FrameTest, TypingEnablesSaveUndoFindAndCompileButNotCutAndCopy) {
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Copy));
 }
 
-TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
+// Undo follows the editor's history: with nothing deleted there is nothing to undo.
+TEST_F(FrameTest, DeleteEnablesSaveEvenWhenNothingIsDeleted) {
   QTest::keyClick(&editor(), Qt::Key_Delete);  // empty editor: nothing to delete
   settle();
   EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save));
-  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo));
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Find));
 }
 
@@ -92,8 +98,8 @@ TEST_F(FrameTest, DeleteEnablesSaveAndUndoEvenWhenNothingIsDeleted) {
 TEST_F(FrameTest, DeleteWithModifiersEnablesSaveAndUndo) {
   for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::KeypadModifier),
                                           Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    setText("PRINT 1");
     window->setToolbarButtonEnabled(C::Save, false);
-    window->setToolbarButtonEnabled(C::Undo, false);
     QTest::keyClick(&editor(), Qt::Key_Delete, modifiers);
     settle();
     EXPECT_TRUE(window->isToolbarButtonEnabled(C::Save)) << modifiers.toInt();
@@ -186,11 +192,77 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_EQ(window->menuAction(C::New)->text(), "&New...\tCtrl+N");
   EXPECT_EQ(window->menuAction(C::RfidSettings)->objectName(), "id40001");
   EXPECT_EQ(window->toolbarAction(C::Compile)->toolTip(), "Compile");
+  // The menu bar in order: the IDE's View above Help, which is the last.
   QStringList titles;
-  for (MenuId id : {MenuId::File, MenuId::Edit, MenuId::Configure, MenuId::Compile, MenuId::Help}) {
-    titles << window->menu(id)->title();
+  for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Help"}));
+  // Exit is File's last item, below the additions (templates, examples, recent files).
+  QList<QAction*> file = window->menu(MenuId::File)->actions();
+  EXPECT_EQ(file.back(), window->menuAction(C::Exit));
+  EXPECT_TRUE(file[file.size() - 2]->isSeparator());
+  const auto before = [&](QAction* earlier, QAction* later) { return file.indexOf(earlier) < file.indexOf(later); };
+  EXPECT_TRUE(before(window->menuAction(C::Print), window->findChild<QMenu*>("examplesMenu")->menuAction()));
+  EXPECT_TRUE(before(window->editorCommands().recentFilesMenu()->menuAction(), window->menuAction(C::Exit)));
+  // No two separators in a row.
+  for (qsizetype i = 1; i < file.size(); ++i) EXPECT_FALSE(file[i]->isSeparator() && file[i - 1]->isSeparator()) << i;
+  if (QGuiApplication::platformName() == "xcb") {
+    type("PRINT 1");  // the caption's "*"
+    QMenu* fileMenu = window->menu(MenuId::File);
+    fileMenu->popup(window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height())));
+    SaveScreenUnderWindowManager("file-menu.png");
+    fileMenu->close();
   }
-  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&Help"}));
+}
+
+// Beyond the original caption: "*" before the path while the text or the settings differ from
+// the file.
+TEST_F(FrameTest, TheCaptionMarksAModifiedProgram) {
+  window->runCommand(C::New);
+  EXPECT_EQ(window->windowTitle(), kTitle + " - untitled");
+  type("PRINT 1");
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *untitled");
+  user.saveNames.push_back(path("marked.bas"));
+  window->runCommand(C::Save);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+  window->setSettingsModified();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("marked.bas"));
+  window->runCommand(C::Save);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+  QTest::keyClick(&editor(), Qt::Key_X);
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - *" + path("marked.bas"));
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);  // back at the saved text
+  settle();
+  EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("marked.bas"));
+}
+
+// Message boxes and dialogs shown the real way are wide enough for their caption.
+TEST_F(FrameTest, DialogsAreWideEnoughForTheirCaption) {
+  QtUserInteraction real;
+  int shownWidth = 0;
+  int needed = 0;
+  const auto closeWhenShown = [&](const char* screenName) {
+    QTimer::singleShot(50, [&, screenName] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      SaveScreenUnderWindowManager(screenName);
+      shownWidth = dialog->frameGeometry().width();
+      needed = CaptionWidth(dialog->windowTitle(), *dialog);
+      dialog->reject();
+    });
+  };
+  closeWhenShown("message-caption.png");
+  real.showMessage({window.get(), QMessageBox::Warning, kTitle, "Save changes to current file ?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+  EXPECT_GT(needed, 200);
+  EXPECT_GE(shownWidth, needed);
+  QDialog about(window.get());
+  about.setWindowTitle(QString::fromLatin1(kAboutTitle));
+  closeWhenShown("about-caption.png");
+  real.execDialog(about);
+  EXPECT_GE(shownWidth, needed);
 }
 
 TEST_F(FrameTest, AcceleratorCtrlFOpensTheFindDialog) {
@@ -317,8 +389,50 @@ TEST_F(FrameTest, CtrlSOnAnUntitledProgramAsksForANameAndShowsIt) {
   settle();
   EXPECT_EQ(window->windowTitle(), kTitle + " - " + path("named.bas"));
   EXPECT_FALSE(window->isToolbarButtonEnabled(C::Save));
-  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo)) << "a save keeps the undo history";
   EXPECT_FALSE(window->isModified());
+}
+
+// Beyond the original Undo: a save keeps the history, Undo is enabled while there is a change
+// to undo, and Redo (Ctrl+Y, Ctrl+Shift+Z) takes an undone change back.
+TEST_F(FrameTest, UndoReachesPastASaveAndRedoTakesItBack) {
+  const auto enabled = [&](C id) {
+    window->updateMenu(MenuId::Edit);
+    return window->menuAction(id)->isEnabled();
+  };
+  EXPECT_FALSE(enabled(C::Undo));
+  EXPECT_FALSE(enabled(C::Redo));
+  type("PRINT 1");
+  user.saveNames.push_back(path("kept.bas"));
+  window->runCommand(C::Save);
+  settle();
+  ASSERT_FALSE(window->isModified());
+  EXPECT_TRUE(enabled(C::Undo));
+  EXPECT_TRUE(window->isToolbarButtonEnabled(C::Undo));
+
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "");
+  EXPECT_TRUE(window->isModified()) << "undone past the save: the file differs";
+  EXPECT_FALSE(window->isToolbarButtonEnabled(C::Undo)) << "nothing left to undo";
+  EXPECT_FALSE(enabled(C::Undo));
+  EXPECT_TRUE(enabled(C::Redo));
+  QTest::keyClick(&editor(), Qt::Key_Y, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  EXPECT_FALSE(window->isModified()) << "back at the saved text";
+  EXPECT_FALSE(enabled(C::Redo));
+
+  window->runCommand(C::Undo);
+  settle();
+  EXPECT_EQ(editor().text(), "");
+  QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
+  window->runCommand(C::Undo);
+  window->runCommand(C::Redo);
+  settle();
+  EXPECT_EQ(editor().text(), "PRINT 1");
 }
 
 TEST_F(FrameTest, AboutBoxShowsTheVersion) {
@@ -328,6 +442,12 @@ TEST_F(FrameTest, AboutBoxShowsTheVersion) {
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QString::fromStdString("Tamsel BASIC Compiler (Ver " + std::string(zepbc::Version()) + ")")));
+    // The copyright and the licence, as the package's copyright file states them.
+    const auto* copyright = dialog.findChild<QLabel*>("copyright");
+    EXPECT_NE(copyright, nullptr);
+    const QString copyrightText = copyright != nullptr ? copyright->text() : QString();
+    EXPECT_TRUE(copyrightText.startsWith(QString::fromUtf8("Copyright © 2026 Tamsel BASIC Compiler developers")));
+    EXPECT_TRUE(copyrightText.contains("Licence: proprietary. All rights reserved"));
     // The application icon, from the resources linked into the IDE.
     bool iconShown = false;
     for (QLabel* label : dialog.findChildren<QLabel*>()) iconShown = iconShown || !label->pixmap().isNull();

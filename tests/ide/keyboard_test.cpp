@@ -142,7 +142,7 @@ TEST_F(KeyboardTest, CtrlF7ChecksTheSyntaxAndF8StartsTheMenuDownload) {
   user.openNames.push_back(QString());  // cancels the object file dialog
   press(Qt::Key_F8);
   ASSERT_EQ(user.fileDialogs.size(), 1u);
-  EXPECT_EQ(user.fileDialogs[0].filters, QStringList{"BASIC object programs {*.ZEP} (*.ZEP)"});
+  EXPECT_EQ(user.fileDialogs[0].filters, QStringList{"BASIC object programs {*.ZEP}\t*.ZEP *.zep"});
 }
 
 // A key does what its menu item does, and nothing while the item is grayed: an untitled

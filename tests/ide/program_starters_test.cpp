@@ -12,9 +12,11 @@
 
 #include "common/test_input.h"
 #include "base/file_io.h"
+#include "ide/find_dialog.h"
 #include "common/test_input.h"
 #include "settings/settings_file.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 #include "templates/example_catalogue.h"
 #include "templates/program_templates.h"
 
@@ -89,6 +91,39 @@ TEST_F(ProgramStartersTest, ATemplateBringsItsTextAndTheSettingsForTheCurrentTar
   settle();
   auto expected = tp::TemplateSettings(program, st::kCedar);
   EXPECT_EQ(base::ReadFileBytes(path("lookup.ini").toStdString(), zepbc::testing::kAnyTestInput)->bytes, st::EncodeSettingsFile(expected));
+}
+
+// A copy is a program at once: the commands that work on text work before any edit, by menu,
+// by key and by toolbar button.
+TEST_F(ProgramStartersTest, ACopyIsReadyForEveryTextCommandAtOnce) {
+  constexpr CommandId kTextCommands[] = {CommandId::SyntaxCheck, CommandId::Compile, CommandId::RunInSimulator,
+                                         CommandId::Find,        CommandId::FindNext, CommandId::FindPrevious,
+                                         CommandId::Replace};
+  for (const char* starter : {"example:grading.bas", "template:minimal"}) {
+    SCOPED_TRACE(starter);
+    action(starter)->trigger();
+    settle();
+    EXPECT_TRUE(window->isToolbarButtonEnabled(CommandId::Find));
+    EXPECT_TRUE(window->isToolbarButtonEnabled(CommandId::Compile));
+    window->updateMenu(MenuId::Edit);
+    window->updateMenu(MenuId::Compile);
+    for (CommandId id : kTextCommands) {
+      EXPECT_TRUE(window->menuAction(id)->isEnabled()) << static_cast<int>(id);
+    }
+    // Ctrl+F opens Find at once.
+    window->activateWindow();
+    editor().setFocus();
+    settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &editor(), Qt::Key_F,
+                    Qt::ControlModifier);
+    settle();
+    ASSERT_NE(window->findDialog(), nullptr);
+    if (std::string_view(starter).starts_with("example")) SaveScreenUnderWindowManager("example-ready.png");
+    window->findDialog()->close();
+    delete window->findDialog();
+    window->projectSettings().settingsModified = false;
+    editor().markUnmodified();
+  }
 }
 
 TEST_F(ProgramStartersTest, ChangedTextIsOfferedForSavingFirstAndCancelKeepsIt) {

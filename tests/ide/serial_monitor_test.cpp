@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <QRegularExpression>
@@ -30,6 +31,7 @@
 #include "settings/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/ide_fixture.h"
+#include "support/screenshots.h"
 
 namespace zepbc::ide::testing {
 namespace {
@@ -95,15 +97,26 @@ TEST_F(SerialMonitorTest, ShowsWhatArrivesAndSendsLinesWithTheChosenEnd) {
     EXPECT_EQ(terminal.Receive(2 + end.size()), "AT" + std::string(end)) << label.toStdString();
     EXPECT_TRUE(monitor.sendField()->text().isEmpty());
   }
+  // The lines sent are shown, marked as sent, each on a line of its own.
+  EXPECT_EQ(Shown(monitor), "READY\n\\x07\n[sent] AT\n[sent] AT\n[sent] AT\n[sent] AT\n");
 
-  monitor.timestampsBox()->click();
   terminal.Send("OK\r");
-  EXPECT_TRUE(WaitUntil([&] { return Shows(monitor, "] OK"); }));
-  EXPECT_TRUE(QRegularExpression("^READY\n\\\\x07\n\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] OK\n?$").match(Shown(monitor)).hasMatch())
+  EXPECT_TRUE(WaitUntil([&] { return Shows(monitor, "\nOK\n"); }));
+  // Timestamps draw again what is shown: every line gets the time of its first byte.
+  monitor.timestampsBox()->click();
+  const QString stamp = "\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] ";
+  EXPECT_TRUE(QRegularExpression("^" + stamp + "READY\n" + stamp + "\\\\x07\n(" + stamp + "\\[sent\\] AT\n){4}" + stamp +
+                                 "OK\n$")
+                  .match(Shown(monitor))
+                  .hasMatch())
       << Shown(monitor).toStdString();
+  monitor.timestampsBox()->click();
+  // Hex draws again what is already shown, and what follows.
   monitor.hexBox()->click();
+  EXPECT_TRUE(Shown(monitor).startsWith("00000000  52 45 41 44 59 0D 0A 07")) << Shown(monitor).toStdString();
+  EXPECT_TRUE(Shows(monitor, "[sent] AT\n"));
   terminal.Send("Z");
-  EXPECT_TRUE(WaitUntil([&] { return Shows(monitor, "00000000  5A"); }));
+  EXPECT_TRUE(WaitUntil([&] { return Shows(monitor, "5A"); }));
 
   monitor.resize(760, 420);
   QDir dir(ZEPBC_BINARY_DIR);
@@ -117,6 +130,31 @@ TEST_F(SerialMonitorTest, ShowsWhatArrivesAndSendsLinesWithTheChosenEnd) {
   EXPECT_TRUE(monitor.portField()->isEnabled());
   download::PosixSerialPort released;
   EXPECT_TRUE(released.Open(terminal.device()).ok());
+}
+
+// Every list has its label (a buddy, so its key reaches it), and the window opens within the
+// frame's screen.
+TEST_F(SerialMonitorTest, ListsHaveLabelsAndTheWindowOpensWithinTheScreen) {
+  window->runCommand(CommandId::SerialMonitor);
+  SerialMonitorWindow& monitor = *window->serialMonitor();
+  settle();
+  QStringList labelled;
+  for (const QLabel* label : monitor.findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) labelled << label->buddy()->objectName();
+  }
+  for (const char* field : {"portField", "baudList", "dataBitsList", "parityList", "flowControlList", "sendField",
+                            "lineEndList"}) {
+    EXPECT_TRUE(labelled.contains(field)) << field;
+  }
+  SaveScreenUnderWindowManager("serial-monitor.png");
+  const QRect available = window->screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(monitor.frameGeometry()))
+      << monitor.frameGeometry().x() << "," << monitor.frameGeometry().y() << " " << monitor.frameGeometry().width()
+      << "x" << monitor.frameGeometry().height();
+  // Every field fits: none is squeezed below what it needs.
+  for (QWidget* field : monitor.findChildren<QComboBox*>()) {
+    EXPECT_GE(field->width(), field->minimumSizeHint().width()) << field->objectName().toStdString();
+  }
 }
 
 TEST_F(SerialMonitorTest, KeepsTheLastLinesOfAContinuousStream) {

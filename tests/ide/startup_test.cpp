@@ -1,0 +1,48 @@
+// Start-up: what the first paint need not wait for is made later, and the benchmark's
+// first-paint probe (scripts/startup-bench.sh) reports from both programs it compares.
+
+#include <cstdio>
+#include <string>
+
+#include <Qsci/qsciscintilla.h>
+
+#include "ide/output_window.h"
+#include "support/ide_fixture.h"
+
+namespace zepbc::ide::testing {
+namespace {
+
+using StartupTest = IdeTest;
+
+// The output window's editor is made for the first listing, not at start.
+TEST_F(StartupTest, TheOutputEditorIsMadeForTheFirstListing) {
+  EXPECT_EQ(window->outputWindow().findChild<QsciScintilla*>(), nullptr);
+  window->updateMenu(MenuId::Compile);  // asks whether the listing names lines
+  EXPECT_EQ(window->outputWindow().findChild<QsciScintilla*>(), nullptr);
+  setText("A = \r\n");
+  window->runCommand(CommandId::SyntaxCheck);
+  settle();
+  EXPECT_NE(window->outputWindow().findChild<QsciScintilla*>(), nullptr);
+  EXPECT_TRUE(window->outputWindow().namesSourceLines());
+}
+
+// Each program prints "first-paint" once painted and exits 0.
+TEST(FirstPaintProbe, BothProgramsReportTheirFirstPaint) {
+  for (const char* program : {"zepbc-ide", "zepbc_bare_editor_window"}) {
+    SCOPED_TRACE(program);
+    const std::string command = "env ZEPBC_IDE_FIRST_PAINT_EXIT=1 QT_QPA_PLATFORM=offscreen HOME='" +
+                                QDir::tempPath().toStdString() + "/zepbc-startup-test' timeout 20 '" +
+                                std::string(ZEPBC_BINARY_DIR) + "/bin/" + program + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(read);
+    EXPECT_STREQ(line, "first-paint\n");
+    EXPECT_EQ(status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace zepbc::ide::testing

@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A misspelled statement keyword is the statement's first token, not the word after it.
         DiagnosticCase{"MisspelledStatement", "TOTAL = 1\r\nPRINTT TOTAL\r\n", {{1, 0, 6, "Expects a '='."}}},
         DiagnosticCase{"MisspelledAfterALabel", "HERE: PRINTT TOTAL%\n", {{0, 6, 12, "Expects a '='."}}},
-        // An assignment that is read keeps the token where it stopped.
-        DiagnosticCase{"AssignmentWithoutValue", "A = \n", {{0, 0, 3, "Not a numeric expression."}}},
+        // An assignment that is read keeps where it stopped: at the line's end, where the
+        // missing value belongs.
+        DiagnosticCase{"AssignmentWithoutValue", "A = \n", {{0, 4, 4, "Not a numeric expression."}}},
         DiagnosticCase{"CedarOnlyOnCedar", "SET_TRIG2KEY(1, 2)\n", {}, TargetTerminal::kCedar},
         // Lines end in CR LF, LF or CR alone, as the work copy reads them.
         DiagnosticCase{"MixedLineEnds", "A = 1\rB = 2\r\nLOCATE 1\nC = 3", {{2, 8, 8, "Expects a ','."}}}),

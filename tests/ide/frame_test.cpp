@@ -192,10 +192,10 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_EQ(window->menuAction(C::New)->text(), "&New...\tCtrl+N");
   EXPECT_EQ(window->menuAction(C::RfidSettings)->objectName(), "id40001");
   EXPECT_EQ(window->toolbarAction(C::Compile)->toolTip(), "Compile");
-  // The menu bar in order: the IDE's View above Help, which is the last.
+  // The menu bar in order: the IDE's View and Debug above Help, which is the last.
   QStringList titles;
   for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
-  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Help"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Configure", "Com&pile", "&View", "&Debug", "&Help"}));
   // Exit is File's last item, below the additions (templates, examples, recent files).
   QList<QAction*> file = window->menu(MenuId::File)->actions();
   EXPECT_EQ(file.back(), window->menuAction(C::Exit));

@@ -50,6 +50,11 @@ Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
   for (int kind = 0; kind < 4; ++kind) {
     storage_[static_cast<std::size_t>(kind)].assign(counts[kind], DefaultValue(static_cast<VariableKind>(kind)));
   }
+  // Data files that could not be loaded would be replaced by the run's records: it does not start.
+  if (!devices_.files.loaded()) {
+    status_ = RunStatus::kError;
+    error_ = *devices_.files.failure();
+  }
 }
 
 RunStatus Machine::Run(std::uint64_t maxSteps) {

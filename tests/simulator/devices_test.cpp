@@ -162,6 +162,21 @@ TEST_F(FilesTest, DbfLookupProgram) {
   EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "B002pear  C003plum  D004fig   ");
 }
 
+// Bytes that make no whole record would be dropped by the next write: the machine does not
+// start, and the file stays as it was.
+TEST_F(FilesTest, ADbfFileOfNoWholeNumberOfRecordsIsNotRun) {
+  FileLayouts layouts;
+  layouts.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
+  std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << "A001apple B002pe";
+  RunSetup setup;
+  setup.files = layouts;
+  setup.folder = folder_;
+  const testing::SourceRun run = RunSource("ADD_RECORD(1, \"C003plum\")", setup);
+  EXPECT_EQ(run.status, RunStatus::kError);
+  EXPECT_EQ(run.machine->error(), (folder_ / "DBF1.DAT").string() + " is 16 bytes, not a whole number of 10-byte records");
+  EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "A001apple B002pe");
+}
+
 TEST(FileErrorsTest, CallsOnFilesThatAreNotThereSetTheErrorAndGoOn) {
   const struct {
     const char* program;

@@ -107,14 +107,23 @@ TEST(RunControlTest, StepLimitAndStepLine) {
   setup.maxSteps = 1000;
   testing::SourceRun run = RunSource("A = 0\nAGAIN:\nA = A + 1\nGOTO AGAIN", setup);
   EXPECT_EQ(run.status, RunStatus::kReady);
-  EXPECT_EQ(run.machine->steps(), 1000u);
+  // The budget is looked at where a line starts: the run ends at the first line start from
+  // the 1000th element on (the longest line here has 6 elements), with every element counted.
+  EXPECT_GE(run.machine->steps(), 1000u);
+  EXPECT_LT(run.machine->steps(), 1006u);
+  const std::uint64_t before = run.machine->steps();
+  EXPECT_EQ(run.machine->Run(1), RunStatus::kReady);
+  EXPECT_GE(run.machine->steps() - before, 1u);  // one more line, whole
+  EXPECT_LE(run.machine->steps() - before, 6u);
 
+  // One step runs the first line to its end; then each step goes to the next line.
   RunSetup oneStep;
   oneStep.maxSteps = 1;
   testing::SourceRun stepped = RunSource("A = 1\nB = 2\nPRINT A + B", oneStep);
+  EXPECT_EQ(stepped.machine->CurrentSourceLine(), 2);
   std::vector<int> lines;
   while (stepped.machine->StepLine(1000) == RunStatus::kReady) lines.push_back(stepped.machine->CurrentSourceLine());
-  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(lines, (std::vector<int>{3, 4}));
   EXPECT_EQ(stepped.machine->status(), RunStatus::kStopped);
 }
 

@@ -1,0 +1,108 @@
+#include "simulator/instructions.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "simulator/builtins.h"
+
+namespace zepbc::simulator {
+
+namespace {
+
+using codegen::DecodedElement;
+using codegen::ElementKind;
+
+// Each operator byte of the object program and the op that carries it out.
+struct OperatorOp {
+  std::uint8_t byte;
+  Op op;
+};
+constexpr OperatorOp kOperatorOps[] = {
+    {0x2B, Op::kAdd},        {0x2D, Op::kSubtract},     {0x2A, Op::kMultiply},       {0x2F, Op::kDivide},
+    {0x5C, Op::kWholeDivide}, {0x25, Op::kModulo},       {0x5E, Op::kPower},          {0x5F, Op::kNegate},
+    {0x3D, Op::kEqual},      {0x21, Op::kNotEqual},     {0x3C, Op::kLess},           {0x3E, Op::kGreater},
+    {0x7B, Op::kLessOrEqual}, {0x7D, Op::kGreaterOrEqual}, {0x26, Op::kAnd},          {0x7C, Op::kOr},
+    {0x78, Op::kXor},        {0x7E, Op::kNot},          {0x3A, Op::kAssign},
+};
+static_assert(std::size(kOperatorOps) == std::size(codegen::kOperators), "an operator without its op");
+
+// Calls the machine carries out itself: they steer the program rather than a device.
+struct ControlCall {
+  int code;
+  Op op;
+};
+constexpr ControlCall kControlCalls[] = {
+    {134, Op::kInput}, {144, Op::kReturn}, {180, Op::kOnGosub}, {181, Op::kOnGoto}, {242, Op::kStop},
+};
+
+// The ON event forms: their call is followed by the GOSUB element that names the handler,
+// which sets the trap and is not a call now.
+constexpr int kEventTrapCodes[] = {158, 160, 162, 164, 166, 168, 170, 172, 175, 177, 250, 294, 353};
+
+Op OperatorOpOf(std::uint8_t byte) {
+  const auto found = std::ranges::find(kOperatorOps, byte, &OperatorOp::byte);
+  return found == std::end(kOperatorOps) ? Op::kBadOperator : found->op;
+}
+
+Instruction CallInstruction(const DecodedElement& element) {
+  const int code = static_cast<int>(element.operand);
+  Instruction instruction{Op::kNotPerformed, element.argByte, 0, element.operand};
+  if (const auto control = std::ranges::find(kControlCalls, code, &ControlCall::code); control != std::end(kControlCalls)) {
+    instruction.op = control->op;
+  } else if (std::ranges::find(kEventTrapCodes, code) != std::end(kEventTrapCodes)) {
+    instruction.op = Op::kSetTrap;
+  } else if (const BuiltinRow* row = FindBuiltin(code)) {
+    instruction.op = Op::kCall;
+    instruction.aux = static_cast<std::uint16_t>(row - Builtins().data());
+  }
+  return instruction;
+}
+
+std::uint32_t TargetOf(const ProgramMap& map, std::uint32_t line) {
+  const std::optional<std::size_t> start = map.LineStart(static_cast<int>(line));
+  return start ? static_cast<std::uint32_t>(*start) : kNoTarget;
+}
+
+Instruction DecodeOne(const DecodedElement& element, const ProgramMap& map, DecodedProgram& decoded) {
+  switch (element.kind) {
+    case ElementKind::kLineEnd: return {Op::kLineEnd};
+    case ElementKind::kVarRef:
+      return {Op::kPushRef, 0, static_cast<std::uint16_t>(KindOfTag(element.tag)), element.operand};
+    case ElementKind::kArrayRef:
+      decoded.arrays.push_back(ArrayShape{KindOfTag(element.tag), element.operand, element.dims, element.lower1,
+                                          element.upper1, element.lower2, element.upper2});
+      return {Op::kPushArrayRef, 0, 0, static_cast<std::uint32_t>(decoded.arrays.size() - 1)};
+    case ElementKind::kIntConst:
+      return {Op::kPushInt, 0, 0, static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(element.operand)))};
+    case ElementKind::kLongConst: return {Op::kPushLong, 0, 0, element.operand};
+    case ElementKind::kRealConst: return {Op::kPushReal, 0, 0, element.operand};
+    case ElementKind::kStrConst:
+      decoded.texts.push_back(element.text);
+      return {Op::kPushText, 0, 0, static_cast<std::uint32_t>(decoded.texts.size() - 1)};
+    case ElementKind::kJump: return {Op::kJump, 0, 0, TargetOf(map, element.operand)};
+    case ElementKind::kJumpIfFalse: return {Op::kJumpIfFalse, 0, 0, TargetOf(map, element.operand)};
+    case ElementKind::kCallSub: return {Op::kGosub, 0, 0, TargetOf(map, element.operand)};
+    case ElementKind::kBuiltinCall: return CallInstruction(element);
+    case ElementKind::kOperator: return {OperatorOpOf(element.tag), 0, element.tag, 0};
+  }
+  return {Op::kBadOperator, 0, element.tag, 0};
+}
+
+}  // namespace
+
+codegen::VariableKind KindOfTag(std::uint8_t tag) {
+  const auto scalar = std::find(codegen::kScalarTags.begin(), codegen::kScalarTags.end(), tag);
+  if (scalar != codegen::kScalarTags.end()) return static_cast<codegen::VariableKind>(scalar - codegen::kScalarTags.begin());
+  const auto array = std::find(codegen::kArrayTags.begin(), codegen::kArrayTags.end(), tag);
+  return static_cast<codegen::VariableKind>(array - codegen::kArrayTags.begin());
+}
+
+DecodedProgram Decode(const codegen::ObjectProgram& program, const ProgramMap& map) {
+  DecodedProgram decoded;
+  decoded.code.reserve(program.elements.size() + 1);
+  for (const DecodedElement& element : program.elements) decoded.code.push_back(DecodeOne(element, map, decoded));
+  decoded.code.push_back({Op::kPastEnd});
+  return decoded;
+}
+
+}  // namespace zepbc::simulator

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "simulator/cell.h"
@@ -42,37 +41,44 @@ inline int NumericOrder(const Cell& a, const Cell& b) {
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// `a` and `b` are numbers (loaded, not references).
-inline std::optional<Cell> NumericBinary(Op op, const Cell& a, const Cell& b) {
+// `a` and `b` are numbers (loaded, not references); false leaves the operator to ApplyBinary.
+template <Op op>
+inline bool NumericBinary(const Cell& a, const Cell& b, Cell& result) {
   const bool whole = a.IsWhole() && b.IsWhole();
-  const bool integers = a.tag == CellTag::kInteger && b.tag == CellTag::kInteger;
-  const std::int64_t x = a.whole, y = b.whole;
-  switch (op) {
-    case Op::kAdd:
-      return whole ? WholeCell(x + y, integers) : RealCell(a.AsDouble() + b.AsDouble());
-    case Op::kSubtract:
-      return whole ? WholeCell(x - y, integers) : RealCell(a.AsDouble() - b.AsDouble());
-    case Op::kMultiply:
-      return whole ? WholeCell(x * y, integers) : RealCell(a.AsDouble() * b.AsDouble());
-    case Op::kDivide:
-      if (b.AsDouble() == 0) FailWith(messages::kDivisionByZero);
-      return RealCell(a.AsDouble() / b.AsDouble());
-    case Op::kWholeDivide:
-    case Op::kModulo:
-      if (!whole) return std::nullopt;
-      if (y == 0) FailWith(messages::kDivisionByZero);
-      return WholeCell(op == Op::kModulo ? x % y : x / y, integers);
-    case Op::kEqual: return TruthCell(NumericOrder(a, b) == 0);
-    case Op::kNotEqual: return TruthCell(NumericOrder(a, b) != 0);
-    case Op::kLess: return TruthCell(NumericOrder(a, b) < 0);
-    case Op::kGreater: return TruthCell(NumericOrder(a, b) > 0);
-    case Op::kLessOrEqual: return TruthCell(NumericOrder(a, b) <= 0);
-    case Op::kGreaterOrEqual: return TruthCell(NumericOrder(a, b) >= 0);
-    case Op::kAnd: return whole ? std::optional(WholeCell(x & y, integers)) : std::nullopt;
-    case Op::kOr: return whole ? std::optional(WholeCell(x | y, integers)) : std::nullopt;
-    case Op::kXor: return whole ? std::optional(WholeCell(x ^ y, integers)) : std::nullopt;
-    default: return std::nullopt;
+  const bool integers = a.tag() == CellTag::kInteger && b.tag() == CellTag::kInteger;
+  const std::int64_t x = a.whole(), y = b.whole();
+  if constexpr (op == Op::kAdd) {
+    result = whole ? WholeCell(x + y, integers) : RealCell(a.AsDouble() + b.AsDouble());
+  } else if constexpr (op == Op::kSubtract) {
+    result = whole ? WholeCell(x - y, integers) : RealCell(a.AsDouble() - b.AsDouble());
+  } else if constexpr (op == Op::kMultiply) {
+    result = whole ? WholeCell(x * y, integers) : RealCell(a.AsDouble() * b.AsDouble());
+  } else if constexpr (op == Op::kDivide) {
+    if (b.AsDouble() == 0) FailWith(messages::kDivisionByZero);
+    result = RealCell(a.AsDouble() / b.AsDouble());
+  } else if constexpr (op == Op::kWholeDivide || op == Op::kModulo) {
+    if (!whole) return false;
+    if (y == 0) FailWith(messages::kDivisionByZero);
+    result = WholeCell(op == Op::kModulo ? x % y : x / y, integers);
+  } else if constexpr (op == Op::kEqual) {
+    result = TruthCell(NumericOrder(a, b) == 0);
+  } else if constexpr (op == Op::kNotEqual) {
+    result = TruthCell(NumericOrder(a, b) != 0);
+  } else if constexpr (op == Op::kLess) {
+    result = TruthCell(NumericOrder(a, b) < 0);
+  } else if constexpr (op == Op::kGreater) {
+    result = TruthCell(NumericOrder(a, b) > 0);
+  } else if constexpr (op == Op::kLessOrEqual) {
+    result = TruthCell(NumericOrder(a, b) <= 0);
+  } else if constexpr (op == Op::kGreaterOrEqual) {
+    result = TruthCell(NumericOrder(a, b) >= 0);
+  } else if constexpr (op == Op::kAnd || op == Op::kOr || op == Op::kXor) {
+    if (!whole) return false;
+    result = WholeCell(op == Op::kAnd ? (x & y) : op == Op::kOr ? (x | y) : (x ^ y), integers);
+  } else {
+    return false;  // ^ and a byte no operator has
   }
+  return true;
 }
 
 }  // namespace zepbc::simulator

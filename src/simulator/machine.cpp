@@ -15,19 +15,12 @@ namespace {
 
 constexpr int kOnReaderCode = 164;
 
-// Counts the elements a run carried out into the machine's steps, also when it ends by an error.
-struct StepTally {
-  std::uint64_t& steps;
-  std::uint64_t executed = 0;
-  ~StepTally() { steps += executed; }
-};
-
 // A number as the whole-number operators and subscripts take it: reals rounded; a text or a
 // real beyond 32 bits gives nothing.
 std::optional<std::int32_t> WholeOf(Cell cell) {
-  if (cell.IsWhole()) return cell.whole;
-  if (cell.tag != CellTag::kReal) return std::nullopt;
-  const double rounded = RoundHalfAway(cell.real);
+  if (cell.IsWhole()) return cell.whole();
+  if (cell.tag() != CellTag::kReal) return std::nullopt;
+  const double rounded = RoundHalfAway(cell.real());
   if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) return std::nullopt;
   return static_cast<std::int32_t>(rounded);
 }
@@ -46,9 +39,9 @@ Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
   devices_.screen = Screen(setup.screen);
   devices_.files = SimulationFiles(std::move(setup.files), std::move(setup.folder));
   devices_.clock = setup.clock;
-  integers_.assign(program_.slots.intSlots, 0);
-  longs_.assign(program_.slots.longSlots, 0);
-  reals_.assign(program_.slots.realSlots, 0.0F);
+  numbers_[0].assign(program_.slots.intSlots, Cell::Integer(0));
+  numbers_[1].assign(program_.slots.longSlots, Cell::Long(0));
+  numbers_[2].assign(program_.slots.realSlots, Cell::Real(0.0F));
   strings_.assign(program_.slots.stringSlots, std::string());
   // Data files that could not be loaded would be replaced by the run's records: it does not start.
   if (!devices_.files.loaded()) {
@@ -76,150 +69,247 @@ int Machine::CurrentSourceLine() const { return map_.SourceLineOf(CurrentParsing
 
 std::optional<Value> Machine::Slot(VariableKind kind, std::uint32_t slot) const {
   if (slot >= SlotCount(kind)) return std::nullopt;
-  switch (kind) {
-    case VariableKind::kInteger: return Value(integers_[slot]);
-    case VariableKind::kLong: return Value(longs_[slot]);
-    case VariableKind::kReal: return Value(reals_[slot]);
-    case VariableKind::kString: return Value(strings_[slot]);
-  }
-  return std::nullopt;
+  if (kind == VariableKind::kString) return Value(strings_[slot]);
+  return ToValue(numbers_[static_cast<std::size_t>(kind)][slot]);
 }
 
 std::size_t Machine::SlotCount(VariableKind kind) const {
-  switch (kind) {
-    case VariableKind::kInteger: return integers_.size();
-    case VariableKind::kLong: return longs_.size();
-    case VariableKind::kReal: return reals_.size();
-    case VariableKind::kString: return strings_.size();
-  }
-  return 0;
+  return kind == VariableKind::kString ? strings_.size() : numbers_[static_cast<std::size_t>(kind)].size();
 }
 
-// The run itself: one flat switch, with the errors caught once around it. Where a parsing
-// line starts (after a line end, a jump, a GOSUB, a RETURN or an ON), one test decides
-// whether the run goes on; that is where a per-line check (a breakpoint) belongs.
+inline void Machine::Push(Cell cell) {
+  if (top_ >= kMaxStackEntries) FailWith(messages::kStackOverflow);
+  stack_[top_++] = cell;
+}
+
+inline Cell Machine::PopCell() {
+  if (top_ == 0) FailWith(messages::kMissingOperand);
+  return stack_[--top_];
+}
+
+inline Cell Machine::PopValue() {
+  const Cell cell = PopCell();
+  return cell.tag() == CellTag::kRef ? Load(cell) : cell;
+}
+
+inline Cell Machine::Load(Cell ref) const {
+  const std::uint32_t slot = ref.index();
+  if (ref.kind() == VariableKind::kString) {
+    if (slot >= strings_.size()) FailWith(messages::kBadSlot);
+    return Cell::Text(TextHome::kSlot, slot);
+  }
+  const std::vector<Cell>& numbers = numbers_[ref.sub()];
+  if (slot >= numbers.size()) FailWith(messages::kBadSlot);
+  return numbers[slot];
+}
+
+// A binary operator on the two cells below `top`; the result takes the left one's place.
+template <Op op>
+[[gnu::always_inline]] inline void Machine::Binary(const Instruction& instruction, Cell*& top) {
+  if (top - stack_.data() < 2) FailWith(messages::kMissingOperand);
+  Cell right = top[-1], left = top[-2];
+  if (right.tag() == CellTag::kRef) right = Load(right);
+  if (left.tag() == CellTag::kRef) left = Load(left);
+  --top;
+  if (left.IsNumber() && right.IsNumber()) {
+    if (NumericBinary<op>(left, right, top[-1])) return;
+  } else if (left.tag() == CellTag::kText && right.tag() == CellTag::kText && op != Op::kBadOperator) {
+    top[-1] = TextBinary(op, left, right);
+    return;
+  }
+  top[-1] = FromValue(ApplyBinary(static_cast<std::uint8_t>(instruction.aux), ToValue(left), ToValue(right)));
+}
+
+// The run itself: one flat switch, with the errors caught once around it. The next element
+// and the top of the stack are kept in locals while the run goes and handed to the members
+// around every helper that uses them (`Hand` and `Take`). Where a parsing line starts (after
+// a line end, a jump, a GOSUB, a RETURN or an ON), one test decides whether the run goes on;
+// that is where a per-line check (a breakpoint) belongs.
 void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
   if (budget == 0 || status_ != RunStatus::kReady || devices_.clock->WaitOwed()) return;
-  StepTally tally{steps_};
-  std::uint64_t& executed = tally.executed;
-  const auto stopsAtLineStart = [&] {
-    if (top_ == 0) scratchUsed_ = 0;
-    return executed >= budget || (stopWhenLineIsNot != 0 && CurrentSourceLine() != stopWhenLineIsNot);
-  };
   const Instruction* const code = decoded_.code.data();
-  std::size_t at = pc_;
+  Cell* const bottom = stack_.data();
+  Cell* const limit = bottom + stack_.size();
+  std::size_t pc = pc_;
+  std::size_t at = pc;
+  Cell* top = bottom + top_;
+  std::uint64_t executed = 0;
+  const auto hand = [&] {
+    pc_ = pc;
+    top_ = static_cast<std::size_t>(top - bottom);
+  };
+  const auto take = [&] {
+    pc = pc_;
+    top = bottom + top_;
+  };
+  const auto finish = [&] {
+    hand();
+    steps_ += executed;
+  };
+  const auto stopsAtLineStart = [&] {
+    if (top == bottom) scratchUsed_ = 0;
+    if (executed < budget && stopWhenLineIsNot == 0) [[likely]] return false;
+    pc_ = pc;
+    return executed >= budget || CurrentSourceLine() != stopWhenLineIsNot;
+  };
+  const auto push = [&](Cell cell) {
+    if (top == limit) FailWith(messages::kStackOverflow);
+    *top++ = cell;
+  };
+  const auto pop = [&] {
+    if (top == bottom) FailWith(messages::kMissingOperand);
+    return *--top;
+  };
+  const auto jump = [&](std::uint32_t target) {
+    if (target == kNoTarget) FailWith(messages::kNoSuchLine);
+    pc = target;
+  };
   try {
     for (;;) {
-      at = pc_++;
+      at = pc++;
       ++executed;
       const Instruction& instruction = code[at];
       switch (instruction.op) {
         case Op::kLineEnd:
-          top_ = 0;  // what a statement left (the statement form of a function) is dropped
-          if (readerTrapLine_) FireTraps();
-          if (stopsAtLineStart()) return;
+          top = bottom;  // what a statement left (the statement form of a function) is dropped
+          if (readerTrapLine_) {
+            hand();
+            FireTraps();
+            take();
+          }
+          if (stopsAtLineStart()) return finish();
           break;
         case Op::kPushRef:
-          Push(Cell::Ref(static_cast<VariableKind>(instruction.aux), instruction.operand));
+          push(Cell::Ref(static_cast<VariableKind>(instruction.aux), instruction.operand));
           break;
         case Op::kPushArrayRef:
+          hand();
           Push(ArrayElement(decoded_.arrays[instruction.operand]));
+          take();
           break;
         case Op::kPushInt:
-          Push(Cell::Integer(static_cast<std::int32_t>(instruction.operand)));
+          push(Cell::Integer(static_cast<std::int32_t>(instruction.operand)));
           break;
         case Op::kPushLong:
-          Push(Cell::Long(static_cast<std::int32_t>(instruction.operand)));
+          push(Cell::Long(static_cast<std::int32_t>(instruction.operand)));
           break;
         case Op::kPushReal:
-          Push(Cell::Real(std::bit_cast<float>(instruction.operand)));
+          push(Cell::Real(std::bit_cast<float>(instruction.operand)));
           break;
         case Op::kPushText:
-          Push(Cell::Text(TextHome::kConstant, instruction.operand));
+          push(Cell::Text(TextHome::kConstant, instruction.operand));
           break;
         case Op::kJump:
-          JumpTo(instruction.operand);
-          if (stopsAtLineStart()) return;
+          jump(instruction.operand);
+          if (stopsAtLineStart()) return finish();
           break;
         case Op::kJumpIfFalse: {
-          const Cell condition = PopValue();
-          if (condition.tag == CellTag::kText) FailWith(messages::kTypeMismatch);
+          Cell condition = pop();
+          if (condition.tag() == CellTag::kRef) condition = Load(condition);
+          if (condition.tag() == CellTag::kText) FailWith(messages::kTypeMismatch);
           if (condition.AsDouble() == 0) {
-            JumpTo(instruction.operand);
-            if (stopsAtLineStart()) return;
+            jump(instruction.operand);
+            if (stopsAtLineStart()) return finish();
           }
           break;
         }
         case Op::kGosub:
           if (gosubs_.size() >= kMaxGosubDepth) FailWith(messages::kGosubTooDeep);
-          gosubs_.push_back(pc_);
-          JumpTo(instruction.operand);
-          if (stopsAtLineStart()) return;
+          gosubs_.push_back(pc);
+          jump(instruction.operand);
+          if (stopsAtLineStart()) return finish();
           break;
         case Op::kCall:
+          hand();
           Call(instruction);
-          if (devices_.clock->WaitOwed()) return;  // the caller sits the WAIT out
+          take();
+          if (devices_.clock->WaitOwed()) return finish();  // the caller sits the WAIT out
           break;
         case Op::kNotPerformed:
+          hand();
           NotPerformed(instruction);
+          take();
           break;
         case Op::kSetTrap:
+          hand();
           SetTrap(instruction);
+          take();
           break;
         case Op::kStop:
           status_ = RunStatus::kStopped;
-          return;
+          return finish();
         case Op::kReturn:
+          hand();
           Return(instruction.argCount);
-          if (stopsAtLineStart()) return;
+          take();
+          if (stopsAtLineStart()) return finish();
           break;
         case Op::kInput:
+          hand();
           if (!Input()) {  // run again once a line of input is there
             pc_ = at;
             --executed;
             status_ = RunStatus::kWaitingForInput;
+            steps_ += executed;
             return;
           }
+          take();
           break;
         case Op::kOnGosub:
         case Op::kOnGoto:
+          hand();
           OnSelector(instruction.op, instruction.argCount);
-          if (stopsAtLineStart()) return;
+          take();
+          if (stopsAtLineStart()) return finish();
           break;
         case Op::kAssign: {
-          const Cell value = PopValue();
-          const Cell target = PopCell();
-          if (target.tag != CellTag::kRef) FailWith(messages::kNotAVariable);
+          Cell value = pop();
+          if (value.tag() == CellTag::kRef) value = Load(value);
+          const Cell target = pop();
+          if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
           Store(target, value);
           break;
         }
         case Op::kNegate:
         case Op::kNot:
+          hand();
           Unary(instruction);
+          take();
           break;
         case Op::kPastEnd:
-          pc_ = at;
+          pc = at;
           --executed;
+          finish();
           status_ = RunStatus::kError;
           error_ = messages::kPastEnd;
           errorLine_ = CurrentSourceLine();
           return;
-        default:  // the binary operators
-          Binary(instruction);
-          break;
+        case Op::kAdd: Binary<Op::kAdd>(instruction, top); break;
+        case Op::kSubtract: Binary<Op::kSubtract>(instruction, top); break;
+        case Op::kMultiply: Binary<Op::kMultiply>(instruction, top); break;
+        case Op::kDivide: Binary<Op::kDivide>(instruction, top); break;
+        case Op::kWholeDivide: Binary<Op::kWholeDivide>(instruction, top); break;
+        case Op::kModulo: Binary<Op::kModulo>(instruction, top); break;
+        case Op::kPower: Binary<Op::kPower>(instruction, top); break;
+        case Op::kEqual: Binary<Op::kEqual>(instruction, top); break;
+        case Op::kNotEqual: Binary<Op::kNotEqual>(instruction, top); break;
+        case Op::kLess: Binary<Op::kLess>(instruction, top); break;
+        case Op::kGreater: Binary<Op::kGreater>(instruction, top); break;
+        case Op::kLessOrEqual: Binary<Op::kLessOrEqual>(instruction, top); break;
+        case Op::kGreaterOrEqual: Binary<Op::kGreaterOrEqual>(instruction, top); break;
+        case Op::kAnd: Binary<Op::kAnd>(instruction, top); break;
+        case Op::kOr: Binary<Op::kOr>(instruction, top); break;
+        case Op::kXor: Binary<Op::kXor>(instruction, top); break;
+        case Op::kBadOperator: Binary<Op::kBadOperator>(instruction, top); break;
       }
     }
   } catch (const RuntimeError& failure) {
+    steps_ += executed;
     status_ = RunStatus::kError;
     error_ = failure.message;
     errorLine_ = map_.SourceLineOf(map_.ParsingLineOf(at));
     pc_ = at;
   }
-}
-
-void Machine::JumpTo(std::uint32_t target) {
-  if (target == kNoTarget) FailWith(messages::kNoSuchLine);
-  pc_ = target;
 }
 
 void Machine::JumpToLine(std::uint32_t line) {
@@ -228,57 +318,28 @@ void Machine::JumpToLine(std::uint32_t line) {
   pc_ = *start;
 }
 
-void Machine::Push(Cell cell) {
-  if (top_ >= kMaxStackEntries) FailWith(messages::kStackOverflow);
-  stack_[top_++] = cell;
-}
-
-Cell Machine::PopCell() {
-  if (top_ == 0) FailWith(messages::kMissingOperand);
-  return stack_[--top_];
-}
-
-Cell Machine::PopValue() {
-  const Cell cell = PopCell();
-  return cell.tag == CellTag::kRef ? Load(cell) : cell;
-}
-
-Cell Machine::Load(Cell ref) const {
-  const std::uint32_t slot = ref.index;
-  if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
-  switch (ref.kind()) {
-    case VariableKind::kInteger: return Cell::Integer(integers_[slot]);
-    case VariableKind::kLong: return Cell::Long(longs_[slot]);
-    case VariableKind::kReal: return Cell::Real(reals_[slot]);
-    case VariableKind::kString: return Cell::Text(TextHome::kSlot, slot);
-  }
-  return Cell::Integer(0);
-}
-
 // As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
 // only into a string and a number only into a number.
 void Machine::Store(Cell ref, Cell value) {
-  const std::uint32_t slot = ref.index;
+  const std::uint32_t slot = ref.index();
   if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
-  const bool text = value.tag == CellTag::kText;
+  const bool text = value.tag() == CellTag::kText;
   if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
   switch (ref.kind()) {
-    case VariableKind::kInteger:
-      if (value.tag == CellTag::kReal) {
-        integers_[slot] = static_cast<std::int16_t>(RoundedInto(value.real, INT16_MIN, INT16_MAX));
-      } else {
-        if (value.whole < INT16_MIN || value.whole > INT16_MAX) FailWith(messages::kOverflow);
-        integers_[slot] = static_cast<std::int16_t>(value.whole);
-      }
+    case VariableKind::kInteger: {
+      const std::int32_t whole = value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT16_MIN, INT16_MAX) : value.whole();
+      if (whole < INT16_MIN || whole > INT16_MAX) FailWith(messages::kOverflow);
+      numbers_[0][slot] = Cell::Integer(whole);
       return;
+    }
     case VariableKind::kLong:
-      longs_[slot] = value.tag == CellTag::kReal ? RoundedInto(value.real, INT32_MIN, INT32_MAX) : value.whole;
+      numbers_[1][slot] = Cell::Long(value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT32_MIN, INT32_MAX) : value.whole());
       return;
     case VariableKind::kReal:
-      reals_[slot] = static_cast<float>(value.AsDouble());
+      numbers_[2][slot] = Cell::Real(static_cast<float>(value.AsDouble()));
       return;
     case VariableKind::kString:
-      if (value.home() != TextHome::kSlot || value.index != slot) strings_[slot] = TextOf(value);
+      if (value.home() != TextHome::kSlot || value.index() != slot) strings_[slot] = TextOf(value);
       return;
   }
 }
@@ -295,9 +356,9 @@ void Machine::StoreValue(Cell ref, const Value& value) {
 
 const std::string& Machine::TextOf(Cell text) const {
   switch (text.home()) {
-    case TextHome::kScratch: return scratch_[text.index];
-    case TextHome::kSlot: return strings_[text.index];
-    case TextHome::kConstant: return decoded_.texts[text.index];
+    case TextHome::kScratch: return scratch_[text.index()];
+    case TextHome::kSlot: return strings_[text.index()];
+    case TextHome::kConstant: return decoded_.texts[text.index()];
   }
   return decoded_.texts.front();
 }
@@ -316,10 +377,10 @@ Cell Machine::TextCell(std::string text) {
 }
 
 Value Machine::ToValue(Cell cell) const {
-  switch (cell.tag) {
-    case CellTag::kInteger: return static_cast<std::int16_t>(cell.whole);
-    case CellTag::kLong: return cell.whole;
-    case CellTag::kReal: return cell.real;
+  switch (cell.tag()) {
+    case CellTag::kInteger: return static_cast<std::int16_t>(cell.whole());
+    case CellTag::kLong: return cell.whole();
+    case CellTag::kReal: return cell.real();
     case CellTag::kText: return TextOf(cell);
     case CellTag::kRef: return ToValue(Load(cell));
   }
@@ -331,21 +392,6 @@ Cell Machine::FromValue(Value value) {
   if (const auto* whole = std::get_if<std::int32_t>(&value)) return Cell::Long(*whole);
   if (const auto* real = std::get_if<float>(&value)) return Cell::Real(*real);
   return TextCell(std::get<std::string>(std::move(value)));
-}
-
-void Machine::Binary(const Instruction& instruction) {
-  const Cell right = PopValue();
-  const Cell left = PopValue();
-  if (left.IsNumber() && right.IsNumber()) {
-    if (const std::optional<Cell> result = NumericBinary(instruction.op, left, right)) {
-      stack_[top_++] = *result;  // two came off: there is room
-      return;
-    }
-  } else if (left.tag == CellTag::kText && right.tag == CellTag::kText && instruction.op != Op::kBadOperator) {
-    stack_[top_++] = TextBinary(instruction.op, left, right);
-    return;
-  }
-  Push(FromValue(ApplyBinary(static_cast<std::uint8_t>(instruction.aux), ToValue(left), ToValue(right))));
 }
 
 // "+" joins two texts; the relations compare them byte by byte; anything else is a type mismatch.
@@ -374,7 +420,7 @@ Cell Machine::TextBinary(Op op, Cell left, Cell right) {
 void Machine::Unary(const Instruction& instruction) {
   const Cell operand = PopValue();
   if (instruction.op == Op::kNegate && operand.IsWhole()) {
-    stack_[top_++] = WholeCell(-static_cast<std::int64_t>(operand.whole), operand.tag == CellTag::kInteger);
+    stack_[top_++] = WholeCell(-static_cast<std::int64_t>(operand.whole()), operand.tag() == CellTag::kInteger);
     return;
   }
   stack_[top_++] = FromValue(ApplyUnary(static_cast<std::uint8_t>(instruction.aux), ToValue(operand)));
@@ -425,7 +471,7 @@ void Machine::NotPerformed(const Instruction& instruction) {
 bool Machine::Input() {
   if (!devices_.input.HasLine()) return false;
   const Cell target = PopCell();
-  if (target.tag != CellTag::kRef) FailWith(messages::kNotAVariable);
+  if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
   const std::string line = devices_.input.TakeLine().value_or(std::string());
   devices_.screen.Write(line + "\r\n");
   if (target.kind() == VariableKind::kString) {
@@ -458,9 +504,9 @@ void Machine::OnSelector(Op op, int argCount) {
   const std::size_t labels = top_ - static_cast<std::size_t>(argCount - 1);
   std::vector<Cell> lines(stack_.begin() + static_cast<std::ptrdiff_t>(labels), stack_.begin() + static_cast<std::ptrdiff_t>(top_));
   top_ = labels;
-  for (Cell& line : lines) line = line.tag == CellTag::kRef ? Load(line) : line;
+  for (Cell& line : lines) line = line.tag() == CellTag::kRef ? Load(line) : line;
   const Cell selectorCell = PopValue();
-  const std::optional<std::int32_t> selector = selectorCell.tag == CellTag::kText ? std::nullopt : WholeOf(selectorCell);
+  const std::optional<std::int32_t> selector = selectorCell.tag() == CellTag::kText ? std::nullopt : WholeOf(selectorCell);
   if (!selector) FailWith(messages::kTypeMismatch);
   if (*selector < 1 || *selector > argCount - 1) return;
   const std::optional<std::int32_t> line = WholeOf(lines[static_cast<std::size_t>(*selector - 1)]);

@@ -78,7 +78,6 @@ class Machine {
 
  private:
   void Execute(std::uint64_t budget, int stopWhenLineIsNot);
-  void JumpTo(std::uint32_t target);
   void JumpToLine(std::uint32_t line);
   void Push(Cell cell);
   Cell PopCell();
@@ -91,7 +90,8 @@ class Machine {
   Cell TextCell(std::string text);
   Value ToValue(Cell cell) const;
   Cell FromValue(Value value);
-  void Binary(const Instruction& instruction);
+  template <Op op>
+  void Binary(const Instruction& instruction, Cell*& top);
   Cell TextBinary(Op op, Cell left, Cell right);
   void Unary(const Instruction& instruction);
   Cell ArrayElement(const ArrayShape& shape);
@@ -109,10 +109,9 @@ class Machine {
   ProgramMap map_;
   DecodedProgram decoded_;
   Devices devices_;
-  // The storage, one vector per type, sized from the header.
-  std::vector<std::int16_t> integers_;
-  std::vector<std::int32_t> longs_;
-  std::vector<float> reals_;
+  // The storage, sized from the header: the numbers as cells of their type (integers, longs,
+  // reals, so that a load is a copy), the strings apart.
+  std::array<std::vector<Cell>, 3> numbers_;
   std::vector<std::string> strings_;
   std::array<Cell, kMaxStackEntries> stack_{};
   std::size_t top_ = 0;

@@ -92,7 +92,7 @@ inline Cell Machine::PopValue() {
   return cell.tag() == CellTag::kRef ? Load(cell) : cell;
 }
 
-inline Cell Machine::Load(Cell ref) const {
+[[gnu::always_inline]] inline Cell Machine::Load(Cell ref) const {
   const std::uint32_t slot = ref.index();
   if (ref.kind() == VariableKind::kString) {
     if (slot >= strings_.size()) FailWith(messages::kBadSlot);
@@ -101,6 +101,32 @@ inline Cell Machine::Load(Cell ref) const {
   const std::vector<Cell>& numbers = numbers_[ref.sub()];
   if (slot >= numbers.size()) FailWith(messages::kBadSlot);
   return numbers[slot];
+}
+
+// As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
+// only into a string and a number only into a number.
+[[gnu::always_inline]] inline void Machine::Store(Cell ref, Cell value) {
+  const std::uint32_t slot = ref.index();
+  if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
+  const bool text = value.tag() == CellTag::kText;
+  if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
+  switch (ref.kind()) {
+    case VariableKind::kInteger: {
+      const std::int32_t whole = value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT16_MIN, INT16_MAX) : value.whole();
+      if (whole < INT16_MIN || whole > INT16_MAX) FailWith(messages::kOverflow);
+      numbers_[0][slot] = Cell::Integer(whole);
+      return;
+    }
+    case VariableKind::kLong:
+      numbers_[1][slot] = Cell::Long(value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT32_MIN, INT32_MAX) : value.whole());
+      return;
+    case VariableKind::kReal:
+      numbers_[2][slot] = Cell::Real(static_cast<float>(value.AsDouble()));
+      return;
+    case VariableKind::kString:
+      if (value.home() != TextHome::kSlot || value.index() != slot) strings_[slot] = TextOf(value);
+      return;
+  }
 }
 
 // A binary operator on the two cells below `top`; the result takes the left one's place.
@@ -316,32 +342,6 @@ void Machine::JumpToLine(std::uint32_t line) {
   const std::optional<std::size_t> start = map_.LineStart(static_cast<int>(line));
   if (!start) FailWith(messages::kNoSuchLine);
   pc_ = *start;
-}
-
-// As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
-// only into a string and a number only into a number.
-void Machine::Store(Cell ref, Cell value) {
-  const std::uint32_t slot = ref.index();
-  if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
-  const bool text = value.tag() == CellTag::kText;
-  if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
-  switch (ref.kind()) {
-    case VariableKind::kInteger: {
-      const std::int32_t whole = value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT16_MIN, INT16_MAX) : value.whole();
-      if (whole < INT16_MIN || whole > INT16_MAX) FailWith(messages::kOverflow);
-      numbers_[0][slot] = Cell::Integer(whole);
-      return;
-    }
-    case VariableKind::kLong:
-      numbers_[1][slot] = Cell::Long(value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT32_MIN, INT32_MAX) : value.whole());
-      return;
-    case VariableKind::kReal:
-      numbers_[2][slot] = Cell::Real(static_cast<float>(value.AsDouble()));
-      return;
-    case VariableKind::kString:
-      if (value.home() != TextHome::kSlot || value.index() != slot) strings_[slot] = TextOf(value);
-      return;
-  }
 }
 
 void Machine::StoreValue(Cell ref, const Value& value) {

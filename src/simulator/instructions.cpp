@@ -88,6 +88,54 @@ Instruction DecodeOne(const DecodedElement& element, const ProgramMap& map, Deco
   return {Op::kBadOperator, 0, element.tag, 0};
 }
 
+// The comparisons and what each becomes with the JumpIfFalse behind it.
+struct CompareJump {
+  Op compare;
+  Op fused;
+};
+constexpr CompareJump kCompareJumps[] = {
+    {Op::kEqual, Op::kEqualJump},          {Op::kNotEqual, Op::kNotEqualJump},
+    {Op::kLess, Op::kLessJump},            {Op::kGreater, Op::kGreaterJump},
+    {Op::kLessOrEqual, Op::kLessOrEqualJump}, {Op::kGreaterOrEqual, Op::kGreaterOrEqualJump},
+};
+
+bool IsNumberRef(const Instruction& instruction) {
+  return instruction.op == Op::kPushRef && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString) &&
+         instruction.operand <= std::numeric_limits<std::uint16_t>::max();
+}
+
+// The instruction that stands for the elements from `at` on, or the one there when no run
+// of them fuses. `opensLine` says which indexes start a parsing line: a run never crosses one.
+Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const std::vector<bool>& opensLine) {
+  const Instruction& first = code[at];
+  const auto within = [&](std::size_t count) {
+    if (at + count > code.size()) return false;
+    for (std::size_t i = at + 1; i < at + count; ++i) {
+      if (opensLine[i]) return false;
+    }
+    return true;
+  };
+  if (first.op == Op::kAssign && within(2) && code[at + 1].op == Op::kLineEnd) return {Op::kAssignLineEnd, 0, first.aux, 0};
+  if (IsNumberRef(first) && within(6) && code[at + 1].op == Op::kPushRef && code[at + 1].aux == first.aux &&
+      code[at + 1].operand == first.operand && code[at + 2].op == Op::kPushInt && code[at + 3].op == Op::kAdd &&
+      code[at + 4].op == Op::kAssign && code[at + 5].op == Op::kJump) {
+    return {Op::kStepJump, static_cast<std::uint8_t>(first.aux), static_cast<std::uint16_t>(first.operand), code[at + 2].operand};
+  }
+  const auto compare = std::ranges::find(kCompareJumps, first.op, &CompareJump::compare);
+  if (compare != std::end(kCompareJumps) && within(2) && code[at + 1].op == Op::kJumpIfFalse) {
+    return {compare->fused, 0, first.aux, code[at + 1].operand};
+  }
+  return first;
+}
+
+void FuseRuns(DecodedProgram& decoded, const ProgramMap& map) {
+  std::vector<bool> opensLine(decoded.code.size(), false);
+  for (int line = 1; line <= map.lastParsingLine(); ++line) {
+    if (const std::optional<std::size_t> start = map.LineStart(line); start && *start < opensLine.size()) opensLine[*start] = true;
+  }
+  for (std::size_t at = 0; at < decoded.code.size(); ++at) decoded.code[at] = Fused(decoded.code, at, opensLine);
+}
+
 }  // namespace
 
 codegen::VariableKind KindOfTag(std::uint8_t tag) {
@@ -102,6 +150,7 @@ DecodedProgram Decode(const codegen::ObjectProgram& program, const ProgramMap& m
   decoded.code.reserve(program.elements.size() + 1);
   for (const DecodedElement& element : program.elements) decoded.code.push_back(DecodeOne(element, map, decoded));
   decoded.code.push_back({Op::kPastEnd});
+  FuseRuns(decoded, map);
   return decoded;
 }
 

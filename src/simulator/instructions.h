@@ -17,6 +17,8 @@
 //   kCall         the call code                        the row of Builtins()
 //   kNotPerformed, kSetTrap, control calls: the call code
 //   operators     -                                    the operator's byte
+//   kStepJump     the constant                         the slot (the kind in argCount)
+//   kLessJump...  as the JumpIfFalse                   the comparison's byte
 
 #include <cstdint>
 #include <limits>
@@ -70,7 +72,33 @@ enum class Op : std::uint8_t {
   kAssign,
   kBadOperator,  // a byte no operator has
   kPastEnd,      // behind the last element: the program ran off its end
+  // Fused: one instruction for a run of elements of one parsing line that loops meet all the
+  // time. It stands at the run's first index; the elements it covers keep their own
+  // instructions behind it, so a run entered in the middle (a RETURN lands there) is exact.
+  kAssignLineEnd,  // := , LineEnd
+  kStepJump,       // X X c + := Jump: a FOR loop's NEXT (X a number, c an integer constant)
+  kEqualJump,      // a comparison, then JumpIfFalse
+  kNotEqualJump,
+  kLessJump,
+  kGreaterJump,
+  kLessOrEqualJump,
+  kGreaterOrEqualJump,
 };
+
+// How many elements a fused instruction stands for.
+constexpr std::uint64_t CoveredElements(Op op) {
+  switch (op) {
+    case Op::kAssignLineEnd: return 2;
+    case Op::kStepJump: return 6;
+    case Op::kEqualJump:
+    case Op::kNotEqualJump:
+    case Op::kLessJump:
+    case Op::kGreaterJump:
+    case Op::kLessOrEqualJump:
+    case Op::kGreaterOrEqualJump: return 2;
+    default: return 1;
+  }
+}
 
 struct Instruction {
   Op op = Op::kPastEnd;

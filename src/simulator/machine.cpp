@@ -146,6 +146,13 @@ template <Op op>
   top[-1] = FromValue(ApplyBinary(static_cast<std::uint8_t>(instruction.aux), ToValue(left), ToValue(right)));
 }
 
+// A comparison whose JumpIfFalse is fused to it: whether it is false (the jump is taken).
+template <Op compare>
+[[gnu::always_inline]] inline bool Machine::IsFalse(const Instruction& instruction, Cell*& top) {
+  Binary<compare>(instruction, top);
+  return (*--top).AsDouble() == 0;
+}
+
 // The run itself: one flat switch, with the errors caught once around it. The next element
 // and the top of the stack are kept in locals while the run goes and handed to the members
 // around every helper that uses them (`Hand` and `Take`). Where a parsing line starts (after
@@ -189,6 +196,16 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
   const auto jump = [&](std::uint32_t target) {
     if (target == kNoTarget) FailWith(messages::kNoSuchLine);
     pc = target;
+  };
+  // The JumpIfFalse behind a fused comparison.
+  const auto branch = [&](bool jumps, std::uint32_t target) {
+    ++executed;
+    if (!jumps) {
+      ++pc;
+      return false;
+    }
+    jump(target);
+    return stopsAtLineStart();
   };
   try {
     for (;;) {
@@ -327,6 +344,56 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
         case Op::kOr: Binary<Op::kOr>(instruction, top); break;
         case Op::kXor: Binary<Op::kXor>(instruction, top); break;
         case Op::kBadOperator: Binary<Op::kBadOperator>(instruction, top); break;
+        case Op::kAssignLineEnd: {
+          Cell value = pop();
+          if (value.tag() == CellTag::kRef) value = Load(value);
+          const Cell target = pop();
+          if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
+          Store(target, value);
+          at = pc++;  // the line end
+          ++executed;
+          top = bottom;
+          if (readerTrapLine_) {
+            hand();
+            FireTraps();
+            take();
+          }
+          if (stopsAtLineStart()) return finish();
+          break;
+        }
+        case Op::kStepJump: {
+          // The three cells the elements would push must fit, as they would have to.
+          if (limit - top < 3) FailWith(messages::kStackOverflow);
+          const Cell ref = Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux);
+          Cell sum;
+          if (!NumericBinary<Op::kAdd>(Load(ref), Cell::Integer(static_cast<std::int32_t>(instruction.operand)), sum)) {
+            FailWith(messages::kTypeMismatch);  // a number plus an integer always adds
+          }
+          Store(ref, sum);
+          executed += CoveredElements(Op::kStepJump) - 1;
+          at += CoveredElements(Op::kStepJump) - 1;  // the jump
+          jump(code[at].operand);
+          if (stopsAtLineStart()) return finish();
+          break;
+        }
+        case Op::kEqualJump:
+          if (branch(IsFalse<Op::kEqual>(instruction, top), instruction.operand)) return finish();
+          break;
+        case Op::kNotEqualJump:
+          if (branch(IsFalse<Op::kNotEqual>(instruction, top), instruction.operand)) return finish();
+          break;
+        case Op::kLessJump:
+          if (branch(IsFalse<Op::kLess>(instruction, top), instruction.operand)) return finish();
+          break;
+        case Op::kGreaterJump:
+          if (branch(IsFalse<Op::kGreater>(instruction, top), instruction.operand)) return finish();
+          break;
+        case Op::kLessOrEqualJump:
+          if (branch(IsFalse<Op::kLessOrEqual>(instruction, top), instruction.operand)) return finish();
+          break;
+        case Op::kGreaterOrEqualJump:
+          if (branch(IsFalse<Op::kGreaterOrEqual>(instruction, top), instruction.operand)) return finish();
+          break;
       }
     }
   } catch (const RuntimeError& failure) {

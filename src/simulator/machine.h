@@ -92,6 +92,8 @@ class Machine {
   Cell FromValue(Value value);
   template <Op op>
   void Binary(const Instruction& instruction, Cell*& top);
+  template <Op compare>
+  bool IsFalse(const Instruction& instruction, Cell*& top);
   Cell TextBinary(Op op, Cell left, Cell right);
   void Unary(const Instruction& instruction);
   Cell ArrayElement(const ArrayShape& shape);

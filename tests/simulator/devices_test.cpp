@@ -127,6 +127,19 @@ TEST(RunControlTest, StepLimitAndStepLine) {
   EXPECT_EQ(stepped.machine->status(), RunStatus::kStopped);
 }
 
+// Elements that run as one instruction still count one step each, as they do one by one: a
+// FOR loop that never runs takes 9 elements, and each turn 11 more (5 for the test that goes
+// on, 6 for the NEXT, which runs as one).
+TEST(RunControlTest, EveryElementIsAStepAlsoWhereElementsRunAsOne) {
+  EXPECT_EQ(RunSource("FOR I = 1 TO 0\nNEXT").machine->steps(), 9u);
+  const testing::SourceRun run = RunSource("FOR I = 1 TO 3\nNEXT");
+  ASSERT_EQ(run.status, RunStatus::kStopped) << run.Error();
+  EXPECT_EQ(run.machine->steps(), 9u + 3 * 11);
+
+  // The NEXT that overflows names its own line.
+  EXPECT_EQ(RunSource("FOR I = 32760 TO 32767\nNEXT").Error(), "Overflow at line 2");
+}
+
 TEST(VariablesTest, ShownBySourceNames) {
   const testing::SourceRun run = RunSource("DIM G(2)\nCOUNT = 3\nNAME$ = \"x\"\nG(2) = 7\nP& = 70000");
   ASSERT_EQ(run.status, RunStatus::kStopped);

@@ -197,6 +197,24 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
     if (target == kNoTarget) FailWith(messages::kNoSuchLine);
     pc = target;
   };
+  const auto assign = [&] {
+    Cell value = pop();
+    if (value.tag() == CellTag::kRef) value = Load(value);
+    const Cell target = pop();
+    if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
+    Store(target, value);
+  };
+  // What a statement left (the statement form of a function) is dropped; a scan waiting may
+  // call its ON READER handler. True when the run stops at the next line's start.
+  const auto lineEnd = [&] {
+    top = bottom;
+    if (readerTrapLine_) {
+      hand();
+      FireTraps();
+      take();
+    }
+    return stopsAtLineStart();
+  };
   // The JumpIfFalse behind a fused comparison.
   const auto branch = [&](bool jumps, std::uint32_t target) {
     ++executed;
@@ -214,13 +232,7 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
       const Instruction& instruction = code[at];
       switch (instruction.op) {
         case Op::kLineEnd:
-          top = bottom;  // what a statement left (the statement form of a function) is dropped
-          if (readerTrapLine_) {
-            hand();
-            FireTraps();
-            take();
-          }
-          if (stopsAtLineStart()) return finish();
+          if (lineEnd()) return finish();
           break;
         case Op::kPushRef:
           push(Cell::Ref(static_cast<VariableKind>(instruction.aux), instruction.operand));
@@ -305,14 +317,9 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
           take();
           if (stopsAtLineStart()) return finish();
           break;
-        case Op::kAssign: {
-          Cell value = pop();
-          if (value.tag() == CellTag::kRef) value = Load(value);
-          const Cell target = pop();
-          if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
-          Store(target, value);
+        case Op::kAssign:
+          assign();
           break;
-        }
         case Op::kNegate:
         case Op::kNot:
           hand();
@@ -344,23 +351,12 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
         case Op::kOr: Binary<Op::kOr>(instruction, top); break;
         case Op::kXor: Binary<Op::kXor>(instruction, top); break;
         case Op::kBadOperator: Binary<Op::kBadOperator>(instruction, top); break;
-        case Op::kAssignLineEnd: {
-          Cell value = pop();
-          if (value.tag() == CellTag::kRef) value = Load(value);
-          const Cell target = pop();
-          if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
-          Store(target, value);
+        case Op::kAssignLineEnd:
+          assign();
           at = pc++;  // the line end
           ++executed;
-          top = bottom;
-          if (readerTrapLine_) {
-            hand();
-            FireTraps();
-            take();
-          }
-          if (stopsAtLineStart()) return finish();
+          if (lineEnd()) return finish();
           break;
-        }
         case Op::kStepJump: {
           // The three cells the elements would push must fit, as they would have to.
           if (limit - top < 3) FailWith(messages::kStackOverflow);

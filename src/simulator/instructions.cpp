@@ -125,6 +125,14 @@ Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const st
   if (compare != std::end(kCompareJumps) && within(2) && code[at + 1].op == Op::kJumpIfFalse) {
     return {compare->fused, 0, first.aux, code[at + 1].operand};
   }
+  // A FOR loop's test against a constant limit: X c <= JumpIfFalse.
+  if (IsNumberRef(first) && within(4) && code[at + 1].op == Op::kPushInt && code[at + 3].op == Op::kJumpIfFalse) {
+    const auto limit = std::ranges::find(kCompareJumps, code[at + 2].op, &CompareJump::compare);
+    if (limit != std::end(kCompareJumps)) {
+      return {limit->fused, static_cast<std::uint8_t>(kVariableWithConstant + first.aux), static_cast<std::uint16_t>(first.operand),
+              code[at + 3].operand};
+    }
+  }
   return first;
 }
 

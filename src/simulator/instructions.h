@@ -18,7 +18,8 @@
 //   kNotPerformed, kSetTrap, control calls: the call code
 //   operators     -                                    the operator's byte
 //   kStepJump     the constant                         the slot (the kind in argCount)
-//   kLessJump...  as the JumpIfFalse                   the comparison's byte
+//   kLessJump...  as the JumpIfFalse                   the comparison's byte; or, with
+//                 argCount kVariableWithConstant + kind, the slot of X in X c < JumpIfFalse
 
 #include <cstdint>
 #include <limits>
@@ -85,20 +86,12 @@ enum class Op : std::uint8_t {
   kGreaterOrEqualJump,
 };
 
-// How many elements a fused instruction stands for.
-constexpr std::uint64_t CoveredElements(Op op) {
-  switch (op) {
-    case Op::kAssignLineEnd: return 2;
-    case Op::kStepJump: return 6;
-    case Op::kEqualJump:
-    case Op::kNotEqualJump:
-    case Op::kLessJump:
-    case Op::kGreaterJump:
-    case Op::kLessOrEqualJump:
-    case Op::kGreaterOrEqualJump: return 2;
-    default: return 1;
-  }
-}
+// A fused comparison's argCount when it compares a number variable with an integer constant
+// (the kind added to it) rather than two values on the stack.
+inline constexpr std::uint8_t kVariableWithConstant = 1;
+
+// The elements a kStepJump stands for.
+inline constexpr std::uint64_t kStepJumpElements = 6;
 
 struct Instruction {
   Op op = Op::kPastEnd;

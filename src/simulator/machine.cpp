@@ -148,9 +148,22 @@ template <Op op>
 
 // A comparison whose JumpIfFalse is fused to it: whether it is false (the jump is taken).
 template <Op compare>
-[[gnu::always_inline]] inline bool Machine::IsFalse(const Instruction& instruction, Cell*& top) {
-  Binary<compare>(instruction, top);
-  return (*--top).AsDouble() == 0;
+[[gnu::always_inline]] inline bool Machine::IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc,
+                                                    std::uint64_t& executed) {
+  if (instruction.argCount == 0) {
+    Binary<compare>(instruction, top);
+    return (*--top).AsDouble() == 0;
+  }
+  // X c compare: the two cells the elements would push must fit, as they would have to.
+  if (stack_.data() + stack_.size() - top < 2) FailWith(messages::kStackOverflow);
+  const auto kind = static_cast<VariableKind>(instruction.argCount - kVariableWithConstant);
+  const Cell variable = Load(Cell::Ref(kind, instruction.aux));
+  const Cell limit = Cell::Integer(static_cast<std::int32_t>(decoded_.code[pc].operand));  // the constant's own instruction
+  pc += 2;  // the constant and the comparison
+  executed += 2;
+  Cell truth;
+  NumericBinary<compare>(variable, limit, truth);  // two numbers always compare
+  return truth.AsDouble() == 0;
 }
 
 // The run itself: one flat switch, with the errors caught once around it. The next element
@@ -366,29 +379,29 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
             FailWith(messages::kTypeMismatch);  // a number plus an integer always adds
           }
           Store(ref, sum);
-          executed += CoveredElements(Op::kStepJump) - 1;
-          at += CoveredElements(Op::kStepJump) - 1;  // the jump
+          executed += kStepJumpElements - 1;
+          at += kStepJumpElements - 1;  // the jump
           jump(code[at].operand);
           if (stopsAtLineStart()) return finish();
           break;
         }
         case Op::kEqualJump:
-          if (branch(IsFalse<Op::kEqual>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
         case Op::kNotEqualJump:
-          if (branch(IsFalse<Op::kNotEqual>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kNotEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
         case Op::kLessJump:
-          if (branch(IsFalse<Op::kLess>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kLess>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
         case Op::kGreaterJump:
-          if (branch(IsFalse<Op::kGreater>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kGreater>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
         case Op::kLessOrEqualJump:
-          if (branch(IsFalse<Op::kLessOrEqual>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kLessOrEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
         case Op::kGreaterOrEqualJump:
-          if (branch(IsFalse<Op::kGreaterOrEqual>(instruction, top), instruction.operand)) return finish();
+          if (branch(IsFalse<Op::kGreaterOrEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
           break;
       }
     }

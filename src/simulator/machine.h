@@ -93,7 +93,7 @@ class Machine {
   template <Op op>
   void Binary(const Instruction& instruction, Cell*& top);
   template <Op compare>
-  bool IsFalse(const Instruction& instruction, Cell*& top);
+  bool IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
   Cell TextBinary(Op op, Cell left, Cell right);
   void Unary(const Instruction& instruction);
   Cell ArrayElement(const ArrayShape& shape);

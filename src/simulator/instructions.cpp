@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "compiler/builtins/builtins.h"
 #include "simulator/builtins.h"
 
 namespace zepbc::simulator {
@@ -99,6 +100,19 @@ constexpr CompareJump kCompareJumps[] = {
     {Op::kLessOrEqual, Op::kLessOrEqualJump}, {Op::kGreaterOrEqual, Op::kGreaterOrEqualJump},
 };
 
+// Each operator that also comes with a variable and a constant as its operands.
+struct ConstantOperand {
+  Op op;
+  Op fused;
+};
+constexpr ConstantOperand kConstantOperands[] = {
+    {Op::kAdd, Op::kAddConstant},           {Op::kSubtract, Op::kSubtractConstant},
+    {Op::kMultiply, Op::kMultiplyConstant}, {Op::kWholeDivide, Op::kWholeDivideConstant},
+    {Op::kModulo, Op::kModuloConstant},
+};
+
+bool IsBinaryOperator(Op op) { return op >= Op::kAdd && op <= Op::kBadOperator && op != Op::kNegate && op != Op::kNot && op != Op::kAssign; }
+
 bool IsNumberRef(const Instruction& instruction) {
   return instruction.op == Op::kPushRef && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString) &&
          instruction.operand <= std::numeric_limits<std::uint16_t>::max();
@@ -125,6 +139,12 @@ Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const st
   if (compare != std::end(kCompareJumps) && within(2) && code[at + 1].op == Op::kJumpIfFalse) {
     return {compare->fused, 0, first.aux, code[at + 1].operand};
   }
+  if (IsNumberRef(first) && within(3) && code[at + 1].op == Op::kPushInt) {
+    const auto operand = std::ranges::find(kConstantOperands, code[at + 2].op, &ConstantOperand::op);
+    if (operand != std::end(kConstantOperands)) {
+      return {operand->fused, static_cast<std::uint8_t>(first.aux), static_cast<std::uint16_t>(first.operand), code[at + 1].operand};
+    }
+  }
   // A FOR loop's test against a constant limit: X c <= JumpIfFalse.
   if (IsNumberRef(first) && within(4) && code[at + 1].op == Op::kPushInt && code[at + 3].op == Op::kJumpIfFalse) {
     const auto limit = std::ranges::find(kCompareJumps, code[at + 2].op, &CompareJump::compare);
@@ -136,12 +156,69 @@ Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const st
   return first;
 }
 
+// X = X + expression: the + (or -) that takes the second reference of X as its left operand,
+// found by following the stack depth from behind the two references; nothing when the run
+// holds anything but values, array elements, operators and function calls, or leaves the line.
+std::optional<std::size_t> AccumulatingOperator(const DecodedProgram& decoded, std::size_t at,
+                                                const std::vector<bool>& opensLine) {
+  const std::vector<Instruction>& code = decoded.code;
+  int depth = 1;  // the second reference of X
+  for (std::size_t i = at + 2; i + 1 < code.size() && !opensLine[i]; ++i) {
+    const Instruction& instruction = code[i];
+    switch (instruction.op) {
+      case Op::kPushRef: case Op::kPushInt: case Op::kPushLong: case Op::kPushReal: case Op::kPushText:
+        ++depth;
+        break;
+      case Op::kPushArrayRef:
+        depth -= decoded.arrays[instruction.operand].dims - 1;
+        break;
+      case Op::kNegate: case Op::kNot:
+        break;
+      case Op::kCall: {
+        const bool function = compiler::builtins::BuiltinFunctionResult(static_cast<int>(instruction.operand)).has_value();
+        depth -= instruction.argCount - (function ? 1 : 0);
+        break;
+      }
+      default:
+        if (!IsBinaryOperator(instruction.op)) return std::nullopt;
+        if (depth == 2) {
+          const bool accumulates = (instruction.op == Op::kAdd || instruction.op == Op::kSubtract) &&
+                                   !opensLine[i + 1] && code[i + 1].op == Op::kAssign;
+          return accumulates ? std::optional(i) : std::nullopt;
+        }
+        --depth;
+        break;
+    }
+    if (depth < 2) return std::nullopt;  // X itself was taken by something else
+  }
+  return std::nullopt;
+}
+
+// X X ... + := [LineEnd]: the start skips the references, the + does the rest.
+void FuseAccumulation(DecodedProgram& decoded, std::size_t at, const std::vector<bool>& opensLine) {
+  std::vector<Instruction>& code = decoded.code;
+  const Instruction& first = code[at];
+  if (!IsNumberRef(first) || code[at + 1].op != Op::kPushRef || code[at + 1].aux != first.aux ||
+      code[at + 1].operand != first.operand || opensLine[at + 1]) {
+    return;
+  }
+  const std::optional<std::size_t> consumer = AccumulatingOperator(decoded, at, opensLine);
+  if (!consumer) return;
+  const bool endsLine = *consumer + 2 < code.size() && !opensLine[*consumer + 2] && code[*consumer + 2].op == Op::kLineEnd;
+  code[*consumer] = {Op::kAccumulate, static_cast<std::uint8_t>(first.aux), static_cast<std::uint16_t>(first.operand),
+                     static_cast<std::uint32_t>(code[*consumer].op) | (endsLine ? kAccumulateEndsLine : 0u)};
+  code[at] = {Op::kAccumulateStart};
+}
+
 void FuseRuns(DecodedProgram& decoded, const ProgramMap& map) {
   std::vector<bool> opensLine(decoded.code.size(), false);
   for (int line = 1; line <= map.lastParsingLine(); ++line) {
     if (const std::optional<std::size_t> start = map.LineStart(line); start && *start < opensLine.size()) opensLine[*start] = true;
   }
-  for (std::size_t at = 0; at < decoded.code.size(); ++at) decoded.code[at] = Fused(decoded.code, at, opensLine);
+  for (std::size_t at = 0; at < decoded.code.size(); ++at) {
+    decoded.code[at] = Fused(decoded.code, at, opensLine);
+    if (decoded.code[at].op == Op::kPushRef) FuseAccumulation(decoded, at, opensLine);
+  }
 }
 
 }  // namespace

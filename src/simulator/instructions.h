@@ -18,6 +18,8 @@
 //   kNotPerformed, kSetTrap, control calls: the call code
 //   operators     -                                    the operator's byte
 //   kStepJump     the constant                         the slot (the kind in argCount)
+//   kAddConstant.. the constant                         the slot (the kind in argCount)
+//   kAccumulate   the op (+ or -), bit 8: a line end   the slot (the kind in argCount)
 //   kLessJump...  as the JumpIfFalse                   the comparison's byte; or, with
 //                 argCount kVariableWithConstant + kind, the slot of X in X c < JumpIfFalse
 
@@ -84,11 +86,25 @@ enum class Op : std::uint8_t {
   kGreaterJump,
   kLessOrEqualJump,
   kGreaterOrEqualJump,
+  // X c op: an operator on a number variable and an integer constant.
+  kAddConstant,
+  kSubtractConstant,
+  kMultiplyConstant,
+  kWholeDivideConstant,
+  kModuloConstant,
+  // X = X + expression (or -): the two references of X are not pushed (kAccumulateStart),
+  // and the + takes X itself as its left operand and stores the result (kAccumulate, with
+  // the := and, when it follows, the line end).
+  kAccumulateStart,
+  kAccumulate,
 };
 
 // A fused comparison's argCount when it compares a number variable with an integer constant
 // (the kind added to it) rather than two values on the stack.
 inline constexpr std::uint8_t kVariableWithConstant = 1;
+
+// kAccumulate's operand: the + or - in its low byte, and this bit when a line end follows the :=.
+inline constexpr std::uint32_t kAccumulateEndsLine = 0x100;
 
 // The elements a kStepJump stands for.
 inline constexpr std::uint64_t kStepJumpElements = 6;

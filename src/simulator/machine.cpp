@@ -166,6 +166,22 @@ template <Op compare>
   return truth.AsDouble() == 0;
 }
 
+// X c op: the value the three elements would leave.
+template <Op op>
+[[gnu::always_inline]] inline void Machine::VariableWithConstant(const Instruction& instruction, Cell*& top, std::size_t& pc,
+                                                                 std::uint64_t& executed) {
+  // The two cells the elements would push must fit, as they would have to.
+  if (stack_.data() + stack_.size() - top < 2) FailWith(messages::kStackOverflow);
+  const Cell variable = Load(Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux));
+  const Cell constant = Cell::Integer(static_cast<std::int32_t>(instruction.operand));
+  pc += 2;
+  executed += 2;
+  if (!NumericBinary<op>(variable, constant, *top)) {  // \ and MOD on a real
+    *top = FromValue(ApplyBinary(static_cast<std::uint8_t>(decoded_.code[pc - 1].aux), ToValue(variable), ToValue(constant)));
+  }
+  ++top;
+}
+
 // The run itself: one flat switch, with the errors caught once around it. The next element
 // and the top of the stack are kept in locals while the run goes and handed to the members
 // around every helper that uses them (`Hand` and `Take`). Where a parsing line starts (after
@@ -383,6 +399,37 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
           at += kStepJumpElements - 1;  // the jump
           jump(code[at].operand);
           if (stopsAtLineStart()) return finish();
+          break;
+        }
+        case Op::kAddConstant: VariableWithConstant<Op::kAdd>(instruction, top, pc, executed); break;
+        case Op::kSubtractConstant: VariableWithConstant<Op::kSubtract>(instruction, top, pc, executed); break;
+        case Op::kMultiplyConstant: VariableWithConstant<Op::kMultiply>(instruction, top, pc, executed); break;
+        case Op::kWholeDivideConstant: VariableWithConstant<Op::kWholeDivide>(instruction, top, pc, executed); break;
+        case Op::kModuloConstant: VariableWithConstant<Op::kModulo>(instruction, top, pc, executed); break;
+        case Op::kAccumulateStart:
+          // The two references of X it stands for must fit, as they would have to.
+          if (limit - top < 2) FailWith(messages::kStackOverflow);
+          ++pc;
+          ++executed;
+          break;
+        case Op::kAccumulate: {
+          const Cell ref = Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux);
+          Cell right = pop();
+          if (right.tag() == CellTag::kRef) right = Load(right);
+          const Cell left = Load(ref);
+          Cell result;
+          const bool added = static_cast<Op>(instruction.operand & 0xFF) == Op::kAdd;
+          if (!right.IsNumber() || !(added ? NumericBinary<Op::kAdd>(left, right, result) : NumericBinary<Op::kSubtract>(left, right, result))) {
+            result = FromValue(ApplyBinary(added ? '+' : '-', ToValue(left), ToValue(right)));
+          }
+          Store(ref, result);
+          at = pc++;  // the :=
+          ++executed;
+          if ((instruction.operand & kAccumulateEndsLine) != 0) {
+            at = pc++;
+            ++executed;
+            if (lineEnd()) return finish();
+          }
           break;
         }
         case Op::kEqualJump:

@@ -92,6 +92,8 @@ class Machine {
   Cell FromValue(Value value);
   template <Op op>
   void Binary(const Instruction& instruction, Cell*& top);
+  template <Op op>
+  void VariableWithConstant(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
   template <Op compare>
   bool IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
   Cell TextBinary(Op op, Cell left, Cell right);

@@ -131,6 +131,27 @@ const ExecutionCase kOperators[] = {
 INSTANTIATE_TEST_SUITE_P(Operators, ExecutionTest, ::testing::ValuesIn(kOperators),
                          CaseName);
 
+// Shapes the machine runs as one instruction (a NEXT, a FOR test against a constant, X c op,
+// X = X + expression, a comparison before its jump): the same results and errors as their
+// elements one by one.
+const ExecutionCase kRunsOfElements[] = {
+    {"SumOfSquares", "S& = 0\nFOR I = 1 TO 10\nS& = S& + I * I\nNEXT\nPRINT S&", "385\n"},
+    {"SubtractAnExpression", "X = 5\nX = X - 2 * 3\nPRINT X", "-1\n"},
+    {"AccumulateArrayElementsAndFunctions",
+     "DIM A(3)\nT = 0\nFOR I = 1 TO 3\nA(I) = I\nT = T + A(I)\nNEXT\nT = T + LEN(\"abc\")\nPRINT T", "9\n"},
+    {"AccumulateInAThenPart", "T = 1\nIF T = 1 THEN T = T + 2\nPRINT T", "3\n"},
+    {"AccumulateRealIntoInteger", "N = 1\nN = N + 1.5\nPRINT N", "3\n"},
+    {"AccumulateOverflows", "N = 32000\nN = N + 1000", "", "Overflow at line 2"},
+    {"VariableWithConstant", "X = 17\nPRINT X MOD 5; X \\ 5; X * 3; X - 20", "2351-3\n"},
+    {"RealVariableWithConstant", "X! = 7.5\nPRINT X! MOD 3; X! \\ 3; X! + 1", "228.5\n"},
+    {"ConstantDivisorZero", "X = 10\nPRINT X MOD 0", "", "Division by zero at line 2"},
+    {"WhileAgainstAConstantWithARealVariable", "X! = 0.5\nWHILE X! < 2\nPRINT X!;\nX! = X! + 1\nWEND", "0.51.5"},
+    {"ForDownToAConstant", "FOR I = 3 TO 1 STEP -1\nPRINT I;\nNEXT", "321"},
+    {"NextOverflowsOnItsLine", "FOR I = 32767 TO 32767\nNEXT", "", "Overflow at line 2"},
+};
+INSTANTIATE_TEST_SUITE_P(RunsOfElements, ExecutionTest, ::testing::ValuesIn(kRunsOfElements),
+                         CaseName);
+
 const ExecutionCase kArrays[] = {
     {"OneDimension", "DIM A(5)\nFOR I = 1 TO 5\nA(I) = I * I\nNEXT\nPRINT A(1); A(5)", "125\n"},
     {"ToBounds", "DIM A(0 TO 2)\nA(0) = 7\nA(2) = 9\nPRINT A(0) + A(2)", "16\n"},

@@ -184,7 +184,7 @@ template <Op op>
 
 // The run itself: one flat switch, with the errors caught once around it. The next element
 // and the top of the stack are kept in locals while the run goes and handed to the members
-// around every helper that uses them (`Hand` and `Take`). Where a parsing line starts (after
+// around every helper that uses them (`hand` and `take`). Where a parsing line starts (after
 // a line end, a jump, a GOSUB, a RETURN or an ON), one test decides whether the run goes on;
 // that is where a per-line check (a breakpoint) belongs.
 void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
@@ -208,9 +208,12 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
     hand();
     steps_ += executed;
   };
+  // Below this many elements a line start needs no closer look: the budget, or none at all
+  // while stepping by lines (a breakpoint check would set it the same way).
+  const std::uint64_t lookAt = stopWhenLineIsNot == 0 ? budget : 0;
   const auto stopsAtLineStart = [&] {
     if (top == bottom) scratchUsed_ = 0;
-    if (executed < budget && stopWhenLineIsNot == 0) [[likely]] return false;
+    if (executed < lookAt) [[likely]] return false;
     pc_ = pc;
     return executed >= budget || CurrentSourceLine() != stopWhenLineIsNot;
   };

@@ -162,17 +162,19 @@ class FilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // DBF file 1 in the folder, holding `bytes`: 10-byte records, key 1 = bytes 1..4 (the item code).
+  RunSetup WithDbfFile(const std::string& bytes) const {
+    std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << bytes;
+    RunSetup setup;
+    setup.files.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
+    setup.folder = folder_;
+    return setup;
+  }
   std::filesystem::path folder_;
 };
 
 TEST_F(FilesTest, DbfLookupProgram) {
-  // DBF file 1: 10-byte records, key 1 = bytes 1..4 (the item code).
-  FileLayouts layouts;
-  layouts.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
-  std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << "A001apple B002pear  C003plum  ";
-  RunSetup setup;
-  setup.files = layouts;
-  setup.folder = folder_;
+  RunSetup setup = WithDbfFile("A001apple B002pear  C003plum  ");
   setup.input = "B002\nZ999\n";
   const testing::SourceRun run = RunSource(
       "FOR K = 1 TO 2\nINPUT CODE$\nIF FIND_RECORD(1, 1, CODE$) = 1 THEN\nPRINT MID(GET_RECORD(1), 5); GET_RECORD_NUMBER(1)\n"
@@ -187,13 +189,7 @@ TEST_F(FilesTest, DbfLookupProgram) {
 // Bytes that make no whole record would be dropped by the next write: the machine does not
 // start, and the file stays as it was.
 TEST_F(FilesTest, ADbfFileOfNoWholeNumberOfRecordsIsNotRun) {
-  FileLayouts layouts;
-  layouts.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
-  std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << "A001apple B002pe";
-  RunSetup setup;
-  setup.files = layouts;
-  setup.folder = folder_;
-  const testing::SourceRun run = RunSource("ADD_RECORD(1, \"C003plum\")", setup);
+  const testing::SourceRun run = RunSource("ADD_RECORD(1, \"C003plum\")", WithDbfFile("A001apple B002pe"));
   EXPECT_EQ(run.status, RunStatus::kError);
   EXPECT_EQ(run.machine->error(), (folder_ / "DBF1.DAT").string() + " is 16 bytes, not a whole number of 10-byte records");
   EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "A001apple B002pe");

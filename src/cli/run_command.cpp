@@ -142,7 +142,7 @@ class CommandLineClock final : public simulator::Clock {
     const auto end = std::chrono::steady_clock::now() + duration;
     for (auto now = std::chrono::steady_clock::now(); now < end && !stop_.IsCancelled();
          now = std::chrono::steady_clock::now()) {
-      system_.Wait(std::chrono::duration_cast<std::chrono::milliseconds>(std::min<std::chrono::nanoseconds>(end - now, kSignalLook)));
+      system_.Wait(std::chrono::ceil<std::chrono::milliseconds>(std::min<std::chrono::nanoseconds>(end - now, kSignalLook)));
     }
   }
   bool WaitOwed() override { return stop_.received() != 0; }

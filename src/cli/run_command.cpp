@@ -275,6 +275,20 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   int status = kExitOk;
   std::optional<codegen::ObjectProgram> objectProgram = ProgramFromFile(check, *program, io, status);
   if (!objectProgram) return status;
+  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
+  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
+  // at a time as the program asks, so that a program that reads nothing does not wait. The
+  // read comes before the stop signals are held back: a pipe that never ends is left with Ctrl+C.
+  const bool typed = source == InputSource::kTerminal;
+  std::string streamed;
+  if (input != nullptr && !typed) {
+    std::optional<std::string> all = input->ReadAll(kProgramFileInput.maxBytes);
+    if (!all) {
+      return ReportFileError(kRunCommand, "the input " + InputName(*runOptions) + " is larger than " +
+                                              std::to_string(kProgramFileInput.maxBytes) + " bytes", io);
+    }
+    streamed = std::move(*all);
+  }
   StopSignalCheck stop;
   CommandLineClock clock(stop);
   simulator::MachineSetup setup;
@@ -285,18 +299,7 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   simulator::Machine machine(std::move(*objectProgram), std::move(setup));
   // A data file that cannot be loaded stays as it is: the run does not start.
   if (!machine.devices().files.loaded()) return ReportFileError(kRunCommand, *machine.devices().files.failure(), io);
-  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
-  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
-  // at a time as the program asks, so that a program that reads nothing does not wait.
-  const bool typed = source == InputSource::kTerminal;
-  if (input != nullptr && !typed) {
-    std::optional<std::string> all = input->ReadAll(kProgramFileInput.maxBytes);
-    if (!all) {
-      return ReportFileError(kRunCommand, "the input " + InputName(*runOptions) + " is larger than " +
-                                              std::to_string(kProgramFileInput.maxBytes) + " bytes", io);
-    }
-    machine.devices().input.AddStream(*all);
-  }
+  machine.devices().input.AddStream(streamed);
   TranscriptOutput output(machine.devices().transcript, io.out);
   clock.ShowBeforeWaits(output);
   return Drive(machine, typed ? input : nullptr, *runOptions, stop, output, io);

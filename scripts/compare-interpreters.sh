@@ -15,9 +15,8 @@ if [ -z "$zepbc" ]; then
 fi
 runs=${2:-5}
 programs="$root/bench/interpreters"
-for tool in brandy yabasic; do
-  command -v "$tool" >/dev/null || { echo "compare-interpreters.sh: $tool is not installed (apt-get install $tool)" >&2; exit 2; }
-done
+# The two interpreters are needed only here, not by the build or the tests.
+bash "$root/scripts/setup.sh" brandy yabasic
 [ -x "$zepbc" ] || { echo "compare-interpreters.sh: no $zepbc (build it first)" >&2; exit 2; }
 
 work=$(mktemp -d)

@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Machine machine(std::move(*read), std::move(setup));
   machine.devices().input.AddStream("12\nabc\nscan:123456\nrfid:AB12\n-5\n");
   const RunStatus status = machine.Run(kFuzzSteps);
-  Require(machine.steps() <= kFuzzSteps);
+  // The budget is looked at where a line starts: a run goes at most one line beyond it, and
+  // no line is longer than the program.
+  Require(machine.steps() <= kFuzzSteps + machine.program().elements.size());
   Require(status == machine.status());
   Require((status == RunStatus::kError) == !machine.error().empty());
   const std::string screen = machine.devices().screen.Text();

@@ -11,6 +11,7 @@
 #include "base/posix_file.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
+#include "cli/stop_signals.h"
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
 #include "settings/program_files.h"
@@ -50,13 +51,14 @@ constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitLimits, "the program exceeds the compiler's limits"},
     {kExitOutOfSteps, "--max-steps ran out"},
     {kExitWaitingForInput, "the program waits for input that is not there"},
+    {kExitCancelled, "ended by Ctrl+C (SIGTERM and SIGHUP end it the same way, with 143 and 129)"},
 };
 
 constexpr std::string_view kNotes =
-    "A file or a pipe of input is read whole before the program runs, a terminal a line at a\n"
-    "time as the program waits for one: one line per INPUT; lines scan:TEXT and\n"
-    "rfid:TEXT are barcode and RFID reads. Calls the simulator does not perform are listed on\n"
-    "stderr at the end (\"not simulated: NAME\").\n";
+    "A file or a pipe of input (at most 64 MiB) is read whole before the program runs, a\n"
+    "terminal a line at a time as the program waits for one; other devices are refused. One\n"
+    "line per INPUT; lines scan:TEXT and rfid:TEXT are barcode and RFID reads. Calls the\n"
+    "simulator does not perform are listed on stderr at the end (\"not simulated: NAME\").\n";
 
 struct RunOptions {
   std::optional<std::filesystem::path> input;
@@ -79,35 +81,82 @@ base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   return options;
 }
 
-// Runs until the program stops, fails, runs out of steps or waits for input that is not there.
-// `typed` is the input of a terminal: a line is read each time the program waits for one.
-int Drive(simulator::Machine& machine, TextInput* typed, const RunOptions& options, CommandIo& io) {
-  // In slices, printing and dropping the transcript between them: a long run neither waits
-  // to show its output nor holds it all.
-  std::string& transcript = machine.devices().transcript;
-  bool endsWithLineEnd = true;
-  const auto print = [&](bool final) {
-    const std::string text = simulator::TakeTranscriptText(transcript, final);
-    io.out << text;
-    if (!text.empty()) endsWithLineEnd = text.back() == '\n';
-  };
+std::string InputName(const RunOptions& options) { return options.input ? options.input->string() : "stdin"; }
+
+// What the program printed and what of it is on stdout: the transcript goes out as the
+// program runs and is dropped once out, so a long run neither waits to show its output nor
+// holds it all.
+class TranscriptOutput {
+ public:
+  TranscriptOutput(std::string& transcript, TextOutput& out) : transcript_(transcript), out_(out) {}
+  // Writes what was printed since the last call; a CR at the end waits for the byte after it
+  // unless `final`.
+  void Send(bool final = false) {
+    const std::string text = simulator::TakeTranscriptText(transcript_, final);
+    out_ << text;
+    if (!text.empty()) endsWithLineEnd_ = text.back() == '\n';
+    out_.Flush();
+  }
+  bool endsWithLineEnd() const { return endsWithLineEnd_; }
+
+ private:
+  std::string& transcript_;
+  TextOutput& out_;
+  bool endsWithLineEnd_ = true;
+};
+
+// The PC's clock for a run from the command line: WAIT really waits, but what the program
+// printed before it is shown first, and a stop signal ends the wait and, through WaitOwed,
+// the machine's slice.
+class CommandLineClock final : public simulator::Clock {
+ public:
+  explicit CommandLineClock(StopSignalCheck& stop) : stop_(stop) {}
+  void ShowBeforeWaits(TranscriptOutput& output) { output_ = &output; }
+
+  std::int64_t NowSeconds() override { return system_.NowSeconds(); }
+  void Wait(std::chrono::milliseconds duration) override {
+    // How often a wait looks for a stop signal.
+    constexpr std::chrono::milliseconds kSignalLook{20};
+    if (output_ != nullptr) output_->Send();
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end && !stop_.IsCancelled();
+         now = std::chrono::steady_clock::now()) {
+      system_.Wait(std::chrono::ceil<std::chrono::milliseconds>(std::min<std::chrono::nanoseconds>(end - now, kSignalLook)));
+    }
+  }
+  bool WaitOwed() override { return stop_.received() != 0; }
+
+ private:
+  simulator::SystemClock system_;
+  StopSignalCheck& stop_;
+  TranscriptOutput* output_ = nullptr;
+};
+
+// Runs until the program stops, fails, runs out of steps, waits for input that is not there
+// or a stop signal arrives. `typed` is the input of a terminal: a line is read each time the
+// program waits for one.
+int Drive(simulator::Machine& machine, TextInput* typed, const RunOptions& options, StopSignalCheck& stop,
+          TranscriptOutput& output, CommandIo& io) {
   std::string line;
-  while (machine.steps() < options.maxSteps) {
-    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && typed->ReadLine(line)) {
+  while (machine.steps() < options.maxSteps && !stop.IsCancelled()) {
+    if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && typed->ReadLine(line, stop)) {
       machine.devices().input.AddStream(line);
     } else if (machine.status() != simulator::RunStatus::kReady) {
       break;
     }
     machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
-    print(false);
-    io.out.Flush();
+    output.Send();
   }
-  print(true);
+  output.Send(true);
+  const bool endsWithLineEnd = output.endsWithLineEnd();
   if (options.screen) {
     if (!endsWithLineEnd) io.out << '\n';
     io.out << machine.devices().screen.Text();
   }
   for (const simulator::NotPerformedCall& call : machine.notPerformed()) io.err << "not simulated: " << call.name << '\n';
+  // The files were written when the last slice ended; a write that failed is no success.
+  if (const auto& failure = machine.devices().files.failure()) return ReportFileError(kRunCommand, *failure, io);
+  if (stop.received() != 0) return stop.ExitStatus();
   switch (machine.status()) {
     case simulator::RunStatus::kStopped:
       return kExitOk;
@@ -187,9 +236,16 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   std::optional<TextInput> fileInput;
   TextInput* input = io.in;
   if (runOptions->input) {
-    inputFile = base::posix::FileDescriptor(::open(runOptions->input->c_str(), O_RDONLY | O_CLOEXEC));
+    inputFile = base::posix::FileDescriptor(::open(runOptions->input->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!inputFile.valid()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
     input = &fileInput.emplace(inputFile.get());
+  }
+  // A terminal is typed at; any other device may never end, so it is no input.
+  const InputSource source = runOptions->input ? input->Source()
+                             : io.inIsTerminal ? InputSource::kTerminal
+                             : input != nullptr ? input->Source() : InputSource::kStream;
+  if (source == InputSource::kDevice) {
+    return ReportFileError(kRunCommand, "the input " + InputName(*runOptions) + " is a device, not a file, a pipe or a terminal", io);
   }
   if (runOptions->folder && !std::filesystem::is_directory(*runOptions->folder)) {
     return ReportFileError(kRunCommand, "no folder " + runOptions->folder->string(), io);
@@ -198,21 +254,34 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   int status = kExitOk;
   std::optional<codegen::ObjectProgram> objectProgram = ProgramFromFile(check, *program, io, status);
   if (!objectProgram) return status;
-  simulator::SystemClock clock;
+  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
+  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
+  // at a time as the program asks, so that a program that reads nothing does not wait. The
+  // read comes before the stop signals are held back: a pipe that never ends is left with Ctrl+C.
+  const bool typed = source == InputSource::kTerminal;
+  std::string streamed;
+  if (input != nullptr && !typed) {
+    std::optional<std::string> all = input->ReadAll(kProgramFileInput.maxBytes);
+    if (!all) {
+      return ReportFileError(kRunCommand, "the input " + InputName(*runOptions) + " is larger than " +
+                                              std::to_string(kProgramFileInput.maxBytes) + " bytes", io);
+    }
+    streamed = std::move(*all);
+  }
+  StopSignalCheck stop;
+  CommandLineClock clock(stop);
   simulator::MachineSetup setup;
   setup.screen = simulator::ScreenOf(program->target);
   setup.files = simulator::LayoutsFromSettings(*programSettings);
   setup.folder = runOptions->folder;
   setup.clock = &clock;
   simulator::Machine machine(std::move(*objectProgram), std::move(setup));
-  // A file or a pipe is read whole first, so that scans and RFID reads wait for the program
-  // from the start, wherever they stand among the lines for INPUT. A terminal is read a line
-  // at a time as the program asks, so that a program that reads nothing does not wait.
-  const bool typed = !runOptions->input && io.inIsTerminal;
-  if (input != nullptr && !typed) {
-    machine.devices().input.AddStream(input->ReadAll());
-  }
-  return Drive(machine, typed ? input : nullptr, *runOptions, io);
+  // A data file that cannot be loaded stays as it is: the run does not start.
+  if (!machine.devices().files.loaded()) return ReportFileError(kRunCommand, *machine.devices().files.failure(), io);
+  machine.devices().input.AddStream(streamed);
+  TranscriptOutput output(machine.devices().transcript, io.out);
+  clock.ShowBeforeWaits(output);
+  return Drive(machine, typed ? input : nullptr, *runOptions, stop, output, io);
 }
 
 }  // namespace zepbc::cli

@@ -5,10 +5,21 @@
 // read ahead of a request beyond what one read of the descriptor returns, which at a terminal
 // is one typed line.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "download/clock.h"
+
 namespace zepbc::cli {
+
+// What a descriptor reads from, as far as a command must tell them apart.
+enum class InputSource {
+  kTerminal,  // typed: read as it is needed
+  kStream,    // a file, a pipe, a FIFO, a socket or the null device: it ends
+  kDevice,    // any other device (/dev/zero, /dev/urandom): it may never end
+};
 
 class TextInput {
  public:
@@ -18,14 +29,25 @@ class TextInput {
   // The next line without its "\n"; false at the end, when no character is left. A last line
   // without a line end is still a line. A descriptor that fails to read has ended.
   bool ReadLine(std::string& line);
+  // As ReadLine, but a wait for the input ends as soon as `cancel` says so (false then, with
+  // what was typed so far kept for a later read).
+  bool ReadLine(std::string& line, download::CancelCheck& cancel);
   // Everything up to the end.
   std::string ReadAll();
+  // Everything up to the end, when it is at most `maxBytes` bytes; nothing when there is more
+  // (an endless pipe is read only that far).
+  std::optional<std::string> ReadAll(std::uint64_t maxBytes);
+  // Where the input comes from; a string is a stream.
+  InputSource Source() const;
   // What has been taken in but not read yet (for a string input: all that is left of it).
   std::string_view Unread() const { return std::string_view(pending_).substr(start_); }
 
  private:
   // Takes in one more piece from the descriptor; false at its end.
-  bool Fill();
+  bool ReadLine(std::string& line, download::CancelCheck* cancel);
+  bool Fill(download::CancelCheck* cancel = nullptr);
+  // Waits until the descriptor can be read; false when `cancel` said stop first.
+  bool WaitReadable(download::CancelCheck& cancel) const;
 
   int fd_ = -1;           // none: the string is all there is
   std::string pending_;   // taken in; read up to start_

@@ -48,11 +48,19 @@ std::optional<Value> Record(Devices& devices, std::string_view name, const CallA
 
 // --- Computed: numbers -------------------------------------------------------------------
 
+// Of the argument's type: the smallest integer (and the smallest long) has no positive
+// counterpart in its type, so its absolute value is "Overflow" like any result beyond it.
 std::optional<Value> Abs(Devices&, const CallArgs& args) {
   const Value& value = args.at(0);
   if (IsReal(value)) return std::fabs(std::get<float>(value));
   args.Number(0);
-  return Number(std::llabs(static_cast<long long>(AsDouble(value))));
+  const std::int64_t magnitude = std::llabs(static_cast<long long>(AsDouble(value)));
+  if (std::holds_alternative<std::int16_t>(value)) {
+    if (magnitude > INT16_MAX) Fail(messages::kOverflow);
+    return static_cast<std::int16_t>(magnitude);
+  }
+  if (magnitude > INT32_MAX) Fail(messages::kOverflow);
+  return static_cast<std::int32_t>(magnitude);
 }
 
 std::optional<Value> Sgn(Devices&, const CallArgs& args) {

@@ -35,6 +35,9 @@ inline constexpr ConventionRow kConventions[] = {
     {"STR", "the number as PRINT shows it, without a leading blank"},
     {"VAL", "the longest number at the start of the text after blanks; 0 when there is none"},
     {"INPUT", "one line of input; a numeric variable takes it as VAL does; the text is echoed on the screen and the cursor goes to the next row"},
+    {"ON ... GOTO, ON ... GOSUB", "a selector of 0, below 0 or beyond the list of labels goes on with the next statement"},
+    {"GOSUB depth", "at most 1,000 calls open at once (ON ... GOSUB and an ON READER handler count); one more is \"GOSUB nested too deeply\""},
+    {"real range", "single precision: a result beyond the 32-bit float range is \"Overflow\"; a value below the smallest normal float is kept and prints as it is computed"},
     {"screen", "PRINT writes at the cursor and wraps at the row's end; a line break moves to column 1 of the next row; below the last row the screen scrolls"},
 };
 

@@ -13,10 +13,23 @@ namespace {
 // larger file is no terminal's and is not read whole into memory.
 constexpr base::InputLimit kDataFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse};
 
-std::string ReadText(const std::filesystem::path& path) {
-  const base::Result<base::FileBytes> read = base::ReadFileBytes(path, kDataFileInput);
-  if (!read.ok()) return {};
-  return std::string(read->bytes.begin(), read->bytes.end());
+// Whether `path` names a place inside `folder` (both canonical): no ".." leads out of it.
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Where a chain of symbolic links ends, also when its last target does not exist (yet): a
+// write would create it there.
+std::filesystem::path LinkTarget(std::filesystem::path path) {
+  constexpr int kMaxLinks = 40;  // the system's own bound on a chain of links
+  std::error_code error;
+  for (int hop = 0; hop < kMaxLinks && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return {};
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return std::filesystem::weakly_canonical(path, error);
 }
 
 }  // namespace
@@ -46,33 +59,99 @@ SimulationFiles::SimulationFiles(FileLayouts layouts, std::optional<std::filesys
 std::string SimulationFiles::TransactionFileName(int file) { return "TRANS" + std::to_string(file) + ".TXT"; }
 std::string SimulationFiles::DbfFileName(int file) { return "DBF" + std::to_string(file) + ".DAT"; }
 
+// The data file `name` in the folder, as the folder's own: a symbolic link may point to a
+// file inside the folder, never outside it (the program would read and rewrite that file).
+base::Result<std::filesystem::path> SimulationFiles::PathInFolder(const std::string& name) const {
+  const std::filesystem::path path = *folder_ / name;
+  std::error_code error;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+  const std::filesystem::path target = LinkTarget(path);
+  const std::filesystem::path folder = std::filesystem::canonical(*folder_, error);
+  if (error || !IsInside(target, folder)) {
+    return base::Failure{path.string() + " is a link that leaves the simulation folder"};
+  }
+  return path;
+}
+
+// The bytes of a data file; "" when there is none. Anything else that cannot be read (a
+// FIFO, a device, a file beyond the limit) is a failure, never an empty file: the run would
+// replace the user's records with its own.
+base::Result<std::string> SimulationFiles::ReadDataFile(const std::string& name) const {
+  const base::Result<std::filesystem::path> path = PathInFolder(name);
+  if (!path.ok()) return path.failure();
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return std::string();
+  const base::Result<base::FileBytes> read = base::ReadFileBytes(*path, kDataFileInput);
+  if (!read.ok()) return base::Failure{"Can't read the data file " + path->string() + ": " + read.message()};
+  return std::string(read->bytes.begin(), read->bytes.end());
+}
+
+base::Failure SimulationFiles::TooManyRecords(const std::string& name) const {
+  return base::Failure{(*folder_ / name).string() + " holds more than " + std::to_string(kMaxRecords) + " records"};
+}
+
+// One record per line, a last line without its line end included. The records are counted
+// before one is kept, so a file of empty lines cannot take more memory than its bytes.
+base::Status SimulationFiles::LoadTransactions(int file) {
+  const std::string name = TransactionFileName(file);
+  const base::Result<std::string> text = ReadDataFile(name);
+  if (!text.ok()) return text.failure();
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < text->size(); start = std::min(text->find('\n', start), text->size()) + 1) {
+    if (++count > kMaxRecords) return TooManyRecords(name);
+  }
+  std::vector<std::string>& records = transactions_[static_cast<std::size_t>(file - 1)];
+  records.reserve(count);
+  for (std::size_t start = 0; start < text->size();) {
+    const std::size_t end = std::min(text->find('\n', start), text->size());
+    records.push_back(text->substr(start, end - start));
+    start = end + 1;
+  }
+  return {};
+}
+
+// Records back to back; bytes that make no whole record would be lost at the next write, so
+// such a file is refused.
+base::Status SimulationFiles::LoadDbf(int file) {
+  const auto length = static_cast<std::size_t>(layouts_.dbf[static_cast<std::size_t>(file - 1)].recordLength);
+  if (length == 0) return {};
+  const std::string name = DbfFileName(file);
+  const base::Result<std::string> bytes = ReadDataFile(name);
+  if (!bytes.ok()) return bytes.failure();
+  if (bytes->size() % length != 0) {
+    return base::Failure{(*folder_ / name).string() + " is " + std::to_string(bytes->size()) +
+                         " bytes, not a whole number of " + std::to_string(length) + "-byte records"};
+  }
+  if (bytes->size() / length > kMaxRecords) return TooManyRecords(name);
+  std::vector<std::string>& records = dbf_[static_cast<std::size_t>(file - 1)].records;
+  records.reserve(bytes->size() / length);
+  for (std::size_t at = 0; at < bytes->size(); at += length) records.push_back(bytes->substr(at, length));
+  return {};
+}
+
+// A file that cannot be loaded stops the loading: the run must not start, and no file of
+// the folder is written.
 void SimulationFiles::Load() {
   if (!folder_) return;
-  for (int file = 1; file <= static_cast<int>(transactions_.size()); ++file) {
-    std::string text = ReadText(*folder_ / TransactionFileName(file));
-    std::vector<std::string>& records = transactions_[static_cast<std::size_t>(file - 1)];
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      records.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
+  for (int file = 1; file <= static_cast<int>(transactions_.size()) && !failure_; ++file) {
+    if (const base::Status loaded = LoadTransactions(file); !loaded.ok()) failure_ = loaded.message();
   }
-  for (int file = 1; file <= static_cast<int>(dbf_.size()); ++file) {
-    const auto length = static_cast<std::size_t>(layouts_.dbf[static_cast<std::size_t>(file - 1)].recordLength);
-    if (length == 0) continue;
-    const std::string bytes = ReadText(*folder_ / DbfFileName(file));
-    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-      dbf_[static_cast<std::size_t>(file - 1)].records.push_back(bytes.substr(at, length));
-    }
+  for (int file = 1; file <= static_cast<int>(dbf_.size()) && !failure_; ++file) {
+    if (const base::Status loaded = LoadDbf(file); !loaded.ok()) failure_ = loaded.message();
   }
+  loaded_ = !failure_;
 }
 
 void SimulationFiles::Write(const std::string& name, const std::string& bytes) {
-  if (!folder_) return;
+  if (!folder_ || !loaded_) return;
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  base::Result<std::filesystem::path> path = PathInFolder(name);
   // The simulated terminal's files are the user's data: kept durably like program text.
-  if (!base::WriteFileAtomically(*folder_ / name, span, base::Durability::kDurable).ok()) error_ = FileError::kCannotWrite;
+  const base::Status written = path.ok() ? base::WriteFileAtomically(*path, span, base::Durability::kDurable)
+                                         : base::Status(path.failure());
+  if (written.ok()) return;
+  error_ = FileError::kCannotWrite;
+  if (!failure_) failure_ = "Can't write the data file " + (*folder_ / name).string() + ": " + written.message();
 }
 
 void SimulationFiles::StoreTransactions(int file) { transactionDirty_[static_cast<std::size_t>(file - 1)] = true; }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "settings/project_settings.h"
 
 namespace zepbc::simulator {
@@ -73,6 +74,13 @@ class SimulationFiles {
 
   int LastError() const { return static_cast<int>(error_); }
 
+  // Why the simulation folder's files could not be used: a file that could not be loaded (a
+  // FIFO, a device, beyond the size limit, more records than kMaxRecords, a link that leaves
+  // the folder), after which nothing is written there; or the first write that failed.
+  const std::optional<std::string>& failure() const { return failure_; }
+  // The folder's files were all loaded (or there is no folder): the run may go on.
+  bool loaded() const { return loaded_; }
+
   // Writes the files changed since the last flush to the simulation folder. The machine
   // flushes whenever it hands control back (a slice, a step, a stop), so a loop of saves
   // writes a file once per slice rather than once per record.
@@ -96,6 +104,11 @@ class SimulationFiles {
   std::string* CurrentDbfRecord(int file);
   std::string Fit(std::string_view data, int length) const;
   void Load();
+  base::Status LoadTransactions(int file);
+  base::Status LoadDbf(int file);
+  base::Result<std::filesystem::path> PathInFolder(const std::string& name) const;
+  base::Result<std::string> ReadDataFile(const std::string& name) const;
+  base::Failure TooManyRecords(const std::string& name) const;
   void StoreTransactions(int file);
   void StoreDbf(int file);
   void Write(const std::string& name, const std::string& bytes);
@@ -107,6 +120,8 @@ class SimulationFiles {
   std::array<bool, settings::kTransactionFileCount> transactionDirty_{};
   std::array<bool, settings::kDbfFileCount> dbfDirty_{};
   FileError error_ = FileError::kNone;
+  std::optional<std::string> failure_;
+  bool loaded_ = true;
 };
 
 }  // namespace zepbc::simulator

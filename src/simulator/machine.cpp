@@ -5,6 +5,7 @@
 
 #include "codegen/object_listing.h"
 #include "simulator/builtins.h"
+#include "simulator/cell_operators.h"
 #include "simulator/messages.h"
 #include "simulator/operators.h"
 
@@ -12,64 +13,53 @@ namespace zepbc::simulator {
 
 namespace {
 
-using codegen::DecodedElement;
-using codegen::ElementKind;
-
-[[noreturn]] void Fail(std::string_view message) { throw RuntimeError{std::string(message)}; }
-
-// Calls the machine carries out itself: they steer the program rather than a device.
-constexpr int kInputCode = 134;
-constexpr int kReturnCode = 144;
-constexpr int kOnGosubCode = 180;
-constexpr int kOnGotoCode = 181;
-constexpr int kStopCode = 242;
 constexpr int kOnReaderCode = 164;
 
-// The ON event forms: their call is followed by the GOSUB element that names the handler,
-// which sets the trap and is not a call now.
-constexpr int kEventTrapCodes[] = {158, 160, 162, 164, 166, 168, 170, 172, 175, 177, 250, 294, 353};
+// A number as the whole-number operators and subscripts take it: reals rounded; a text or a
+// real beyond 32 bits gives nothing.
+std::optional<std::int32_t> WholeOf(Cell cell) {
+  if (cell.IsWhole()) return cell.whole();
+  if (cell.tag() != CellTag::kReal) return std::nullopt;
+  const double rounded = RoundHalfAway(cell.real());
+  if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) return std::nullopt;
+  return static_cast<std::int32_t>(rounded);
+}
 
-bool IsEventTrap(int code) { return std::find(std::begin(kEventTrapCodes), std::end(kEventTrapCodes), code) != std::end(kEventTrapCodes); }
-
-VariableKind KindOfTag(std::uint8_t tag) {
-  const auto scalar = std::find(codegen::kScalarTags.begin(), codegen::kScalarTags.end(), tag);
-  if (scalar != codegen::kScalarTags.end()) return static_cast<VariableKind>(scalar - codegen::kScalarTags.begin());
-  const auto array = std::find(codegen::kArrayTags.begin(), codegen::kArrayTags.end(), tag);
-  return static_cast<VariableKind>(array - codegen::kArrayTags.begin());
+// A real for a whole-number slot: rounded, and within [low, high].
+std::int32_t RoundedInto(float real, double low, double high) {
+  const double rounded = RoundHalfAway(real);
+  if (!(rounded >= low && rounded <= high)) FailWith(messages::kOverflow);
+  return static_cast<std::int32_t>(rounded);
 }
 
 }  // namespace
 
 Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
-    : program_(std::move(program)), map_(program_) {
+    : program_(std::move(program)), map_(program_), decoded_(Decode(program_, map_)) {
   devices_.screen = Screen(setup.screen);
   devices_.files = SimulationFiles(std::move(setup.files), std::move(setup.folder));
   devices_.clock = setup.clock;
-  const std::uint16_t counts[] = {program_.slots.intSlots, program_.slots.longSlots, program_.slots.realSlots,
-                                  program_.slots.stringSlots};
-  for (int kind = 0; kind < 4; ++kind) {
-    storage_[static_cast<std::size_t>(kind)].assign(counts[kind], DefaultValue(static_cast<VariableKind>(kind)));
+  numbers_[0].assign(program_.slots.intSlots, Cell::Integer(0));
+  numbers_[1].assign(program_.slots.longSlots, Cell::Long(0));
+  numbers_[2].assign(program_.slots.realSlots, Cell::Real(0.0F));
+  strings_.assign(program_.slots.stringSlots, std::string());
+  // Data files that could not be loaded would be replaced by the run's records: it does not start.
+  if (!devices_.files.loaded()) {
+    status_ = RunStatus::kError;
+    error_ = *devices_.files.failure();
   }
 }
 
 RunStatus Machine::Run(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
-  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
-    if (step > 0 && AtLineStop()) break;
-    Step();
-  }
+  Execute(maxSteps, 0);
   devices_.files.Flush();
   return status_;
 }
 
 RunStatus Machine::StepLine(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
-  const int line = CurrentSourceLine();
-  for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
-    if (step > 0 && AtLineStop()) break;
-    Step();
-    if (CurrentSourceLine() != line) break;
-  }
+  Execute(maxSteps, CurrentSourceLine());
   devices_.files.Flush();
   return status_;
 }
@@ -78,17 +68,22 @@ int Machine::CurrentParsingLine() const { return map_.ParsingLineOf(pc_); }
 int Machine::CurrentSourceLine() const { return map_.SourceLineOf(CurrentParsingLine()); }
 
 std::optional<Value> Machine::Slot(VariableKind kind, std::uint32_t slot) const {
-  const std::vector<Value>& values = storage_[static_cast<std::size_t>(kind)];
-  if (slot >= values.size()) return std::nullopt;
-  return values[slot];
+  if (slot >= SlotCount(kind)) return std::nullopt;
+  if (kind == VariableKind::kString) return Value(strings_[slot]);
+  return ToValue(numbers_[static_cast<std::size_t>(kind)][slot]);
 }
 
-std::size_t Machine::SlotCount(VariableKind kind) const { return storage_[static_cast<std::size_t>(kind)].size(); }
+std::size_t Machine::SlotCount(VariableKind kind) const {
+  return kind == VariableKind::kString ? strings_.size() : numbers_[static_cast<std::size_t>(kind)].size();
+}
 
 bool Machine::SetSlot(VariableKind kind, std::uint32_t slot, Value value) {
-  std::vector<Value>& values = storage_[static_cast<std::size_t>(kind)];
-  if (slot >= values.size()) return false;
-  values[slot] = std::move(value);
+  if (slot >= SlotCount(kind) || IsString(value) != (kind == VariableKind::kString)) return false;
+  if (kind == VariableKind::kString) {
+    strings_[slot] = std::get<std::string>(std::move(value));
+  } else {
+    numbers_[static_cast<std::size_t>(kind)][slot] = FromValue(std::move(value));
+  }
   return true;
 }
 
@@ -117,19 +112,387 @@ std::vector<int> Machine::GosubReturnLines() const {
   return lines;
 }
 
-void Machine::Step() {
-  if (pc_ >= program_.elements.size()) {
-    status_ = RunStatus::kError;
-    error_ = messages::kPastEnd;
-    errorLine_ = CurrentSourceLine();
+inline void Machine::Push(Cell cell) {
+  if (top_ >= kMaxStackEntries) FailWith(messages::kStackOverflow);
+  stack_[top_++] = cell;
+}
+
+inline Cell Machine::PopCell() {
+  if (top_ == 0) FailWith(messages::kMissingOperand);
+  return stack_[--top_];
+}
+
+inline Cell Machine::PopValue() {
+  const Cell cell = PopCell();
+  return cell.tag() == CellTag::kRef ? Load(cell) : cell;
+}
+
+[[gnu::always_inline]] inline Cell Machine::Load(Cell ref) const {
+  const std::uint32_t slot = ref.index();
+  if (ref.kind() == VariableKind::kString) {
+    if (slot >= strings_.size()) FailWith(messages::kBadSlot);
+    return Cell::Text(TextHome::kSlot, slot);
+  }
+  const std::vector<Cell>& numbers = numbers_[ref.sub()];
+  if (slot >= numbers.size()) FailWith(messages::kBadSlot);
+  return numbers[slot];
+}
+
+// As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
+// only into a string and a number only into a number.
+[[gnu::always_inline]] inline void Machine::Store(Cell ref, Cell value) {
+  const std::uint32_t slot = ref.index();
+  if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
+  const bool text = value.tag() == CellTag::kText;
+  if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
+  switch (ref.kind()) {
+    case VariableKind::kInteger: {
+      const std::int32_t whole = value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT16_MIN, INT16_MAX) : value.whole();
+      if (whole < INT16_MIN || whole > INT16_MAX) FailWith(messages::kOverflow);
+      numbers_[0][slot] = Cell::Integer(whole);
+      return;
+    }
+    case VariableKind::kLong:
+      numbers_[1][slot] = Cell::Long(value.tag() == CellTag::kReal ? RoundedInto(value.real(), INT32_MIN, INT32_MAX) : value.whole());
+      return;
+    case VariableKind::kReal:
+      numbers_[2][slot] = Cell::Real(static_cast<float>(value.AsDouble()));
+      return;
+    case VariableKind::kString:
+      if (value.home() != TextHome::kSlot || value.index() != slot) strings_[slot] = TextOf(value);
+      return;
+  }
+}
+
+// A binary operator on the two cells below `top`; the result takes the left one's place.
+template <Op op>
+[[gnu::always_inline]] inline void Machine::Binary(const Instruction& instruction, Cell*& top) {
+  if (top - stack_.data() < 2) FailWith(messages::kMissingOperand);
+  Cell right = top[-1], left = top[-2];
+  if (right.tag() == CellTag::kRef) right = Load(right);
+  if (left.tag() == CellTag::kRef) left = Load(left);
+  --top;
+  if (left.IsNumber() && right.IsNumber()) {
+    if (NumericBinary<op>(left, right, top[-1])) return;
+  } else if (left.tag() == CellTag::kText && right.tag() == CellTag::kText && op != Op::kBadOperator) {
+    top[-1] = TextBinary(op, left, right);
     return;
   }
-  const std::size_t at = pc_;
+  top[-1] = FromValue(ApplyBinary(static_cast<std::uint8_t>(instruction.aux), ToValue(left), ToValue(right)));
+}
+
+// A comparison whose JumpIfFalse is fused to it: whether it is false (the jump is taken).
+template <Op compare>
+[[gnu::always_inline]] inline bool Machine::IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc,
+                                                    std::uint64_t& executed) {
+  if (instruction.argCount == 0) {
+    Binary<compare>(instruction, top);
+    return (*--top).AsDouble() == 0;
+  }
+  // X c compare: the two cells the elements would push must fit, as they would have to.
+  if (stack_.data() + stack_.size() - top < 2) FailWith(messages::kStackOverflow);
+  const auto kind = static_cast<VariableKind>(instruction.argCount - kVariableWithConstant);
+  const Cell variable = Load(Cell::Ref(kind, instruction.aux));
+  const Cell limit = Cell::Integer(static_cast<std::int32_t>(decoded_.code[pc].operand));  // the constant's own instruction
+  pc += 2;  // the constant and the comparison
+  executed += 2;
+  Cell truth;
+  NumericBinary<compare>(variable, limit, truth);  // two numbers always compare
+  return truth.AsDouble() == 0;
+}
+
+// X c op: the value the three elements would leave.
+template <Op op>
+[[gnu::always_inline]] inline void Machine::VariableWithConstant(const Instruction& instruction, Cell*& top, std::size_t& pc,
+                                                                 std::uint64_t& executed) {
+  // The two cells the elements would push must fit, as they would have to.
+  if (stack_.data() + stack_.size() - top < 2) FailWith(messages::kStackOverflow);
+  const Cell variable = Load(Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux));
+  const Cell constant = Cell::Integer(static_cast<std::int32_t>(instruction.operand));
+  pc += 2;
+  executed += 2;
+  if (!NumericBinary<op>(variable, constant, *top)) {  // \ and MOD on a real
+    *top = FromValue(ApplyBinary(static_cast<std::uint8_t>(decoded_.code[pc - 1].aux), ToValue(variable), ToValue(constant)));
+  }
+  ++top;
+}
+
+// The run itself: one flat switch, with the errors caught once around it. The next element
+// and the top of the stack are kept in locals while the run goes and handed to the members
+// around every helper that uses them (`hand` and `take`). Where a parsing line starts (after
+// a line end, a jump, a GOSUB, a RETURN or an ON), one test decides whether the run goes on;
+// that is where a per-line check (a breakpoint) belongs.
+void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
+  if (budget == 0 || status_ != RunStatus::kReady || devices_.clock->WaitOwed()) return;
+  const Instruction* const code = decoded_.code.data();
+  Cell* const bottom = stack_.data();
+  Cell* const limit = bottom + stack_.size();
+  std::size_t pc = pc_;
+  std::size_t at = pc;
+  Cell* top = bottom + top_;
+  std::uint64_t executed = 0;
+  const auto hand = [&] {
+    pc_ = pc;
+    top_ = static_cast<std::size_t>(top - bottom);
+  };
+  const auto take = [&] {
+    pc = pc_;
+    top = bottom + top_;
+  };
+  const auto finish = [&] {
+    hand();
+    steps_ += executed;
+  };
+  // Below this many elements a line start needs no closer look: the budget, or none at all
+  // while stepping by lines or with line stops (a debugger's breakpoints) set.
+  const std::uint64_t lookAt = stopWhenLineIsNot == 0 && lineStops_.empty() ? budget : 0;
+  const auto stopsAtLineStart = [&] {
+    if (top == bottom) scratchUsed_ = 0;
+    if (executed < lookAt) [[likely]] return false;
+    pc_ = pc;
+    if (executed >= budget || AtLineStop()) return true;
+    return stopWhenLineIsNot != 0 && CurrentSourceLine() != stopWhenLineIsNot;
+  };
+  const auto push = [&](Cell cell) {
+    if (top == limit) FailWith(messages::kStackOverflow);
+    *top++ = cell;
+  };
+  const auto pop = [&] {
+    if (top == bottom) FailWith(messages::kMissingOperand);
+    return *--top;
+  };
+  const auto jump = [&](std::uint32_t target) {
+    if (target == kNoTarget) FailWith(messages::kNoSuchLine);
+    pc = target;
+  };
+  const auto assign = [&] {
+    Cell value = pop();
+    if (value.tag() == CellTag::kRef) value = Load(value);
+    const Cell target = pop();
+    if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
+    Store(target, value);
+  };
+  // What a statement left (the statement form of a function) is dropped; a scan waiting may
+  // call its ON READER handler. True when the run stops at the next line's start.
+  const auto lineEnd = [&] {
+    top = bottom;
+    if (readerTrapLine_) {
+      hand();
+      FireTraps();
+      take();
+    }
+    return stopsAtLineStart();
+  };
+  // The JumpIfFalse behind a fused comparison.
+  const auto branch = [&](bool jumps, std::uint32_t target) {
+    ++executed;
+    if (!jumps) {
+      ++pc;
+      return false;
+    }
+    jump(target);
+    return stopsAtLineStart();
+  };
   try {
-    ++pc_;
-    ++steps_;
-    Execute(program_.elements[at]);
+    for (;;) {
+      at = pc++;
+      ++executed;
+      const Instruction& instruction = code[at];
+      switch (instruction.op) {
+        case Op::kLineEnd:
+          if (lineEnd()) return finish();
+          break;
+        case Op::kPushRef:
+          push(Cell::Ref(static_cast<VariableKind>(instruction.aux), instruction.operand));
+          break;
+        case Op::kPushArrayRef:
+          hand();
+          Push(ArrayElement(decoded_.arrays[instruction.operand]));
+          take();
+          break;
+        case Op::kPushInt:
+          push(Cell::Integer(static_cast<std::int32_t>(instruction.operand)));
+          break;
+        case Op::kPushLong:
+          push(Cell::Long(static_cast<std::int32_t>(instruction.operand)));
+          break;
+        case Op::kPushReal:
+          push(Cell::Real(std::bit_cast<float>(instruction.operand)));
+          break;
+        case Op::kPushText:
+          push(Cell::Text(TextHome::kConstant, instruction.operand));
+          break;
+        case Op::kJump:
+          jump(instruction.operand);
+          if (stopsAtLineStart()) return finish();
+          break;
+        case Op::kJumpIfFalse: {
+          Cell condition = pop();
+          if (condition.tag() == CellTag::kRef) condition = Load(condition);
+          if (condition.tag() == CellTag::kText) FailWith(messages::kTypeMismatch);
+          if (condition.AsDouble() == 0) {
+            jump(instruction.operand);
+            if (stopsAtLineStart()) return finish();
+          }
+          break;
+        }
+        case Op::kGosub:
+          if (gosubs_.size() >= kMaxGosubDepth) FailWith(messages::kGosubTooDeep);
+          gosubs_.push_back(pc);
+          jump(instruction.operand);
+          if (stopsAtLineStart()) return finish();
+          break;
+        case Op::kCall:
+          hand();
+          Call(instruction);
+          take();
+          if (devices_.clock->WaitOwed()) return finish();  // the caller sits the WAIT out
+          break;
+        case Op::kNotPerformed:
+          hand();
+          NotPerformed(instruction);
+          take();
+          break;
+        case Op::kSetTrap:
+          hand();
+          SetTrap(instruction);
+          take();
+          break;
+        case Op::kStop:
+          status_ = RunStatus::kStopped;
+          return finish();
+        case Op::kReturn:
+          hand();
+          Return(instruction.argCount);
+          take();
+          if (stopsAtLineStart()) return finish();
+          break;
+        case Op::kInput:
+          hand();
+          if (!Input()) {  // run again once a line of input is there
+            pc_ = at;
+            --executed;
+            status_ = RunStatus::kWaitingForInput;
+            steps_ += executed;
+            return;
+          }
+          take();
+          break;
+        case Op::kOnGosub:
+        case Op::kOnGoto:
+          hand();
+          OnSelector(instruction.op, instruction.argCount);
+          take();
+          if (stopsAtLineStart()) return finish();
+          break;
+        case Op::kAssign:
+          assign();
+          break;
+        case Op::kNegate:
+        case Op::kNot:
+          hand();
+          Unary(instruction);
+          take();
+          break;
+        case Op::kPastEnd:
+          pc = at;
+          --executed;
+          finish();
+          status_ = RunStatus::kError;
+          error_ = messages::kPastEnd;
+          errorLine_ = CurrentSourceLine();
+          return;
+        case Op::kAdd: Binary<Op::kAdd>(instruction, top); break;
+        case Op::kSubtract: Binary<Op::kSubtract>(instruction, top); break;
+        case Op::kMultiply: Binary<Op::kMultiply>(instruction, top); break;
+        case Op::kDivide: Binary<Op::kDivide>(instruction, top); break;
+        case Op::kWholeDivide: Binary<Op::kWholeDivide>(instruction, top); break;
+        case Op::kModulo: Binary<Op::kModulo>(instruction, top); break;
+        case Op::kPower: Binary<Op::kPower>(instruction, top); break;
+        case Op::kEqual: Binary<Op::kEqual>(instruction, top); break;
+        case Op::kNotEqual: Binary<Op::kNotEqual>(instruction, top); break;
+        case Op::kLess: Binary<Op::kLess>(instruction, top); break;
+        case Op::kGreater: Binary<Op::kGreater>(instruction, top); break;
+        case Op::kLessOrEqual: Binary<Op::kLessOrEqual>(instruction, top); break;
+        case Op::kGreaterOrEqual: Binary<Op::kGreaterOrEqual>(instruction, top); break;
+        case Op::kAnd: Binary<Op::kAnd>(instruction, top); break;
+        case Op::kOr: Binary<Op::kOr>(instruction, top); break;
+        case Op::kXor: Binary<Op::kXor>(instruction, top); break;
+        case Op::kBadOperator: Binary<Op::kBadOperator>(instruction, top); break;
+        case Op::kAssignLineEnd:
+          assign();
+          at = pc++;  // the line end
+          ++executed;
+          if (lineEnd()) return finish();
+          break;
+        case Op::kStepJump: {
+          // The three cells the elements would push must fit, as they would have to.
+          if (limit - top < 3) FailWith(messages::kStackOverflow);
+          const Cell ref = Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux);
+          Cell sum;
+          if (!NumericBinary<Op::kAdd>(Load(ref), Cell::Integer(static_cast<std::int32_t>(instruction.operand)), sum)) {
+            FailWith(messages::kTypeMismatch);  // a number plus an integer always adds
+          }
+          Store(ref, sum);
+          executed += kStepJumpElements - 1;
+          at += kStepJumpElements - 1;  // the jump
+          jump(code[at].operand);
+          if (stopsAtLineStart()) return finish();
+          break;
+        }
+        case Op::kAddConstant: VariableWithConstant<Op::kAdd>(instruction, top, pc, executed); break;
+        case Op::kSubtractConstant: VariableWithConstant<Op::kSubtract>(instruction, top, pc, executed); break;
+        case Op::kMultiplyConstant: VariableWithConstant<Op::kMultiply>(instruction, top, pc, executed); break;
+        case Op::kWholeDivideConstant: VariableWithConstant<Op::kWholeDivide>(instruction, top, pc, executed); break;
+        case Op::kModuloConstant: VariableWithConstant<Op::kModulo>(instruction, top, pc, executed); break;
+        case Op::kAccumulateStart:
+          // The two references of X it stands for must fit, as they would have to.
+          if (limit - top < 2) FailWith(messages::kStackOverflow);
+          ++pc;
+          ++executed;
+          break;
+        case Op::kAccumulate: {
+          const Cell ref = Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux);
+          Cell right = pop();
+          if (right.tag() == CellTag::kRef) right = Load(right);
+          const Cell left = Load(ref);
+          Cell result;
+          const bool added = static_cast<Op>(instruction.operand & 0xFF) == Op::kAdd;
+          if (!right.IsNumber() || !(added ? NumericBinary<Op::kAdd>(left, right, result) : NumericBinary<Op::kSubtract>(left, right, result))) {
+            result = FromValue(ApplyBinary(added ? '+' : '-', ToValue(left), ToValue(right)));
+          }
+          Store(ref, result);
+          at = pc++;  // the :=
+          ++executed;
+          if ((instruction.operand & kAccumulateEndsLine) != 0) {
+            at = pc++;
+            ++executed;
+            if (lineEnd()) return finish();
+          }
+          break;
+        }
+        case Op::kEqualJump:
+          if (branch(IsFalse<Op::kEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+        case Op::kNotEqualJump:
+          if (branch(IsFalse<Op::kNotEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+        case Op::kLessJump:
+          if (branch(IsFalse<Op::kLess>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+        case Op::kGreaterJump:
+          if (branch(IsFalse<Op::kGreater>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+        case Op::kLessOrEqualJump:
+          if (branch(IsFalse<Op::kLessOrEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+        case Op::kGreaterOrEqualJump:
+          if (branch(IsFalse<Op::kGreaterOrEqual>(instruction, top, pc, executed), instruction.operand)) return finish();
+          break;
+      }
+    }
   } catch (const RuntimeError& failure) {
+    steps_ += executed;
     status_ = RunStatus::kError;
     error_ = failure.message;
     errorLine_ = map_.SourceLineOf(map_.ParsingLineOf(at));
@@ -137,231 +500,195 @@ void Machine::Step() {
   }
 }
 
-void Machine::Execute(const DecodedElement& element) {
-  switch (element.kind) {
-    case ElementKind::kLineEnd:
-      stack_.clear();  // what a statement left (the statement form of a function) is dropped
-      FireTraps();
-      return;
-    case ElementKind::kVarRef:
-      Push(SlotRef{KindOfTag(element.tag), element.operand});
-      return;
-    case ElementKind::kArrayRef:
-      Push(ArrayElement(element));
-      return;
-    case ElementKind::kIntConst:
-      Push(Value(static_cast<std::int16_t>(element.operand)));
-      return;
-    case ElementKind::kLongConst:
-      Push(Value(static_cast<std::int32_t>(element.operand)));
-      return;
-    case ElementKind::kRealConst:
-      Push(Value(std::bit_cast<float>(element.operand)));
-      return;
-    case ElementKind::kStrConst:
-      Push(Value(element.text));
-      return;
-    case ElementKind::kJump:
-      JumpTo(element.operand);
-      return;
-    case ElementKind::kJumpIfFalse: {
-      const Value condition = Pop();
-      if (IsString(condition)) Fail(messages::kTypeMismatch);
-      if (AsDouble(condition) == 0) JumpTo(element.operand);
-      return;
-    }
-    case ElementKind::kCallSub:
-      if (gosubs_.size() >= kMaxGosubDepth) Fail(messages::kGosubTooDeep);
-      gosubs_.push_back(pc_);
-      JumpTo(element.operand);
-      return;
-    case ElementKind::kBuiltinCall:
-      Call(element);
-      return;
-    case ElementKind::kOperator:
-      break;
-  }
-  const auto op = static_cast<std::uint8_t>(element.tag);
-  if (op == ':') {
-    const Value value = Pop();
-    const StackEntry target = PopEntry();
-    if (!std::holds_alternative<SlotRef>(target)) Fail(messages::kNotAVariable);
-    Store(std::get<SlotRef>(target), value);
-    return;
-  }
-  const std::optional<codegen::OperatorRow> row = codegen::FindOperator(op);
-  if (row && row->operands == 1) {
-    Push(ApplyUnary(op, Pop()));
-    return;
-  }
-  const Value right = Pop();
-  const Value left = Pop();
-  Push(ApplyBinary(op, left, right));
-}
-
-void Machine::JumpTo(std::uint32_t line) {
+void Machine::JumpToLine(std::uint32_t line) {
   const std::optional<std::size_t> start = map_.LineStart(static_cast<int>(line));
-  if (!start) Fail(messages::kNoSuchLine);
+  if (!start) FailWith(messages::kNoSuchLine);
   pc_ = *start;
 }
 
-void Machine::Push(StackEntry entry) {
-  if (stack_.size() >= kMaxStackEntries) Fail(messages::kStackOverflow);
-  stack_.push_back(std::move(entry));
+void Machine::StoreValue(Cell ref, const Value& value) {
+  if (IsString(value)) {
+    const std::uint32_t at = NewScratchText();
+    scratch_[at] = std::get<std::string>(value);
+    Store(ref, Cell::Text(TextHome::kScratch, at));
+    return;
+  }
+  Store(ref, FromValue(value));
 }
 
-StackEntry Machine::PopEntry() {
-  if (stack_.empty()) Fail(messages::kMissingOperand);
-  StackEntry entry = std::move(stack_.back());
-  stack_.pop_back();
-  return entry;
+const std::string& Machine::TextOf(Cell text) const {
+  switch (text.home()) {
+    case TextHome::kScratch: return scratch_[text.index()];
+    case TextHome::kSlot: return strings_[text.index()];
+    case TextHome::kConstant: return decoded_.texts[text.index()];
+  }
+  return decoded_.texts.front();
 }
 
-// An operand's value: a reference is read from its slot.
-Value Machine::Pop() {
-  StackEntry entry = PopEntry();
-  if (const auto* ref = std::get_if<SlotRef>(&entry)) return Load(*ref);
-  return std::get<Value>(std::move(entry));
+// A scratch text to fill; references into the scratch texts taken before are not kept
+// across this call (the vector may grow).
+std::uint32_t Machine::NewScratchText() {
+  if (scratchUsed_ == scratch_.size()) scratch_.emplace_back();
+  return static_cast<std::uint32_t>(scratchUsed_++);
 }
 
-void Machine::CheckSlot(const SlotRef& ref) const {
-  if (ref.slot >= storage_[static_cast<std::size_t>(ref.kind)].size()) Fail(messages::kBadSlot);
+Cell Machine::TextCell(std::string text) {
+  const std::uint32_t at = NewScratchText();
+  scratch_[at] = std::move(text);
+  return Cell::Text(TextHome::kScratch, at);
 }
 
-Value Machine::Load(const SlotRef& ref) const {
-  CheckSlot(ref);
-  return storage_[static_cast<std::size_t>(ref.kind)][ref.slot];
+Value Machine::ToValue(Cell cell) const {
+  switch (cell.tag()) {
+    case CellTag::kInteger: return static_cast<std::int16_t>(cell.whole());
+    case CellTag::kLong: return cell.whole();
+    case CellTag::kReal: return cell.real();
+    case CellTag::kText: return TextOf(cell);
+    case CellTag::kRef: return ToValue(Load(cell));
+  }
+  return std::int16_t{0};
 }
 
-void Machine::Store(const SlotRef& ref, const Value& value) {
-  CheckSlot(ref);
-  std::optional<Value> converted = ConvertForSlot(value, ref.kind);
-  if (!converted) Fail(IsString(value) || ref.kind == VariableKind::kString ? messages::kTypeMismatch : messages::kOverflow);
-  storage_[static_cast<std::size_t>(ref.kind)][ref.slot] = std::move(*converted);
+Cell Machine::FromValue(Value value) {
+  if (const auto* integer = std::get_if<std::int16_t>(&value)) return Cell::Integer(*integer);
+  if (const auto* whole = std::get_if<std::int32_t>(&value)) return Cell::Long(*whole);
+  if (const auto* real = std::get_if<float>(&value)) return Cell::Real(*real);
+  return TextCell(std::get<std::string>(std::move(value)));
+}
+
+// "+" joins two texts; the relations compare them byte by byte; anything else is a type mismatch.
+Cell Machine::TextBinary(Op op, Cell left, Cell right) {
+  if (op == Op::kAdd) {
+    const std::size_t length = TextOf(left).size() + TextOf(right).size();
+    if (length > kMaxStringLength) FailWith(messages::kStringTooLong);
+    const std::uint32_t at = NewScratchText();
+    std::string& joined = scratch_[at];
+    joined.assign(TextOf(left));
+    joined.append(TextOf(right));
+    return Cell::Text(TextHome::kScratch, at);
+  }
+  const int order = TextOf(left).compare(TextOf(right));
+  switch (op) {
+    case Op::kEqual: return TruthCell(order == 0);
+    case Op::kNotEqual: return TruthCell(order != 0);
+    case Op::kLess: return TruthCell(order < 0);
+    case Op::kGreater: return TruthCell(order > 0);
+    case Op::kLessOrEqual: return TruthCell(order <= 0);
+    case Op::kGreaterOrEqual: return TruthCell(order >= 0);
+    default: FailWith(messages::kTypeMismatch);
+  }
+}
+
+void Machine::Unary(const Instruction& instruction) {
+  const Cell operand = PopValue();
+  if (instruction.op == Op::kNegate && operand.IsWhole()) {
+    stack_[top_++] = WholeCell(-static_cast<std::int64_t>(operand.whole()), operand.tag() == CellTag::kInteger);
+    return;
+  }
+  stack_[top_++] = FromValue(ApplyUnary(static_cast<std::uint8_t>(instruction.aux), ToValue(operand)));
 }
 
 // The subscripts were pushed before the reference, the first dimension's deepest. Two
 // dimensions are stored row by row: (i - lower1) * width2 + (j - lower2).
-SlotRef Machine::ArrayElement(const DecodedElement& element) {
+Cell Machine::ArrayElement(const ArrayShape& shape) {
   std::int64_t second = 0, width2 = 1;
-  if (element.dims == 2) {
-    const std::optional<std::int32_t> j = AsWhole(Pop());
-    width2 = static_cast<std::int64_t>(element.upper2) - element.lower2 + 1;
-    if (!j || *j < element.lower2 || *j > element.upper2) Fail(messages::kSubscript);
-    second = *j - element.lower2;
+  if (shape.dims == 2) {
+    const std::optional<std::int32_t> j = WholeOf(PopValue());
+    width2 = static_cast<std::int64_t>(shape.upper2) - shape.lower2 + 1;
+    if (!j || *j < shape.lower2 || *j > shape.upper2) FailWith(messages::kSubscript);
+    second = *j - shape.lower2;
   }
-  const std::optional<std::int32_t> i = AsWhole(Pop());
-  if (!i || *i < element.lower1 || *i > element.upper1) Fail(messages::kSubscript);
+  const std::optional<std::int32_t> i = WholeOf(PopValue());
+  if (!i || *i < shape.lower1 || *i > shape.upper1) FailWith(messages::kSubscript);
   // Bounds from another compiler can describe more elements than 32 bits count: the slot
   // is checked before it is narrowed.
-  const std::int64_t slot = element.operand + (*i - element.lower1) * width2 + second;
-  const VariableKind kind = KindOfTag(element.tag);
-  if (slot >= static_cast<std::int64_t>(storage_[static_cast<std::size_t>(kind)].size())) Fail(messages::kBadSlot);
-  return SlotRef{kind, static_cast<std::uint32_t>(slot)};
+  const std::int64_t slot = shape.base + (*i - shape.lower1) * width2 + second;
+  if (slot >= static_cast<std::int64_t>(SlotCount(shape.kind))) FailWith(messages::kBadSlot);
+  return Cell::Ref(shape.kind, static_cast<std::uint32_t>(slot));
 }
 
-void Machine::Call(const DecodedElement& element) {
-  const int code = static_cast<int>(element.operand);
-  const int argCount = element.argByte;
-  if (ControlCall(code, argCount)) return;
-  if (static_cast<std::size_t>(argCount) > stack_.size()) Fail(messages::kMissingOperand);
-  std::vector<Value> args(static_cast<std::size_t>(argCount));
-  for (int i = argCount - 1; i >= 0; --i) args[static_cast<std::size_t>(i)] = Pop();
-  if (IsEventTrap(code)) {
-    SetTrap(code);
-    return;
-  }
-  std::optional<Value> result;
-  if (const BuiltinRow* row = FindBuiltin(code)) {
-    result = row->run(devices_, CallArgs(args));
-  } else {
-    NoteNotPerformed(code);
-    result = NotPerformedResult(code);
-  }
-  if (result) Push(std::move(*result));
+// The top `argCount` entries become the call's arguments, in source order.
+void Machine::TakeArguments(int argCount) {
+  if (static_cast<std::size_t>(argCount) > top_) FailWith(messages::kMissingOperand);
+  args_.clear();
+  const std::size_t first = top_ - static_cast<std::size_t>(argCount);
+  for (std::size_t i = first; i < top_; ++i) args_.push_back(ToValue(stack_[i]));
+  top_ = first;
 }
 
-// STOP, RETURN, ON ... GOSUB/GOTO and INPUT act on the machine itself.
-bool Machine::ControlCall(int code, int argCount) {
-  switch (code) {
-    case kStopCode:
-      status_ = RunStatus::kStopped;
-      return true;
-    case kReturnCode:
-      Return(argCount);
-      return true;
-    case kOnGosubCode:
-    case kOnGotoCode:
-      OnSelector(code, argCount);
-      return true;
-    case kInputCode:
-      Input();
-      return true;
-    default:
-      return false;
-  }
+void Machine::Call(const Instruction& instruction) {
+  TakeArguments(instruction.argCount);
+  const BuiltinRow& row = Builtins()[instruction.aux];
+  if (std::optional<Value> result = row.run(devices_, CallArgs(args_))) Push(FromValue(std::move(*result)));
 }
 
-// INPUT waits (the element is run again) until a line of input is there.
-void Machine::Input() {
-  if (!devices_.input.HasLine()) {
-    --pc_;
-    --steps_;
-    status_ = RunStatus::kWaitingForInput;
-    return;
-  }
-  const StackEntry target = PopEntry();
-  if (!std::holds_alternative<SlotRef>(target)) Fail(messages::kNotAVariable);
-  const SlotRef ref = std::get<SlotRef>(target);
+void Machine::NotPerformed(const Instruction& instruction) {
+  TakeArguments(instruction.argCount);
+  const int code = static_cast<int>(instruction.operand);
+  NoteNotPerformed(code);
+  if (std::optional<Value> result = NotPerformedResult(code)) Push(FromValue(std::move(*result)));
+}
+
+// INPUT: false while no line of input is there.
+bool Machine::Input() {
+  if (!devices_.input.HasLine()) return false;
+  const Cell target = PopCell();
+  if (target.tag() != CellTag::kRef) FailWith(messages::kNotAVariable);
   const std::string line = devices_.input.TakeLine().value_or(std::string());
   devices_.screen.Write(line + "\r\n");
-  if (ref.kind == VariableKind::kString) {
-    if (line.size() > kMaxStringLength) Fail(messages::kStringTooLong);
-    Store(ref, line);
+  if (target.kind() == VariableKind::kString) {
+    if (line.size() > kMaxStringLength) FailWith(messages::kStringTooLong);
+    StoreValue(target, line);
   } else {
-    Store(ref, NumberFromText(line));  // as VAL reads it
+    StoreValue(target, NumberFromText(line));  // as VAL reads it
   }
+  return true;
 }
 
 // RETURN, or RETURN to a label: the label's parsing line is the value before the call.
 void Machine::Return(int argCount) {
   std::optional<std::int32_t> target;
   if (argCount >= 1) {
-    target = AsWhole(Pop());
-    if (!target) Fail(messages::kNoSuchLine);
+    target = WholeOf(PopValue());
+    if (!target) FailWith(messages::kNoSuchLine);
   }
-  if (gosubs_.empty()) Fail(messages::kReturnWithoutGosub);
+  if (gosubs_.empty()) FailWith(messages::kReturnWithoutGosub);
   pc_ = gosubs_.back();
   gosubs_.pop_back();
   if (trapDepth_ && gosubs_.size() <= *trapDepth_) trapDepth_.reset();
-  if (target) JumpTo(static_cast<std::uint32_t>(*target));
+  if (target) JumpToLine(static_cast<std::uint32_t>(*target));
 }
 
 // ON N GOSUB/GOTO L1, ..., Lk: the selector, then the k labels' parsing lines. A selector
 // outside 1..k goes on with the next statement.
-void Machine::OnSelector(int code, int argCount) {
-  if (argCount < 1 || static_cast<std::size_t>(argCount) > stack_.size()) Fail(messages::kMissingOperand);
-  std::vector<Value> labels(static_cast<std::size_t>(argCount - 1));
-  for (int i = argCount - 2; i >= 0; --i) labels[static_cast<std::size_t>(i)] = Pop();
-  const std::optional<std::int32_t> selector = AsWhole(Pop());
-  if (!selector) Fail(messages::kTypeMismatch);
+void Machine::OnSelector(Op op, int argCount) {
+  if (argCount < 1 || static_cast<std::size_t>(argCount) > top_) FailWith(messages::kMissingOperand);
+  const std::size_t labels = top_ - static_cast<std::size_t>(argCount - 1);
+  std::vector<Cell> lines(stack_.begin() + static_cast<std::ptrdiff_t>(labels), stack_.begin() + static_cast<std::ptrdiff_t>(top_));
+  top_ = labels;
+  for (Cell& line : lines) line = line.tag() == CellTag::kRef ? Load(line) : line;
+  const Cell selectorCell = PopValue();
+  const std::optional<std::int32_t> selector = selectorCell.tag() == CellTag::kText ? std::nullopt : WholeOf(selectorCell);
+  if (!selector) FailWith(messages::kTypeMismatch);
   if (*selector < 1 || *selector > argCount - 1) return;
-  const std::optional<std::int32_t> line = AsWhole(labels[static_cast<std::size_t>(*selector - 1)]);
-  if (!line) Fail(messages::kNoSuchLine);
-  if (code == kOnGosubCode) {
-    if (gosubs_.size() >= kMaxGosubDepth) Fail(messages::kGosubTooDeep);
+  const std::optional<std::int32_t> line = WholeOf(lines[static_cast<std::size_t>(*selector - 1)]);
+  if (!line) FailWith(messages::kNoSuchLine);
+  if (op == Op::kOnGosub) {
+    if (gosubs_.size() >= kMaxGosubDepth) FailWith(messages::kGosubTooDeep);
     gosubs_.push_back(pc_);
   }
-  JumpTo(static_cast<std::uint32_t>(*line));
+  JumpToLine(static_cast<std::uint32_t>(*line));
 }
 
 // The GOSUB element behind an event's call names its handler; it is taken here, not called.
-void Machine::SetTrap(int code) {
+void Machine::SetTrap(const Instruction& instruction) {
+  TakeArguments(instruction.argCount);
   std::optional<int> handler;
-  if (pc_ < program_.elements.size() && program_.elements[pc_].kind == ElementKind::kCallSub) {
+  if (decoded_.code[pc_].op == Op::kGosub) {
     handler = static_cast<int>(program_.elements[pc_].operand);
     ++pc_;
   }
+  const int code = static_cast<int>(instruction.operand);
   if (code == kOnReaderCode) {
     readerTrapLine_ = handler;
   } else {
@@ -372,10 +699,10 @@ void Machine::SetTrap(int code) {
 // ON READER: a scan waiting calls the handler between statements, once at a time.
 void Machine::FireTraps() {
   if (!readerTrapLine_ || trapDepth_ || !devices_.input.HasScan()) return;
-  if (gosubs_.size() >= kMaxGosubDepth) Fail(messages::kGosubTooDeep);
+  if (gosubs_.size() >= kMaxGosubDepth) FailWith(messages::kGosubTooDeep);
   trapDepth_ = gosubs_.size();
   gosubs_.push_back(pc_);
-  JumpTo(static_cast<std::uint32_t>(*readerTrapLine_));
+  JumpToLine(static_cast<std::uint32_t>(*readerTrapLine_));
 }
 
 void Machine::NoteNotPerformed(int code) {

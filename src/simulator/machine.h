@@ -1,8 +1,12 @@
 #pragma once
 
 // The simulated interpreter: runs an object program element by element on a value stack,
-// with the program's storage sized from its header, a GOSUB stack, and the devices.
+// with the program's storage sized from its header, a GOSUB stack, and the devices. The
+// elements are decoded once (instructions.h) and run on 8-byte cells (cell.h); the step
+// budget, the wait of a WAIT and the stepping by lines are looked at where a parsing line
+// starts (after a line end, a jump, a call or a return), never per element.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,7 +14,9 @@
 #include <vector>
 
 #include "codegen/object_reader.h"
+#include "simulator/cell.h"
 #include "simulator/devices.h"
+#include "simulator/instructions.h"
 #include "simulator/program_map.h"
 #include "simulator/value.h"
 
@@ -45,9 +51,11 @@ class Machine {
  public:
   Machine(codegen::ObjectProgram program, MachineSetup setup);
 
-  // Runs at most `maxSteps` elements (one element is one step).
+  // Runs until `maxSteps` elements (one element is one step) have run, stopping at the
+  // first line start from there on: a run may go up to one line beyond the budget.
   RunStatus Run(std::uint64_t maxSteps);
-  // Runs until the source line changes (or the program stops or waits), at most `maxSteps`.
+  // Runs until the source line changes (or the program stops or waits), or to the first line
+  // start after `maxSteps` elements.
   RunStatus StepLine(std::uint64_t maxSteps);
 
   RunStatus status() const { return status_; }
@@ -80,30 +88,53 @@ class Machine {
   std::size_t GosubDepth() const { return gosubs_.size(); }
 
  private:
-  void Step();
-  void Execute(const codegen::DecodedElement& element);
-  void JumpTo(std::uint32_t line);
-  void Push(StackEntry entry);
-  StackEntry PopEntry();
-  Value Pop();
-  Value Load(const SlotRef& ref) const;
-  void Store(const SlotRef& ref, const Value& value);
-  void CheckSlot(const SlotRef& ref) const;
-  SlotRef ArrayElement(const codegen::DecodedElement& element);
-  void Call(const codegen::DecodedElement& element);
-  bool ControlCall(int code, int argCount);
-  void Input();
+  void Execute(std::uint64_t budget, int stopWhenLineIsNot);
+  void JumpToLine(std::uint32_t line);
+  void Push(Cell cell);
+  Cell PopCell();
+  Cell PopValue();  // a reference is read from its slot
+  Cell Load(Cell ref) const;
+  void Store(Cell ref, Cell value);
+  void StoreValue(Cell ref, const Value& value);
+  const std::string& TextOf(Cell text) const;
+  std::uint32_t NewScratchText();
+  Cell TextCell(std::string text);
+  Value ToValue(Cell cell) const;
+  Cell FromValue(Value value);
+  template <Op op>
+  void Binary(const Instruction& instruction, Cell*& top);
+  template <Op op>
+  void VariableWithConstant(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
+  template <Op compare>
+  bool IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
+  Cell TextBinary(Op op, Cell left, Cell right);
+  void Unary(const Instruction& instruction);
+  Cell ArrayElement(const ArrayShape& shape);
+  void Call(const Instruction& instruction);
+  void NotPerformed(const Instruction& instruction);
+  void TakeArguments(int argCount);
+  bool Input();
   void Return(int argCount);
-  void OnSelector(int code, int argCount);
-  void SetTrap(int code);
+  void OnSelector(Op op, int argCount);
+  void SetTrap(const Instruction& instruction);
   void FireTraps();
   void NoteNotPerformed(int code);
 
   codegen::ObjectProgram program_;
   ProgramMap map_;
+  DecodedProgram decoded_;
   Devices devices_;
-  std::array<std::vector<Value>, 4> storage_;
-  std::vector<StackEntry> stack_;
+  // The storage, sized from the header: the numbers as cells of their type (integers, longs,
+  // reals, so that a load is a copy), the strings apart.
+  std::array<std::vector<Cell>, 3> numbers_;
+  std::vector<std::string> strings_;
+  std::array<Cell, kMaxStackEntries> stack_{};
+  std::size_t top_ = 0;
+  // Texts the running statement made; reused (their capacity kept) once no cell refers to
+  // them: at a line end, and at a line start reached with nothing on the stack.
+  std::vector<std::string> scratch_;
+  std::size_t scratchUsed_ = 0;
+  std::vector<Value> args_;  // a call's arguments, reused from call to call
   std::vector<std::size_t> gosubs_;
   std::size_t pc_ = 0;  // index of the next element
   std::uint64_t steps_ = 0;

@@ -204,5 +204,32 @@ TEST(TextInputTest, AnUnreadableDescriptorIsTheEnd) {
   ::close(fd);
 }
 
+// A wait for a typed line ends when it is cancelled (a stop signal), keeping what was typed;
+// the next read goes on from there. A bounded read of everything refuses more than its bound.
+TEST(TextInputTest, AWaitForALineEndsWhenCancelledAndAReadAllIsBounded) {
+  struct CancelAfter final : download::CancelCheck {
+    int looks = 0;
+    int cancelAt = 0;
+    bool IsCancelled() override { return cancelAt != 0 && ++looks >= cancelAt; }
+  };
+  Pipe pipe;
+  TextInput input(pipe.reader());
+  pipe.Send("par");
+  std::string line;
+  CancelAfter stop;
+  stop.cancelAt = 3;
+  EXPECT_FALSE(input.ReadLine(line, stop));
+  EXPECT_GE(stop.looks, 3);  // it waited until told to stop
+  pipe.Send("tial\nnext");
+  CancelAfter never;
+  ASSERT_TRUE(input.ReadLine(line, never));
+  EXPECT_EQ(line, "partial");
+
+  EXPECT_EQ(input.ReadAll(3), std::nullopt);  // "next" is 4 bytes
+  TextInput small(std::string_view("four"));
+  EXPECT_EQ(small.ReadAll(4), "four");
+  EXPECT_EQ(small.Source(), InputSource::kStream);
+}
+
 }  // namespace
 }  // namespace zepbc::cli

@@ -107,15 +107,37 @@ TEST(RunControlTest, StepLimitAndStepLine) {
   setup.maxSteps = 1000;
   testing::SourceRun run = RunSource("A = 0\nAGAIN:\nA = A + 1\nGOTO AGAIN", setup);
   EXPECT_EQ(run.status, RunStatus::kReady);
-  EXPECT_EQ(run.machine->steps(), 1000u);
+  // The budget is looked at where a line starts: the run ends at the first line start from
+  // the 1000th element on (the longest line here has 6 elements), with every element counted.
+  EXPECT_GE(run.machine->steps(), 1000u);
+  EXPECT_LT(run.machine->steps(), 1006u);
+  const std::uint64_t before = run.machine->steps();
+  EXPECT_EQ(run.machine->Run(1), RunStatus::kReady);
+  EXPECT_GE(run.machine->steps() - before, 1u);  // one more line, whole
+  EXPECT_LE(run.machine->steps() - before, 6u);
 
+  // One step runs the first line to its end; then each step goes to the next line.
   RunSetup oneStep;
   oneStep.maxSteps = 1;
   testing::SourceRun stepped = RunSource("A = 1\nB = 2\nPRINT A + B", oneStep);
+  EXPECT_EQ(stepped.machine->CurrentSourceLine(), 2);
   std::vector<int> lines;
   while (stepped.machine->StepLine(1000) == RunStatus::kReady) lines.push_back(stepped.machine->CurrentSourceLine());
-  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(lines, (std::vector<int>{3, 4}));
   EXPECT_EQ(stepped.machine->status(), RunStatus::kStopped);
+}
+
+// Elements that run as one instruction still count one step each, as they do one by one: a
+// FOR loop that never runs takes 9 elements, and each turn 11 more (5 for the test that goes
+// on, 6 for the NEXT, which runs as one).
+TEST(RunControlTest, EveryElementIsAStepAlsoWhereElementsRunAsOne) {
+  EXPECT_EQ(RunSource("FOR I = 1 TO 0\nNEXT").machine->steps(), 9u);
+  const testing::SourceRun run = RunSource("FOR I = 1 TO 3\nNEXT");
+  ASSERT_EQ(run.status, RunStatus::kStopped) << run.Error();
+  EXPECT_EQ(run.machine->steps(), 9u + 3 * 11);
+
+  // The NEXT that overflows names its own line.
+  EXPECT_EQ(RunSource("FOR I = 32760 TO 32767\nNEXT").Error(), "Overflow at line 2");
 }
 
 TEST(VariablesTest, ShownBySourceNames) {
@@ -140,17 +162,19 @@ class FilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // DBF file 1 in the folder, holding `bytes`: 10-byte records, key 1 = bytes 1..4 (the item code).
+  RunSetup WithDbfFile(const std::string& bytes) const {
+    std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << bytes;
+    RunSetup setup;
+    setup.files.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
+    setup.folder = folder_;
+    return setup;
+  }
   std::filesystem::path folder_;
 };
 
 TEST_F(FilesTest, DbfLookupProgram) {
-  // DBF file 1: 10-byte records, key 1 = bytes 1..4 (the item code).
-  FileLayouts layouts;
-  layouts.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
-  std::ofstream(folder_ / "DBF1.DAT", std::ios::binary) << "A001apple B002pear  C003plum  ";
-  RunSetup setup;
-  setup.files = layouts;
-  setup.folder = folder_;
+  RunSetup setup = WithDbfFile("A001apple B002pear  C003plum  ");
   setup.input = "B002\nZ999\n";
   const testing::SourceRun run = RunSource(
       "FOR K = 1 TO 2\nINPUT CODE$\nIF FIND_RECORD(1, 1, CODE$) = 1 THEN\nPRINT MID(GET_RECORD(1), 5); GET_RECORD_NUMBER(1)\n"
@@ -160,6 +184,15 @@ TEST_F(FilesTest, DbfLookupProgram) {
   ASSERT_EQ(run.status, RunStatus::kStopped) << run.Error();
   EXPECT_EQ(run.Transcript(), "pear  2\nnone3\n4\nB002pear  \n");
   EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "B002pear  C003plum  D004fig   ");
+}
+
+// Bytes that make no whole record would be dropped by the next write: the machine does not
+// start, and the file stays as it was.
+TEST_F(FilesTest, ADbfFileOfNoWholeNumberOfRecordsIsNotRun) {
+  const testing::SourceRun run = RunSource("ADD_RECORD(1, \"C003plum\")", WithDbfFile("A001apple B002pe"));
+  EXPECT_EQ(run.status, RunStatus::kError);
+  EXPECT_EQ(run.machine->error(), (folder_ / "DBF1.DAT").string() + " is 16 bytes, not a whole number of 10-byte records");
+  EXPECT_EQ(Read(folder_ / "DBF1.DAT"), "A001apple B002pe");
 }
 
 TEST(FileErrorsTest, CallsOnFilesThatAreNotThereSetTheErrorAndGoOn) {

@@ -64,11 +64,18 @@ const ExecutionCase kControlFlow[] = {
      "back\n"},
     {"OnGoto", "K = 2\nON K GOTO L1, L2, L3\nL1:\nPRINT 1\nL2:\nPRINT 2\nL3:\nPRINT 3", "2\n3\n"},
     {"OnGotoOutOfRangeGoesOn", "K = 7\nON K GOTO L1\nPRINT \"on\"\nL1:\nPRINT \"l1\"", "on\nl1\n"},
+    {"OnSelectorZeroOrNegativeGoesOn", "K = 0\nON K GOSUB L1\nK = -1\nON K GOTO L1\nPRINT \"on\"\nGOTO FIN\nL1:\nPRINT \"l1\"\nFIN:",
+     "on\n"},
     {"OnGosub", "FOR K = 1 TO 2\nON K GOSUB A1, A2\nNEXT\nGOTO FIN\nA1:\nPRINT \"a\"\nRETURN\nA2:\nPRINT \"b\"\nRETURN\nFIN:",
      "a\nb\n"},
     {"Sub", "GOSUB SAY\nGOSUB SAY\nGOTO FIN\nSUB SAY\nPRINT \"hi\"\nEND SUB\nFIN:", "hi\nhi\n"},
     {"FallingIntoASubReturnsWithoutGosub", "SUB SAY\nPRINT \"hi\"\nEND SUB", "hi\n", "RETURN without GOSUB at line 3"},
     {"RunawayRecursion", "AGAIN:\nGOSUB AGAIN", "", "GOSUB nested too deeply at line 2"},
+    {"GosubDepthIsAThousand",
+     "N = 0\nGOSUB DEEP\nPRINT N\nGOTO FIN\nDEEP:\nN = N + 1\nIF N < 1000 THEN GOSUB DEEP\nRETURN\nFIN:", "1000\n"},
+    {"OneGosubBeyondAThousand",
+     "N = 0\nGOSUB DEEP\nGOTO FIN\nDEEP:\nN = N + 1\nIF N < 1001 THEN GOSUB DEEP\nRETURN\nFIN:", "",
+     "GOSUB nested too deeply at line 6"},
     {"ErrorInAThenPartNamesItsLine", "A = 0\nIF A = 0 THEN PRINT 1 / A", "", "Division by zero at line 2"},
     {"ErrorInAnElsePartNamesItsLine", "A = 0\nIF A = 1 THEN PRINT 1 ELSE PRINT 2 \\ A", "", "Division by zero at line 2"},
     {"StopEndsTheProgram", "PRINT 1\nSTOP\nPRINT 2", "1\n"},
@@ -100,6 +107,13 @@ const ExecutionCase kOperators[] = {
     {"IntegerOverflow", "A = 32767\nA = A + 1", "", "Overflow at line 2"},
     {"IntegerOverflowByMultiplication", "A = 300\nPRINT A * 200", "", "Overflow at line 2"},
     {"NegatingTheSmallestInteger", "A = -32767\nA = A - 1\nB = -A", "", "Overflow at line 3"},
+    // ABS keeps its argument's type, so the smallest integer's has no room in it.
+    {"AbsOfTheSmallestInteger", "A = -32767\nA = A - 1\nPRINT ABS(A)", "", "Overflow at line 3"},
+    {"AbsOfTheSmallestIntegerInASum", "A = -32767\nA = A - 1\nPRINT ABS(A) + 0", "", "Overflow at line 3"},
+    {"AbsOfTheSmallestLong", "A& = -2147483647\nA& = A& - 1\nPRINT ABS(A&)", "", "Overflow at line 3"},
+    {"AbsKeepsTheType", "A = -32767\nA& = -32768\nPRINT ABS(A); ABS(A&); ABS(-2.5)", "32767327682.5\n"},
+    {"RealBeyondTheFloatRange", "X! = 1000000.0\nX! = X! * X! * X! * X! * X! * X!\nPRINT X!\nX! = X! * 10000", "1e+36\n", "Overflow at line 4"},
+    {"RealBelowTheSmallestNormalFloat", "X! = 0.000001\nX! = X! * X! * X! * X! * X! * X! * X!\nPRINT X!", "1.000527e-42\n"},
     {"LongHoldsWhatAnIntegerCannot", "A& = 32767\nA& = A& + 1\nPRINT A&; 70000 * 2", "32768140000\n"},
     {"LongOverflow", "A& = 2147483647\nA& = A& + 1", "", "Overflow at line 2"},
     {"RealToIntegerRoundsHalvesAwayFromZero", "A = 2.5\nB = -2.5\nC = 2.4\nPRINT A; B; C", "3-32\n"},
@@ -115,6 +129,27 @@ const ExecutionCase kOperators[] = {
     {"PrintSeparators", "PRINT 1, 2; 3\nPRINT \"a\",\nPRINT\nPRINT \"b\";", "1 23\na \n\nb"},
 };
 INSTANTIATE_TEST_SUITE_P(Operators, ExecutionTest, ::testing::ValuesIn(kOperators),
+                         CaseName);
+
+// Shapes the machine runs as one instruction (a NEXT, a FOR test against a constant, X c op,
+// X = X + expression, a comparison before its jump): the same results and errors as their
+// elements one by one.
+const ExecutionCase kRunsOfElements[] = {
+    {"SumOfSquares", "S& = 0\nFOR I = 1 TO 10\nS& = S& + I * I\nNEXT\nPRINT S&", "385\n"},
+    {"SubtractAnExpression", "X = 5\nX = X - 2 * 3\nPRINT X", "-1\n"},
+    {"AccumulateArrayElementsAndFunctions",
+     "DIM A(3)\nT = 0\nFOR I = 1 TO 3\nA(I) = I\nT = T + A(I)\nNEXT\nT = T + LEN(\"abc\")\nPRINT T", "9\n"},
+    {"AccumulateInAThenPart", "T = 1\nIF T = 1 THEN T = T + 2\nPRINT T", "3\n"},
+    {"AccumulateRealIntoInteger", "N = 1\nN = N + 1.5\nPRINT N", "3\n"},
+    {"AccumulateOverflows", "N = 32000\nN = N + 1000", "", "Overflow at line 2"},
+    {"VariableWithConstant", "X = 17\nPRINT X MOD 5; X \\ 5; X * 3; X - 20", "2351-3\n"},
+    {"RealVariableWithConstant", "X! = 7.5\nPRINT X! MOD 3; X! \\ 3; X! + 1", "228.5\n"},
+    {"ConstantDivisorZero", "X = 10\nPRINT X MOD 0", "", "Division by zero at line 2"},
+    {"WhileAgainstAConstantWithARealVariable", "X! = 0.5\nWHILE X! < 2\nPRINT X!;\nX! = X! + 1\nWEND", "0.51.5"},
+    {"ForDownToAConstant", "FOR I = 3 TO 1 STEP -1\nPRINT I;\nNEXT", "321"},
+    {"NextOverflowsOnItsLine", "FOR I = 32767 TO 32767\nNEXT", "", "Overflow at line 2"},
+};
+INSTANTIATE_TEST_SUITE_P(RunsOfElements, ExecutionTest, ::testing::ValuesIn(kRunsOfElements),
                          CaseName);
 
 const ExecutionCase kArrays[] = {

@@ -1,0 +1,7 @@
+S& = 0
+FOR I = 1 TO 9000
+FOR J = 1 TO 1000
+S& = S& + J MOD 7
+NEXT
+NEXT
+PRINT S&

@@ -247,7 +247,8 @@ void Debugger::FinishWith(Progress& progress) {
       break;
     case RunStatus::kReady:
       exit.status = kExitOutOfSteps;
-      exit.report += "Stopped after " + std::to_string(machine_->steps()) + " steps at line " +
+      // The limit, as zepbc run says it: a run goes on to the next line start past it.
+      exit.report += "Stopped after " + std::to_string(stepLimit_) + " steps at line " +
                      std::to_string(machine_->CurrentSourceLine()) + "\n";
       break;
   }

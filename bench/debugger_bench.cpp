@@ -67,7 +67,8 @@ void RunUnderDebugger(benchmark::State& state, bool conditionInLoop) {
     while (session.state() == debugger::DebugState::kRunning) {
       benchmark::DoNotOptimize(session.Advance(simulator::kStepsPerSlice));
     }
-    if (session.machine().steps() != kSteps) state.SkipWithError("a breakpoint stopped the run");
+    // The run goes on to the line start at or past the limit; short of it, something stopped it.
+    if (session.machine().steps() < kSteps) state.SkipWithError("a breakpoint stopped the run");
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSteps));
 }

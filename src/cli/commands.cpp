@@ -49,6 +49,7 @@ constexpr CommandEntry kCommands[] = {
     {&kDumpCommand, RunDump},
     {&kSettingsShowCommand, RunSettingsShow},
     {&kSettingsInitCommand, RunSettingsInit},
+    {&kSettingsTargetCommand, RunSettingsTarget},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
     {&kMonitorCommand, RunMonitorCommand},

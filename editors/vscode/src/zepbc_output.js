@@ -2,8 +2,11 @@
 // list and the download's table of ports.
 'use strict';
 
-// `FILE:LINE: error: MESSAGE`; FILE may hold colons itself (C:\programs\prog.bas).
-const kGccLine = /^(.+?):(\d+): (error|warning|note): (.*)$/;
+const manifest = require('../package.json');
+
+// `FILE:LINE: error: MESSAGE`, read as the build tasks' problem matcher reads it; FILE may hold
+// colons itself (C:\programs\prog.bas).
+const kGccLine = new RegExp(manifest.contributes.problemMatchers[0].pattern.regexp);
 
 function parseGccDiagnostics(text) {
   const found = [];
@@ -56,9 +59,9 @@ function messagesOfPort(stderr, port) {
   return stderr.split(/\r?\n/).filter((line) => line.startsWith(prefix)).map((line) => line.slice(prefix.length));
 }
 
-// `zepbc settings show`: "Target terminal: Cedar (3)".
+// `zepbc settings show`: "Target terminal: Cedar (9)"; a file of an older model names none.
 function parseTargetName(text) {
-  const match = /^Target terminal: (\w+)/m.exec(text);
+  const match = /^Target terminal: (\w+) \(\d+\)\r?$/m.exec(text);
   return match ? match[1].toLowerCase() : undefined;
 }
 

@@ -49,7 +49,6 @@ constexpr CommandEntry kCommands[] = {
     {&kDumpCommand, RunDump},
     {&kSettingsShowCommand, RunSettingsShow},
     {&kSettingsInitCommand, RunSettingsInit},
-    {&kSettingsTargetCommand, RunSettingsTarget},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
     {&kMonitorCommand, RunMonitorCommand},

@@ -238,41 +238,6 @@ constexpr base::OptionSyntax kInitOptions[] = {
      .rejectText = "unknown reader type"},
 };
 
-constexpr base::OptionSyntax kTargetOptions[] = {
-    {.flag = "--target",
-     .valueName = "M",
-     .help = "alder, birch or cedar",
-     .choices = kTargetChoices,
-     .rejectText = "unknown target",
-     .required = true},
-};
-
-// The settings a target change starts from: the file's, also one of an older model, or the
-// defaults when there is no file yet. Empty after a message when the file cannot be read.
-std::optional<st::ProjectSettings> SettingsBeforeTargetChange(const std::filesystem::path& file,
-                                                              st::TargetTerminal target, CommandIo& io) {
-  st::ProjectSettings settings;
-  st::ApplyTargetChoice(settings, language::kDefaultTargetTerminal);
-  const st::SettingsFileLoad load = st::LoadSettingsFile(file);
-  if (load.state == st::SettingsFileLoad::State::kMissing) return settings;
-  if (load.state != st::SettingsFileLoad::State::kLoaded) {
-    FileError(io, st::CantOpenSettingsFileMessage(file, load.reason));
-    return std::nullopt;
-  }
-  switch (st::ReadProgramSettings(load.bytes, settings)) {
-    case st::ProgramSettingsStatus::kTooShort:
-      FileError(io, st::CantOpenSettingsFileMessage(file, st::TooShortReason(load.fileSize)));
-      return std::nullopt;
-    case st::ProgramSettingsStatus::kNeedsTarget:
-      st::ApplyTargetChoice(settings, target);
-      st::ReadWithChosenTarget(load.bytes, settings);
-      break;
-    case st::ProgramSettingsStatus::kApplied:
-      break;
-  }
-  return settings;
-}
-
 constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "done"},
     {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
@@ -300,18 +265,6 @@ const base::CommandSyntax kSettingsInitCommand{
     .exitCodes = kExitCodes,
 };
 
-const base::CommandSyntax kSettingsTargetCommand{
-    .name = "settings target",
-    .summary = "change the target terminal of a settings file",
-    .description =
-        "Changes the target terminal as the IDE's Target dialog does: the other settings are kept and the\n"
-        "barcode settings start again from the new target's defaults. A missing file is written with the\n"
-        "target's defaults. The file is replaced in one step.",
-    .options = kTargetOptions,
-    .operand = "FILE.ini",
-    .exitCodes = kExitCodes,
-};
-
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
   return Show(std::filesystem::path(std::string(args.operands().front())), io);
 }
@@ -335,20 +288,6 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
     return FileError(io, written.message());
   }
   io.out << "Wrote the default " << st::TargetName(target) << " settings to " << base::PrintablePath(file) << '\n';
-  return kExitOk;
-}
-
-int RunSettingsTarget(const base::ParsedArguments& args, CommandIo& io) {
-  const st::TargetTerminal target = language::kTerminalModels[*args.Choice("--target")].code;
-  const std::filesystem::path file(std::string(args.operands().front()));
-  if (!HasIniExtension(file)) return ReportUsageError(kSettingsTargetCommand, "the settings file must be named *.ini", io);
-  std::optional<st::ProjectSettings> settings = SettingsBeforeTargetChange(file, target, io);
-  if (!settings) return kExitUsage;
-  st::ApplyTargetChoice(*settings, target);
-  if (const base::Status written = st::WriteSettingsFile(file, *settings); !written.ok()) {
-    return FileError(io, written.message());
-  }
-  io.out << "The target terminal of " << base::PrintablePath(file) << " is " << st::TargetName(target) << '\n';
   return kExitOk;
 }
 

@@ -5,13 +5,10 @@
 
 namespace zepbc::cli {
 
-// `zepbc settings show FILE.ini`, `zepbc settings init [--target T] [--reader R] FILE.ini` and
-// `zepbc settings target --target T FILE.ini`.
+// `zepbc settings show FILE.ini` and `zepbc settings init [--target T] [--reader R] FILE.ini`.
 extern const base::CommandSyntax kSettingsShowCommand;
 extern const base::CommandSyntax kSettingsInitCommand;
-extern const base::CommandSyntax kSettingsTargetCommand;
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io);
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io);
-int RunSettingsTarget(const base::ParsedArguments& args, CommandIo& io);
 
 }  // namespace zepbc::cli

@@ -87,7 +87,7 @@ TEST(ZepbcMain, HelpIsShownWhereverItIsAsked) {
   // A group lists its subcommands.
   const RunResult group = RunZepbc({"settings", "--help"});
   EXPECT_EQ(group.status, kExitOk);
-  EXPECT_TRUE(group.out.starts_with("Usage: zepbc settings show|init|target ...\n")) << group.out;
+  EXPECT_TRUE(group.out.starts_with("Usage: zepbc settings show|init ...\n")) << group.out;
   EXPECT_NE(group.out.find("  init [OPTIONS] FILE.ini  "), std::string::npos) << group.out;
   EXPECT_EQ(RunZepbc({"help", "settings"}).out, group.out);
 }
@@ -131,9 +131,9 @@ TEST(ZepbcMain, UsageErrorsAreOneLineWithAPointerToTheHelp) {
        "zepbc settings init: unknown reader type '3' (Usage: zepbc settings init [OPTIONS] FILE.ini; see "
        "'zepbc settings init --help')\n"},
       {{"settings"},
-       "zepbc settings: missing subcommand (Usage: zepbc settings show|init|target ...; see 'zepbc settings --help')\n"},
+       "zepbc settings: missing subcommand (Usage: zepbc settings show|init ...; see 'zepbc settings --help')\n"},
       {{"settings", "edit", "a.ini"},
-       "zepbc settings: unknown subcommand 'edit' (Usage: zepbc settings show|init|target ...; see 'zepbc settings "
+       "zepbc settings: unknown subcommand 'edit' (Usage: zepbc settings show|init ...; see 'zepbc settings "
        "--help')\n"},
       {{"help", "check", "extra"},
        "zepbc help: more than one COMMAND given (Usage: zepbc help [COMMAND ...]; see 'zepbc help --help')\n"},

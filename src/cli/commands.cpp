@@ -16,6 +16,7 @@
 #include "cli/ports_command.h"
 #include "cli/run_command.h"
 #include "cli/settings_command.h"
+#include "cli/settings_edit_commands.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -49,6 +50,9 @@ constexpr CommandEntry kCommands[] = {
     {&kDumpCommand, RunDump},
     {&kSettingsShowCommand, RunSettingsShow},
     {&kSettingsInitCommand, RunSettingsInit},
+    {&kSettingsSchemaCommand, RunSettingsSchema},
+    {&kSettingsGetCommand, RunSettingsGet},
+    {&kSettingsSetCommand, RunSettingsSet},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
     {&kMonitorCommand, RunMonitorCommand},

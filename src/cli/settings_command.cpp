@@ -9,6 +9,7 @@
 #include "barcode/bit_fields.h"
 #include "base/printable_text.h"
 #include "cli/program_options.h"
+#include "cli/settings_edit_commands.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::cli {
@@ -245,11 +246,15 @@ constexpr base::ExitCodeRow kExitCodes[] = {
 
 }  // namespace
 
+constexpr base::OptionSyntax kShowOptions[] = {
+    {.flag = "--json", .valueName = "", .help = "every setting by its key, as 'settings get --json' gives them"},
+};
+
 const base::CommandSyntax kSettingsShowCommand{
     .name = "settings show",
     .summary = "show a program's settings file in words",
     .description = "Lists every setting of a program's settings file in words.",
-    .options = {},
+    .options = kShowOptions,
     .operand = "FILE.ini",
     .exitCodes = kExitCodes,
 };
@@ -266,7 +271,9 @@ const base::CommandSyntax kSettingsInitCommand{
 };
 
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
-  return Show(std::filesystem::path(std::string(args.operands().front())), io);
+  const std::filesystem::path path(std::string(args.operands().front()));
+  if (args.Has("--json")) return ShowSettingsJson(path, io);
+  return Show(path, io);
 }
 
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {

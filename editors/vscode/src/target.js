@@ -18,6 +18,13 @@ function displayName(target) {
   return target.charAt(0).toUpperCase() + target.slice(1);
 }
 
+// As the IDE's Target dialog: an existing settings file keeps its other settings and its
+// barcode settings start again from the new model's defaults; a new one gets the defaults.
+function targetChangeArguments(settingsFile, target, exists) {
+  return exists ? ['settings', 'set', '--', settingsFile, `target=${displayName(target)}`]
+    : ['settings', 'init', '--target', target, '--', settingsFile];
+}
+
 class TargetStatus {
   constructor(host) {
     this.host = host;
@@ -36,7 +43,7 @@ class TargetStatus {
     if (document && !document.isUntitled) {
       const settingsFile = siblingPath(document.uri.fsPath, '.ini');
       if (fs.existsSync(settingsFile)) {
-        const shown = await this.host.run(['settings', 'show', '--', settingsFile]);
+        const shown = await this.host.run(['settings', 'get', '--', settingsFile, 'target']);
         const target = shown.code === 0 ? parseTargetName(shown.stdout) : undefined;
         if (target) return { target, source: path.basename(settingsFile), settingsFile };
       }
@@ -69,13 +76,11 @@ class TargetStatus {
       placeHolder: `Target terminal (now ${displayName(current.target)}, from ${current.source})` });
     if (!picked) return undefined;
     if (document && !document.isUntitled) {
-      // Keeps the program's other settings; the barcode settings start again from the
-      // defaults of the new model.
       const settingsFile = siblingPath(document.uri.fsPath, '.ini');
-      const result = await this.host.run(['settings', 'target', '--target', picked.target, '--', settingsFile]);
+      const result = await this.host.run(targetChangeArguments(settingsFile, picked.target, fs.existsSync(settingsFile)));
       if (result.error) return undefined;
       if (result.code !== 0) {
-        vscode.window.showErrorMessage(result.stderr.trim() || `zepbc settings target ended with status ${result.code}.`);
+        vscode.window.showErrorMessage(result.stderr.trim() || `zepbc settings ended with status ${result.code}.`);
         return undefined;
       }
     } else {
@@ -86,4 +91,4 @@ class TargetStatus {
   }
 }
 
-module.exports = { TargetStatus, kTargets, displayName };
+module.exports = { TargetStatus, kTargets, displayName, targetChangeArguments };

@@ -59,9 +59,9 @@ function messagesOfPort(stderr, port) {
   return stderr.split(/\r?\n/).filter((line) => line.startsWith(prefix)).map((line) => line.slice(prefix.length));
 }
 
-// `zepbc settings show`: "Target terminal: Cedar (9)"; a file of an older model names none.
+// `zepbc settings get FILE target`: "target=Cedar".
 function parseTargetName(text) {
-  const match = /^Target terminal: (\w+) \(\d+\)\r?$/m.exec(text);
+  const match = /^target=(\w+)\r?$/m.exec(text);
   return match ? match[1].toLowerCase() : undefined;
 }
 

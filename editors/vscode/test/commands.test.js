@@ -98,18 +98,28 @@ test('Compile: saves first, writes the command line\'s bytes beside the program 
 test('the target in the status bar, and Select Target Terminal changes NAME.ini through zepbc', async () => {
   const folder = scratch();
   const file = path.join(folder, 'prog.bas');
+  const settingsFile = path.join(folder, 'prog.ini');
   fs.writeFileSync(file, kGoodProgram, 'latin1');
-  const pickCedar = (items) => items.find((item) => item.label === 'Cedar');
-  const { vscode, target } = setUp({ file, answers: [pickCedar] });
+  const pick = (label) => (items) => items.find((item) => item.label === label);
+  const { vscode, target } = setUp({ file, answers: [pick('Cedar'), pick('Alder')] });
   await target.update();
   assert.strictEqual(target.item.text, '$(device-mobile) Birch');
   assert.match(target.item.tooltip, /from the default/);
 
+  // No settings file yet: it gets the model's defaults.
   assert.strictEqual(await target.select(), 'cedar');
-  assert.match(zepbc(['settings', 'show', path.join(folder, 'prog.ini')]).stdout, /^Target terminal: Cedar \(/m);
+  assert.strictEqual(zepbc(['settings', 'get', settingsFile, 'target']).stdout, 'target=Cedar\n');
   assert.strictEqual(target.item.text, '$(device-mobile) Cedar');
   assert.match(target.item.tooltip, /from prog\.ini/);
+
+  // An existing one keeps its other settings, as the IDE's Target dialog does.
+  assert.strictEqual(zepbc(['settings', 'set', settingsFile, 'com1.baud_rate=9600']).status, 0);
+  assert.strictEqual(await target.select(), 'alder');
+  assert.strictEqual(zepbc(['settings', 'get', settingsFile, 'target', 'com1.baud_rate']).stdout,
+    'target=Alder\ncom1.baud_rate=9600\n');
+  assert.strictEqual(target.item.text, '$(device-mobile) Alder');
   assert.deepStrictEqual(vscode.record.settingsUpdates, []);
+  assert.deepStrictEqual(vscode.record.messages, []);
   fs.rmSync(folder, { recursive: true });
 });
 
@@ -136,7 +146,7 @@ test('New Program from Template... writes the program and its settings; Open Exa
   await starters.newFromTemplate();
   assert.deepStrictEqual(vscode.record.quickPicks[0].items.map((item) => item.label),
     ['minimal', 'data-entry', 'scan-transactions', 'dbf-lookup']);
-  assert.match(zepbc(['settings', 'show', path.join(folder, 'stock.ini')]).stdout, /^Target terminal: Cedar \(/m);
+  assert.strictEqual(zepbc(['settings', 'get', path.join(folder, 'stock.ini'), 'target']).stdout, 'target=Cedar\n');
   assert.strictEqual(zepbc(['compile', file]).status, 0);
   assert.strictEqual(vscode.record.opened[0].fsPath, file);
 

@@ -57,7 +57,8 @@ test('the download table and each port\'s messages', () => {
 });
 
 test('the target a settings file names', () => {
-  assert.strictEqual(output.parseTargetName('Settings file: a.ini (256 bytes, Cedar layout)\nTarget terminal: Cedar (9)\n'), 'cedar');
-  assert.strictEqual(output.parseTargetName('Target terminal: code 3 of an older model; ...\n'), undefined);
-  assert.strictEqual(output.parseTargetName('nothing\n'), undefined);
+  assert.strictEqual(output.parseTargetName('target=Cedar\n'), 'cedar');
+  assert.strictEqual(output.parseTargetName('target=Birch\r\n'), 'birch');
+  assert.strictEqual(output.parseTargetName('target=\n'), undefined);
+  assert.strictEqual(output.parseTargetName(''), undefined);
 });

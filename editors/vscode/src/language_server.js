@@ -21,6 +21,10 @@ class LanguageServer {
   async start() {
     const target = vscode.workspace.getConfiguration('zepbc').get('target', '');
     const command = this.host.path();
+    // The client announces a server it cannot start in words of its own; the host's message
+    // says which executable and what to do, so an executable that does not start is found
+    // first (the host reports it).
+    if ((await this.host.run(['--version'])).error) return;
     // Started without a transport option, the client adds no "--stdio": `zepbc lsp` serves
     // stdin and stdout.
     const client = new LanguageClient('zepbc', 'Tamsel BASIC (zepbc lsp)', { command, args: ['lsp'] }, {
@@ -36,7 +40,8 @@ class LanguageServer {
     });
     this.client = client;
     client.onDidChangeState((event) => {
-      if (event.newState === State.Stopped && !this.stopping && this.client === client) {
+      // Only a server that ran and ended by itself; one that fails to start is reported below.
+      if (event.oldState === State.Running && event.newState === State.Stopped && !this.stopping && this.client === client) {
         this.host.reportProblem(`zepbc lsp stopped (${command}); Restart Language Server starts it again.`);
       }
     });

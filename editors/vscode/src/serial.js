@@ -119,10 +119,12 @@ class SerialCommands {
   async openMonitor() {
     const [device] = (await this.pickPorts({ many: false, title: 'Open Serial Monitor' })) || [];
     if (!device) return undefined;
-    return this.startMonitor(device).terminal;
+    return this.startMonitor(device, { focus: true }).terminal;
   }
 
-  startMonitor(device) {
+  // `focus`: the keyboard goes to the monitor, so that typed lines are sent; a monitor opened
+  // again after a download leaves the focus where it is.
+  startMonitor(device, { focus = false } = {}) {
     const old = this.monitors.get(device);
     if (old) old.terminal.dispose();
     const view = vscode.workspace.getConfiguration('zepbc.monitor');
@@ -137,7 +139,7 @@ class SerialCommands {
     const monitor = { terminal, closed: new Promise((resolve) => { closed = resolve; }) };
     monitor.resolveClosed = closed;
     this.monitors.set(device, monitor);
-    terminal.show(true);
+    terminal.show(!focus);
     return monitor;
   }
 

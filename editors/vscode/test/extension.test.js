@@ -47,7 +47,18 @@ function fakeClientModule({ failStart = false } = {}) {
   return { started, module: { LanguageClient, State, CloseAction: { DoNotRestart: 1 }, ErrorAction: { Shutdown: 2 } } };
 }
 
-function activateWith({ settings = {}, answers = [], failStart = false, extra = {} } = {}) {
+// Waits (a bounded time) for what a restart does after its start check has run.
+async function until(condition, ms = 5000) {
+  const deadline = Date.now() + ms;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error('timed out');
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+// zepbc.path is node by default: activate() first checks that the executable starts
+// (`--version`), and node answers that as zepbc does.
+function activateWith({ settings = { 'zepbc.path': process.execPath }, answers = [], failStart = false, extra = {} } = {}) {
   const vscode = createFakeVscode({ settings, answers });
   const client = fakeClientModule({ failStart });
   const extension = loadWith({ vscode, 'vscode-languageclient/node': client.module, ...extra }, 'extension.js');
@@ -55,12 +66,12 @@ function activateWith({ settings = {}, answers = [], failStart = false, extra = 
   return { vscode, client, extension, context, activated: extension.activate(context) };
 }
 
-test('starts zepbc lsp for file and untitled programs; an empty zepbc.path without a packed zepbc is PATH\'s', async () => {
+test('starts zepbc lsp for file and untitled programs', async () => {
   const { client, extension, activated } = activateWith();
   await activated;
   assert.strictEqual(client.started.length, 1);
   const [lsp] = client.started;
-  assert.deepStrictEqual(lsp.server, { command: 'zepbc', args: ['lsp'] });
+  assert.deepStrictEqual(lsp.server, { command: process.execPath, args: ['lsp'] });
   assert.deepStrictEqual(lsp.options.documentSelector, [
     { scheme: 'file', language: 'tamsel-basic' },
     { scheme: 'untitled', language: 'tamsel-basic' },
@@ -72,38 +83,47 @@ test('starts zepbc lsp for file and untitled programs; an empty zepbc.path witho
 });
 
 test('a changed zepbc.path or zepbc.target restarts the server with it, other settings do not', async () => {
-  const settings = { 'zepbc.path': '/opt/zepbc/bin/zepbc', 'zepbc.target': 'cedar' };
+  const settings = { 'zepbc.path': process.execPath, 'zepbc.target': 'cedar' };
   const { vscode, client, activated } = activateWith({ settings });
   await activated;
-  assert.strictEqual(client.started[0].server.command, '/opt/zepbc/bin/zepbc');
+  assert.strictEqual(client.started[0].server.command, process.execPath);
   assert.deepStrictEqual(client.started[0].options.initializationOptions, { target: 'cedar' });
 
   settings['zepbc.target'] = 'alder';
   await vscode.events.configuration.fire({ affectsConfiguration: (name) => name === 'zepbc.target' });
-  await new Promise(setImmediate);
-  assert.strictEqual(client.started.length, 2);
+  await until(() => client.started.length === 2);
   assert.strictEqual(client.started[0].state, State.Stopped);
   assert.deepStrictEqual(client.started[1].options.initializationOptions, { target: 'alder' });
   // A restart is no failure: nothing is reported.
   assert.deepStrictEqual(vscode.record.messages, []);
 
   await vscode.events.configuration.fire({ affectsConfiguration: (name) => name === 'zepbc.monitor.hex' });
+  await new Promise((resolve) => setTimeout(resolve, 300));
   assert.strictEqual(client.started.length, 2);
 });
 
-test('a zepbc that cannot start is reported in the status bar and a message with its actions', async () => {
-  const { vscode, activated } = activateWith({ failStart: true, answers: ['Set zepbc.path'] });
+test('a zepbc that cannot be started is reported once, in the status bar and a message with its actions', async () => {
+  const { vscode, client, activated } = activateWith({ settings: { 'zepbc.path': '/nonexistent/zepbc' },
+    answers: ['Set zepbc.path'] });
   await activated;
   await new Promise(setImmediate);
-  const [message] = vscode.record.messages;
-  assert.strictEqual(message.severity, 'error');
-  assert.match(message.text, /^zepbc could not be started \(zepbc\): spawn zepbc ENOENT$/);
-  assert.deepStrictEqual(message.actions, ['Show Log', 'Set zepbc.path']);
+  // No client is started for it, so the client's own notice does not repeat the message.
+  assert.strictEqual(client.started.length, 0);
+  assert.deepStrictEqual(vscode.record.messages.map((m) => [m.severity, m.text, m.actions]), [['error',
+    'zepbc could not be started (/nonexistent/zepbc): spawn /nonexistent/zepbc ENOENT', ['Show Log', 'Set zepbc.path']]]);
   const problem = vscode.record.statusBarItems.find((item) => item.id === 'zepbc.problem');
   assert.ok(problem.visible);
   assert.strictEqual(problem.text, '$(error) zepbc');
   assert.strictEqual(problem.command, 'zepbc.showProblem');
   assert.deepStrictEqual(vscode.record.executed.pop(), { id: 'workbench.action.openSettings', args: ['zepbc.path'] });
+});
+
+test('a language server that fails to start is reported with the client\'s reason', async () => {
+  const { vscode, activated } = activateWith({ failStart: true, answers: ['Show Log'] });
+  await activated;
+  await new Promise(setImmediate);
+  assert.deepStrictEqual(vscode.record.messages.map((m) => m.text),
+    [`zepbc could not be started (${process.execPath}): spawn zepbc ENOENT`]);
 });
 
 test('a server that stops by itself is reported; Restart Language Server starts it again and clears that', async () => {
@@ -135,10 +155,9 @@ test('every command of the manifest has its handler, and the palette lists them 
 test('Edit Terminal Settings is registered when its module is there, with the executable the extension uses', async () => {
   const calls = [];
   const settingsEditor = { registerSettingsEditor: (context, zepbc) => calls.push({ context, executable: zepbc.path() }) };
-  const { context, activated } = activateWith({ settings: { 'zepbc.path': '/x/zepbc' },
-    extra: { './settings_editor': settingsEditor } });
+  const { context, activated } = activateWith({ extra: { './settings_editor': settingsEditor } });
   await activated;
-  assert.deepStrictEqual(calls, [{ context, executable: '/x/zepbc' }]);
+  assert.deepStrictEqual(calls, [{ context, executable: process.execPath }]);
   // Without it the rest works (the first test activates without it).
 });
 

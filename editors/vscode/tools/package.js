@@ -1,7 +1,7 @@
 // Packages the extension: the bundle, the icon and, for a platform's package, zepbc with the
 // examples and templates beside it.
-//   node tools/package.js                       the generic package (zepbc from PATH)
-//   node tools/package.js linux-x64 win32-x64   one package per platform
+//   node tools/package.js                               the generic package (zepbc from PATH)
+//   node tools/package.js generic linux-x64 win32-x64   each of them
 // A platform whose executable has not been built is skipped with a notice (ZEPBC_REQUIRE_ALL=1
 // makes that an error). The executables come from ZEPBC_BUILD_DIR (default build/) and
 // ZEPBC_WINDOWS_BUILD_DIR (default build-windows/, made by scripts/build-windows.sh).
@@ -67,7 +67,8 @@ async function main(targets) {
     path.join(extensionFolder, 'images', 'icon.png'));
   let missing = 0;
   try {
-    for (const target of targets.length ? targets : [undefined]) {
+    for (const name of targets.length ? targets : ['generic']) {
+      const target = name === 'generic' ? undefined : name;
       clearStaged();
       if (target) {
         const platform = kPlatforms[target];

@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/compile_command.h"
+#include "cli/debug_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/lsp_command.h"
@@ -59,6 +60,7 @@ constexpr CommandEntry kCommands[] = {
     {&kRunCommand, RunRunCommand},
     {&kNewCommand, RunNew},
     {&kLspCommand, RunLspCommand},
+    {&kDebugCommand, RunDebugCommand},
 };
 
 std::string_view GroupOf(const base::CommandSyntax& syntax) { return syntax.name.substr(0, syntax.name.find(' ')); }

@@ -17,11 +17,7 @@
 
 namespace zepbc::cli {
 
-// A program file of the command line: far beyond any program a terminal can hold (1000
-// parsing lines) and well above the million-line programs the benchmarks compile, yet small
-// enough that an endless or mistaken input ends at once instead of filling the memory.
-inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse,
-                                                    compiler::kWorkCopyEndBytes};
+using compiler::kProgramFileInput;
 
 // The option rows the commands that compile a program share. The --target values are the
 // model table's, in its order.

@@ -77,7 +77,7 @@ const LanguageServer::NotificationRow LanguageServer::kNotifications[] = {
     {"workspace/didChangeConfiguration", &LanguageServer::Ignore},
 };
 
-void LanguageServer::HandleFrame(const Frame& frame, Clock::time_point now) {
+void LanguageServer::HandleFrame(const base::Frame& frame, Clock::time_point now) {
   now_ = now;
   if (frame.error) {
     log_ << "zepbc lsp: " << *frame.error << '\n';

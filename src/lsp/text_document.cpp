@@ -6,13 +6,7 @@ namespace zepbc::lsp {
 
 namespace {
 
-// The length of the UTF-8 sequence a lead byte starts (the protocol's text is valid UTF-8).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
+std::size_t SequenceLength(unsigned char lead) { return base::Utf8SequenceLength(lead); }
 
 // How many units of `encoding` one character of `sequenceLength` UTF-8 bytes counts.
 std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
@@ -25,20 +19,6 @@ std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
       return 1;
   }
   return 1;
-}
-
-std::uint32_t DecodeCodePoint(std::string_view sequence) {
-  const auto byte = [&sequence](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(sequence[i])); };
-  switch (sequence.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-  }
 }
 
 }  // namespace
@@ -68,14 +48,7 @@ void TextDocument::Reindex() {
     if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
     if (text_[i] == '\n' || text_[i] == '\r') lineStarts_.push_back(i + 1);
   }
-  program_.clear();
-  program_.reserve(text_.size());
-  for (std::size_t offset = 0; offset < text_.size();) {
-    const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text_[offset])), text_.size() - offset);
-    const std::uint32_t codePoint = DecodeCodePoint(std::string_view(text_).substr(offset, length));
-    program_.push_back(static_cast<char>(codePoint <= 0xFF ? codePoint : kUnmappableByte));
-    offset += length;
-  }
+  program_ = base::Utf8ToLatin1(text_);
 }
 
 void TextDocument::Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding) {
@@ -141,21 +114,6 @@ std::size_t TextDocument::ColumnOf(const Position& position, PositionEncoding en
     ++column;
   }
   return column;
-}
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value < 0x80) {
-      text.push_back(byte);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (value >> 6)));
-      text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    }
-  }
-  return text;
 }
 
 std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/latin1_text.h"
+
 namespace zepbc::lsp {
 
 enum class PositionEncoding { kUtf8, kUtf16, kUtf32 };
@@ -48,7 +50,7 @@ struct Range {
 };
 
 // The character replacing one beyond Latin-1 in the compiler's bytes.
-inline constexpr std::uint8_t kUnmappableByte = '?';
+inline constexpr std::uint8_t kUnmappableByte = static_cast<std::uint8_t>(base::kUnmappableByte);
 
 class TextDocument {
  public:
@@ -89,7 +91,7 @@ class TextDocument {
 };
 
 // The client's UTF-8 text for 8-bit program bytes (each byte is the character U+00XX).
-std::string Latin1ToUtf8(std::string_view bytes);
+using base::Latin1ToUtf8;
 
 // How many units of `encoding` the 8-bit text counts (a byte from 0x80 on is two in UTF-8).
 std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding);

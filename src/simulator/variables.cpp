@@ -6,14 +6,14 @@ namespace {
 
 constexpr char kSuffixes[] = {'\0', '&', '!', '$'};
 
-std::string Shown(const Machine& machine, VariableKind kind, std::uint32_t slot) {
+}  // namespace
+
+std::string ShowSlot(const Machine& machine, VariableKind kind, std::uint32_t slot) {
   const std::optional<Value> value = machine.Slot(kind, slot);
   if (!value) return "?";
   const std::string text = FormatValue(*value, machine.devices().realDecimals);
   return kind == VariableKind::kString ? "\"" + text + "\"" : text;
 }
-
-}  // namespace
 
 std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables) {
   std::vector<NamedVariable> variables;
@@ -39,7 +39,7 @@ std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables) 
 }
 
 std::string ShowValue(const Machine& machine, const NamedVariable& variable, std::size_t maxElements) {
-  if (variable.dims == 0) return Shown(machine, variable.kind, variable.slot);
+  if (variable.dims == 0) return ShowSlot(machine, variable.kind, variable.slot);
   const std::int64_t rows = std::int64_t{variable.upper1} - variable.lower1 + 1;
   const std::int64_t columns = variable.dims == 2 ? std::int64_t{variable.upper2} - variable.lower2 + 1 : 1;
   const std::int64_t count = rows > 0 && columns > 0 ? rows * columns : 0;
@@ -47,7 +47,7 @@ std::string ShowValue(const Machine& machine, const NamedVariable& variable, std
   for (std::int64_t i = 0; i < count; ++i) {
     if (static_cast<std::size_t>(i) == maxElements) return text + ", ...";
     if (i > 0) text += ", ";
-    text += Shown(machine, variable.kind, variable.slot + static_cast<std::uint32_t>(i));
+    text += ShowSlot(machine, variable.kind, variable.slot + static_cast<std::uint32_t>(i));
   }
   return text;
 }

@@ -24,6 +24,9 @@ struct NamedVariable {
 // The tables must be those of a finished pass 2 (the slots are assigned there).
 std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables);
 
+// One slot's value as PRINT would show it, strings in quotes; "?" outside the storage.
+std::string ShowSlot(const Machine& machine, VariableKind kind, std::uint32_t slot);
+
 // A variable's value as PRINT would show it, strings in quotes; an array's elements joined by
 // ", " (at most `maxElements`, then "...").
 inline constexpr std::size_t kShownArrayElements = 20;

@@ -265,7 +265,7 @@ TEST_F(LanguageServerTest, MalformedInputIsAnsweredAndTheServerGoesOn) {
     std::optional<int> errorCode;  // nothing: no answer (a notification)
     Json id;
   };
-  const auto frame = [](const std::string& body) { return FrameMessage(body); };
+  const auto frame = [](const std::string& body) { return base::FrameMessage(body); };
   const Case cases[] = {
       {"garbage\r\n\r\n", -32700, nullptr},
       {"Content-Length: x\r\n\r\n", -32700, nullptr},
@@ -336,7 +336,7 @@ TEST_F(LanguageServerTest, ADocumentBeyondTheLimitIsRefusedAndTheServerGoesOn) {
   client.Initialize();
   // Written as bytes: building a 64 MiB JSON value in the test would take longer than the
   // server's work. Parsing it still takes a while in a sanitizer build.
-  client.SendBytes(FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+  client.SendBytes(base::FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
                                 R"({"uri":"untitled:huge","languageId":"b","version":1,"text":")" +
                                 std::string((64u << 20) + 1, 'A') + R"("}}})"));
   const std::optional<Json> shown = client.WaitFor(

@@ -1,10 +1,10 @@
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
-namespace zepbc::lsp {
+namespace zepbc::base {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string FrameMessage(std::string_view body) {
   return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
 }
 
-}  // namespace zepbc::lsp
+}  // namespace zepbc::base

@@ -55,7 +55,9 @@ function stagePlatform(platform) {
 
 function vsce(target) {
   const args = [path.join(extensionFolder, 'node_modules', '@vscode', 'vsce', 'vsce'), 'package', '--no-dependencies',
-    '--allow-missing-repository', '--out', packageName(target)];
+    '--allow-missing-repository',
+    // The README's screenshots are in the package (media/); VS Code shows them from there.
+    '--no-rewrite-relative-links', '--out', packageName(target)];
   if (target) args.push('--target', target);
   execFileSync(process.execPath, args, { cwd: extensionFolder, stdio: 'inherit' });
 }

@@ -244,11 +244,11 @@ constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
 };
 
-}  // namespace
-
 constexpr base::OptionSyntax kShowOptions[] = {
     {.flag = "--json", .valueName = "", .help = "every setting by its key, as 'settings get --json' gives them"},
 };
+
+}  // namespace
 
 const base::CommandSyntax kSettingsShowCommand{
     .name = "settings show",

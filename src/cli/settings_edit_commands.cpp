@@ -53,6 +53,7 @@ std::string SchemaLine(const se::SettingEntry& entry) {
     line += " " + std::to_string(entry.minimum) + ".." + std::to_string(entry.maximum);
   }
   if (entry.kind == se::ValueKind::kText) line += " of up to " + std::to_string(entry.maxLength) + " characters";
+  if (entry.kind == se::ValueKind::kButton) line += ": press";
   line += "  [" + std::string(entry.dialogTitle);
   if (!entry.group.empty()) line += " / " + se::LatinToUtf8(entry.group);
   if (!entry.label.empty()) line += " / " + se::LatinToUtf8(entry.label);
@@ -91,7 +92,7 @@ const base::CommandSyntax kSettingsSchemaCommand{
     .summary = "list every setting the dialogs offer, with its key",
     .description =
         "Lists every setting of the Configure and barcode dialogs: its key for 'settings get' and\n"
-        "'settings set', its kind (check, choice with its items, number with its range, text), the\n"
+        "'settings set', its kind (check, choice with its items, number with its range, text, button), the\n"
         "dialog, group and label it stands at, and what enables it.",
     .options = kSchemaOptions,
     .operand = "",
@@ -106,7 +107,7 @@ const base::CommandSyntax kSettingsGetCommand{
         "Prints KEY=VALUE for each KEY named, or for every setting the file holds. Check boxes are\n"
         "on or off, choices the item's text (empty when no item stands for the stored value).",
     .options = kGetOptions,
-    .operand = "FILE.ini [KEY...]",
+    .operand = "FILE.ini [KEY]",
     .maxOperands = 10000,
     .exitCodes = kExitCodes,
 };
@@ -121,7 +122,7 @@ const base::CommandSyntax kSettingsSetCommand{
         "correction is reported on stderr. A value the dialog cannot take, a key unknown or disabled,\n"
         "or a file that cannot be read whole changes nothing. The file is written once, atomically.",
     .options = {},
-    .operand = "FILE.ini KEY=VALUE...",
+    .operand = "FILE.ini KEY=VALUE",
     .maxOperands = 10000,
     .exitCodes = kExitCodes,
     .notes = "Example: zepbc settings set grading.ini com1.baud_rate=9600 barcode.1d.code_39.verify_check_digit=on",
@@ -156,6 +157,10 @@ int RunSettingsGet(const base::ParsedArguments& args, CommandIo& io) {
   }
   for (const se::SettingEntry* entry : *entries) {
     const se::Availability availability = editor.AvailabilityOf(*entry);
+    if (entry->kind == se::ValueKind::kButton) {
+      if (keys.empty()) continue;
+      return Fail(kSettingsGetCommand, entry->key + ": a button holds no value", io);
+    }
     if (!availability.stored) {
       if (keys.empty()) continue;
       return Fail(kSettingsGetCommand, entry->key + ": " + availability.reason, io);

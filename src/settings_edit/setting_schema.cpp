@@ -167,6 +167,10 @@ class SchemaBuilder {
          .group = "Reader Type", .label = "Barcode Reader :", .kind = ValueKind::kChoice,
          .items = Texts(barcode::kReaderTypeLabels, false), .field = "reader type",
          .control = {.section = Section::kBarcode, .part = BarcodePart::kReaderType}});
+    Add({.key = "barcode.reset", .dialog = kBarcodeDialog, .dialogTitle = kBarcodeTitle, .group = "Reader Type",
+         .label = "Reset", .kind = ValueKind::kButton,
+         .field = "the reader type and both barcode blocks, back to their defaults",
+         .control = {.section = Section::kBarcode, .part = BarcodePart::kReset}});
   }
 
   void AddGrid(bool twoD) {

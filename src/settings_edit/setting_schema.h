@@ -17,7 +17,9 @@
 
 namespace zepbc::settings_edit {
 
-enum class ValueKind { kCheck, kChoice, kNumber, kText };
+// kButton: a push button whose click changes settings (the barcode dialog's Reset); its only
+// value is "press", and it shows none.
+enum class ValueKind { kCheck, kChoice, kNumber, kText, kButton };
 
 // Which dialog (or which part of the barcode dialog) an entry's control lives in.
 enum class Section {
@@ -33,6 +35,7 @@ enum class Section {
 // The barcode dialog's parts.
 enum class BarcodePart {
   kReaderType,
+  kReset,      // the Reset button
   kSlot,       // a grid check box
   kParameter,  // a row of a parameter, scanner or option dialog
   kCoupon,     // a check box of "Coupon Code Parameters"

@@ -33,9 +33,12 @@ base::Failure Refuse(const SettingEntry& entry, std::string_view problem) {
 Availability NotStored(std::string reason) { return {false, false, std::move(reason)}; }
 Availability Disabled(std::string reason) { return {true, false, std::move(reason)}; }
 
-std::string ModelName(st::TargetTerminal target) {
+// "a Birch terminal", "an Alder terminal".
+std::string ATerminal(st::TargetTerminal target) {
   const std::string_view name = st::TargetName(target);
-  return name.empty() ? "this" : std::string(name);
+  if (name.empty()) return "this terminal";
+  const bool vowel = std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
+  return std::string(vowel ? "an " : "a ") + std::string(name) + " terminal";
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -66,6 +69,10 @@ std::string AllowedItems(const SettingEntry& entry) {
 }
 
 base::Result<int> ParseChoice(const SettingEntry& entry, std::string_view value) {
+  // The exact text first: some lists differ only in case ("abcd / tn*e", "ABCD / TN*E").
+  for (std::size_t i = 0; i < entry.items.size(); ++i) {
+    if (value == entry.items[i]) return static_cast<int>(i);
+  }
   for (std::size_t i = 0; i < entry.items.size(); ++i) {
     if (SameText(value, entry.items[i])) return static_cast<int>(i);
   }
@@ -332,30 +339,30 @@ Availability SettingsEditor::AvailabilityOf(const SettingEntry& entry) {
   const Control& control = entry.control;
   const language::TerminalModel& model = st::TerminalModelOf(settings_.targetTerminal);
   const bool shortLayout = model.settingsLayout == language::SettingsLayout::kShort;
-  const std::string model_ = "a " + ModelName(settings_.targetTerminal) + " terminal";
+  const std::string terminal = ATerminal(settings_.targetTerminal);
   switch (control.section) {
     case Section::kTarget:
       return {};
     case Section::kMasterCard:
-      if (!shortLayout) return NotStored("the settings of " + model_ + " hold no master card ID");
+      if (!shortLayout) return NotStored("the settings of " + terminal + " hold no master card ID");
       if (settings_.barcode.readerType != barcode::kReader1DLaser) {
         return NotStored("the settings hold the master card ID only with the 1D Laser Reader");
       }
       return {};
     case Section::kComPort:
       if (control.index == 1 && !shortLayout) {
-        return NotStored("the settings of " + model_ + " hold no secondary COM port");
+        return NotStored("the settings of " + terminal + " hold no secondary COM port");
       }
       return {};
     case Section::kTransaction:
       if (control.binding->kind == ControlKind::kCheckBox && !model.hasSdCard) {
-        return Disabled(model_ + " has no SD card");
+        return Disabled(terminal + " has no SD card");
       }
       return {};
     case Section::kDbf:
       return DbfAvailability(entry);
     case Section::kRfid:
-      if (!model.hasRfid) return NotStored(model_ + " has no RFID reader");
+      if (!model.hasRfid) return NotStored(terminal + " has no RFID reader");
       return {};
     case Section::kBarcode:
       return BarcodeAvailability(entry);
@@ -367,7 +374,7 @@ Availability SettingsEditor::DbfAvailability(const SettingEntry& entry) {
   const Control& control = entry.control;
   const language::TerminalModel& model = st::TerminalModelOf(settings_.targetTerminal);
   if (control.boxId == cf::dbf_dialog::kSdBox && !model.hasSdCard) {
-    return Disabled("a " + ModelName(settings_.targetTerminal) + " terminal has no SD card");
+    return Disabled(ATerminal(settings_.targetTerminal) + " has no SD card");
   }
   if (control.binding == nullptr || control.binding->id == cf::dbf_dialog::kRecordLength) return {};
   const std::span<const ControlBinding> rows = cf::DbfFieldsFor(settings_.targetTerminal);
@@ -387,9 +394,10 @@ Availability SettingsEditor::DbfAvailability(const SettingEntry& entry) {
 
 Availability SettingsEditor::BarcodeAvailability(const SettingEntry& entry) {
   const Control& control = entry.control;
+  if (control.part == BarcodePart::kReset) return {};
   if (control.part == BarcodePart::kReaderType) {
     if (!st::TerminalModelOf(settings_.targetTerminal).has2DReader) {
-      return Disabled("a " + ModelName(settings_.targetTerminal) + " terminal has the 1D reader only");
+      return Disabled(ATerminal(settings_.targetTerminal) + " has the 1D reader only");
     }
     return {};
   }
@@ -417,6 +425,7 @@ Availability SettingsEditor::BarcodeAvailability(const SettingEntry& entry) {
       if (control.part == BarcodePart::kParameter) return RowAvailability(entry);
       return {};
     case BarcodePart::kReaderType:
+    case BarcodePart::kReset:
       break;
   }
   return {};
@@ -481,6 +490,8 @@ std::optional<std::string> SettingsEditor::ShownBarcode(const SettingEntry& entr
   switch (control.part) {
     case BarcodePart::kReaderType:
       return ItemText(entry, ItemOfReaderType(Grid().ReaderType()));
+    case BarcodePart::kReset:
+      return std::nullopt;
     case BarcodePart::kSlot:
       return CheckText(Grid().Slot(control.slot).checked);
     case BarcodePart::kCoupon: {
@@ -617,6 +628,14 @@ base::Status SettingsEditor::ApplyBarcode(const SettingEntry& entry, std::string
       visit.grid.Load(settings_.barcode);
       return {};
     }
+    case BarcodePart::kReset:
+      if (value != "press") return Refuse(entry, "'" + std::string(value) + "' is no click; allowed: press");
+      CloseParameter();
+      CloseCoupon();
+      barcode::ResetBarcodeSettings(settings_.barcode);
+      settings_.settingsModified = true;
+      visit.grid.Load(settings_.barcode);
+      return {};
     case BarcodePart::kSlot: {
       const base::Result<bool> on = ParseCheck(entry, value);
       if (!on.ok()) return on.failure();
@@ -741,6 +760,7 @@ std::string EnabledBy(const SettingEntry& entry) {
       break;
   }
   if (control.part == BarcodePart::kReaderType) return "targets with a 2D reader";
+  if (control.part == BarcodePart::kReset) return "always";
   std::string text = "barcode.reader_type = " + std::string(FamilyReader(control.twoD));
   if (control.part == BarcodePart::kSlot && control.slot == cf::slot::kBookland && control.twoD) {
     text += " and " + SlotKey(true, cf::slot::kEan13) + " = on";

@@ -30,7 +30,7 @@ nlohmann::json HoldingTargets(std::string_view key) {
 }  // namespace
 
 std::string_view KindName(ValueKind kind) {
-  constexpr std::string_view kNames[] = {"check", "choice", "number", "text"};
+  constexpr std::string_view kNames[] = {"check", "choice", "number", "text", "button"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -71,7 +71,7 @@ nlohmann::json ValuesJson(SettingsEditor& editor, std::span<const SettingEntry* 
   nlohmann::json values = nlohmann::json::array();
   for (const SettingEntry* entry : entries) {
     const Availability availability = editor.AvailabilityOf(*entry);
-    if (!availability.stored) continue;
+    if (!availability.stored || entry->kind == ValueKind::kButton) continue;
     const std::optional<std::string> shown = editor.Shown(*entry);
     nlohmann::json row = {{"key", entry->key}, {"editable", availability.editable}};
     if (entry->kind == ValueKind::kCheck) {

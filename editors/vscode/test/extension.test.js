@@ -144,7 +144,9 @@ test('every command of the manifest has its handler, and the palette lists them 
   await activated;
   const declared = manifest.contributes.commands.map((command) => command.command).sort();
   assert.deepStrictEqual([...vscode.record.commands.keys()].sort(), declared);
-  assert.deepStrictEqual(Object.keys(extension.commandTable({})).sort(), declared.filter((id) => id !== 'zepbc.showProblem'));
+  // The host registers its own command, the settings editor its one.
+  const elsewhere = ['zepbc.showProblem', 'zepbc.editSettings'];
+  assert.deepStrictEqual(Object.keys(extension.commandTable({})).sort(), declared.filter((id) => !elsewhere.includes(id)));
   for (const command of manifest.contributes.commands) assert.strictEqual(command.category, 'Tamsel BASIC', command.command);
   // Every menu entry names a declared command.
   for (const [menu, entries] of Object.entries(manifest.contributes.menus)) {

@@ -83,6 +83,17 @@ function createFakeVscode({ settings = {}, answers = [] } = {}) {
         Object.assign(this, { process: processPath, args });
       }
     },
+    EventEmitter: class {
+      constructor() {
+        this.event = emitter();
+      }
+
+      fire(value) {
+        this.event.fire(value);
+      }
+
+      dispose() {}
+    },
     DebugAdapterExecutable: class {
       constructor(command, args) {
         Object.assign(this, { command, args });
@@ -123,6 +134,7 @@ function createFakeVscode({ settings = {}, answers = [] } = {}) {
         record.opened.push(document);
         return Promise.resolve({ document });
       },
+      registerCustomEditorProvider: () => ({ dispose() {} }),
       onDidChangeActiveTextEditor: events.activeEditor,
       onDidCloseTerminal: events.closeTerminal,
     },

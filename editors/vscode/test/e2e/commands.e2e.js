@@ -46,7 +46,8 @@ async function answer(vscode, text) {
 
 // Gives the keyboard to the active editor (a click in its text, which changes nothing).
 async function focusEditor(vscode) {
-  await vscode.page.click('.editor-group-container.active .monaco-editor .view-lines');
+  const lines = await vscode.page.waitForSelector('.part.editor .monaco-editor .view-lines', { timeout: 30_000 });
+  await lines.click();
 }
 
 async function clickNotificationButton(vscode, text) {
@@ -188,6 +189,33 @@ test('the commands from the palette', async (t) => {
       .map((tab) => tab.getAttribute('aria-label'))), []);
     assert.strictEqual(fs.readFileSync(program, 'latin1'), kProgram);
   });
+});
+
+// The Debug Console's text.
+function debugConsoleText(vscode) {
+  return vscode.page.evaluate(() => [...document.querySelectorAll('.repl .monaco-list-row')]
+    .map((row) => row.textContent).join('\n'));
+}
+
+test('F5 on a program debugs it in the simulator, with a breakpoint', async (t) => {
+  const program = 'PRINT "BEFORE"\r\nA% = 41\r\nA% = A% + 1\r\nPRINT "AFTER "; A%\r\n';
+  const vscode = await startVsCode({ name: 'debug', workspace: { 'debugged.bas': program } });
+  t.after(() => vscode.close());
+  await vscode.openFile('debugged.bas');
+  await focusEditor(vscode);
+  // A breakpoint on line 3, then F5 without a launch configuration.
+  await vscode.page.keyboard.down('Control');
+  await vscode.press('KeyG');
+  await vscode.page.keyboard.up('Control');
+  await answer(vscode, '3');
+  await vscode.press('F9');
+  await vscode.press('F5');
+  await waitFor('the stop at the breakpoint', async () => /BEFORE/.test(await debugConsoleText(vscode)) &&
+    vscode.page.evaluate(() => document.querySelector('.debug-toolbar') !== null)).finally(() => vscode.screenshot('stopped'));
+  assert.doesNotMatch(await debugConsoleText(vscode), /AFTER/);
+  await vscode.press('F5');
+  await waitFor('the rest of the run', async () => /AFTER 42/.test(await debugConsoleText(vscode)));
+  await vscode.screenshot('ended');
 });
 
 test('a zepbc that cannot be started is reported with its actions', async (t) => {

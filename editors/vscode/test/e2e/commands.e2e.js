@@ -191,6 +191,32 @@ test('the commands from the palette', async (t) => {
   });
 });
 
+test('Run Build Task (Ctrl+Shift+B) offers zepbc: check and zepbc: compile; compile writes the command line\'s bytes', async (t) => {
+  const vscode = await startVsCode({ name: 'tasks', workspace: { 'prog.bas': kProgram } });
+  t.after(() => vscode.close());
+  await vscode.openFile('prog.bas');
+  await focusEditor(vscode);
+  await vscode.page.keyboard.down('Control');
+  await vscode.page.keyboard.down('Shift');
+  await vscode.press('KeyB');
+  await vscode.page.keyboard.up('Shift');
+  await vscode.page.keyboard.up('Control');
+  await waitForQuickPick(vscode.page);
+  const offered = await waitFor('the build tasks', async () => {
+    const labels = await vscode.page.evaluate(() => [...document.querySelectorAll('.quick-input-list .monaco-list-row')]
+      .map((row) => row.getAttribute('aria-label') || ''));
+    return labels.some((label) => /zepbc: compile/.test(label)) ? labels : null;
+  });
+  await vscode.screenshot('build-tasks');
+  assert.ok(offered.some((label) => /zepbc: check/.test(label)), offered.join(' | '));
+  await answer(vscode, 'zepbc: compile');
+  const written = path.join(vscode.workspace, 'prog.zep');
+  await waitFor('the task to write prog.zep', () => fs.existsSync(written) && fs.statSync(written).size > 0);
+  const reference = path.join(vscode.base, 'reference.zep');
+  assert.strictEqual(runZepbc(['compile', '-o', reference, path.join(vscode.workspace, 'prog.bas')]).status, 0);
+  assert.deepStrictEqual(fs.readFileSync(written), fs.readFileSync(reference));
+});
+
 // The Debug Console's text.
 function debugConsoleText(vscode) {
   return vscode.page.evaluate(() => [...document.querySelectorAll('.repl .monaco-list-row')]

@@ -41,6 +41,7 @@ class BuildCommands {
     const log = this.host.log;
     if (result.stdout) log.append(result.stdout.endsWith('\n') ? result.stdout : `${result.stdout}\n`);
     if (result.stderr) log.append(result.stderr.endsWith('\n') ? result.stderr : `${result.stderr}\n`);
+    log.show(true);
     const problems = parseGccDiagnostics(result.stderr);
     this.showProblems(file, problems);
     this.reportFailure(command, file, result, problems);
@@ -75,7 +76,6 @@ class BuildCommands {
     } else {
       vscode.window.showErrorMessage(firstLine(result.stderr) || `zepbc ${command} ended with status ${result.code}.`);
     }
-    this.host.log.show(true);
   }
 }
 

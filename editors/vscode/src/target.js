@@ -43,7 +43,7 @@ class TargetStatus {
     if (document && !document.isUntitled) {
       const settingsFile = siblingPath(document.uri.fsPath, '.ini');
       if (fs.existsSync(settingsFile)) {
-        const shown = await this.host.run(['settings', 'get', '--', settingsFile, 'target']);
+        const shown = await this.host.run(['settings', 'get', '--', settingsFile, 'target'], { quiet: true });
         const target = shown.code === 0 ? parseTargetName(shown.stdout) : undefined;
         if (target) return { target, source: path.basename(settingsFile), settingsFile };
       }

@@ -31,9 +31,10 @@ class ZepbcHost {
   }
 
   // Runs zepbc; a zepbc that cannot be started is reported (and the run's result says so).
+  // `quiet`: a question asked for the window (the status bar's target) stays out of the log.
   async run(args, options = {}) {
     const executable = this.path();
-    this.log.appendLine(`> ${executable} ${args.join(' ')}`);
+    if (!options.quiet) this.log.appendLine(`> ${executable} ${args.join(' ')}`);
     const result = await tool.run(executable, args, options);
     if (result.error) {
       this.reportProblem(`zepbc could not be started (${executable}): ${result.error.message}`);

@@ -129,6 +129,12 @@ test('the commands from the palette', async (t) => {
     assert.strictEqual(runZepbc(['settings', 'get', path.join(vscode.workspace, 'prog.ini'), 'target']).stdout, 'target=Cedar\n');
   });
 
+  await t.test('Check Syntax shows the report and says the program has no error', async () => {
+    await vscode.runCommand('Tamsel BASIC: Check Syntax');
+    await vscode.waitForNotification(/^No error found\./);
+    await vscode.screenshot('checked');
+  });
+
   await t.test('Compile writes the command line\'s bytes and offers the download', async () => {
     await vscode.runCommand('Tamsel BASIC: Compile');
     await vscode.waitForNotification(/Build successfully, do you want to download the program \?/);

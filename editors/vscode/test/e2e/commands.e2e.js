@@ -223,6 +223,34 @@ test('Run Build Task (Ctrl+Shift+B) offers zepbc: check and zepbc: compile; comp
   assert.deepStrictEqual(fs.readFileSync(written), fs.readFileSync(reference));
 });
 
+test('New Program from Template... writes the program and its settings; Open Example... opens a copy', async (t) => {
+  const vscode = await startVsCode({ name: 'starters', workspace: { 'prog.bas': kProgram } });
+  t.after(() => vscode.close());
+  await vscode.openFile('prog.bas');
+  await vscode.runCommand('Tamsel BASIC: New Program from Template...');
+  await answer(vscode, 'dbf-lookup');
+  await answer(vscode, 'Cedar');
+  // The save dialog proposes the template's name in the workspace.
+  await waitForQuickPick(vscode.page).catch(() => {});
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await vscode.screenshot('save-new-program');
+  await vscode.press('Enter');
+  await vscode.waitForActiveTab('dbf_lookup.bas');
+  const made = path.join(vscode.workspace, 'dbf_lookup.bas');
+  assert.strictEqual(runZepbc(['settings', 'get', path.join(vscode.workspace, 'dbf_lookup.ini'), 'target']).stdout,
+    'target=Cedar\n');
+  assert.strictEqual(runZepbc(['compile', '-o', path.join(vscode.base, 'made.zep'), made]).status, 0);
+
+  await vscode.runCommand('Tamsel BASIC: Open Example...');
+  await answer(vscode, 'Counting loops');
+  // An untitled editor is named after its first line.
+  const example = fs.readFileSync(path.join(environment.root, 'examples', 'counting_loops.bas'), 'latin1');
+  await vscode.waitForActiveTab("' Counting loops");
+  const shown = await vscode.page.evaluate(() => document.querySelector('.part.editor .monaco-editor .view-lines').innerText);
+  assert.ok(shown.replace(/\s+/g, ' ').includes(example.split(/\r?\n/)[0].replace(/\s+/g, ' ').trim()), shown);
+  await vscode.screenshot('example');
+});
+
 // The Debug Console's text.
 function debugConsoleText(vscode) {
   return vscode.page.evaluate(() => [...document.querySelectorAll('.repl .monaco-list-row')]

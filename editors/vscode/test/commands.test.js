@@ -214,6 +214,29 @@ test('Download to Terminal...: the simulated terminal gets the compiled program\
   fs.rmSync(folder, { recursive: true });
 });
 
+test('Download to Terminal... to two terminals at once: the outcome per port', async () => {
+  const folder = scratch();
+  const file = path.join(folder, 'prog.bas');
+  fs.writeFileSync(file, kGoodProgram, 'latin1');
+  const good = startTerminal(fs.mkdtempSync(path.join(folder, 'good-')));
+  const refusing = startTerminal(fs.mkdtempSync(path.join(folder, 'refusing-')), ['--nak-frame', '1']);
+  const [goodDevice, refusingDevice] = [await good.device, await refusing.device];
+  // The first device was typed for an earlier download; the second is typed now.
+  const { vscode, serial, state } = setUp({ file, answers: [
+    (items) => items.filter((item) => item.label === goodDevice || item.label === 'Another device...'),
+    refusingDevice, (items) => items[0]] });
+  await state.update('zepbc.download.ports', [goodDevice]);
+  const result = await serial.download();
+  await Promise.all([good.stop(), refusing.stop()]);
+  assert.strictEqual(result.code, 1, result.stderr);
+  const [message] = vscode.record.messages;
+  assert.strictEqual(message.severity, 'error');
+  assert.ok(message.text.startsWith(`1 of 2 terminals received the program. ${refusingDevice}: failed (`), message.text);
+  assert.ok(!message.text.includes(`${goodDevice}:`), message.text);
+  assert.deepStrictEqual(state.get('zepbc.download.ports'), [goodDevice, refusingDevice]);
+  fs.rmSync(folder, { recursive: true });
+});
+
 test('Download to Terminal...: Cancel stops zepbc cleanly while the terminal does not answer', async () => {
   const folder = scratch();
   const file = path.join(folder, 'prog.bas');

@@ -50,6 +50,17 @@ async function focusEditor(vscode) {
   await lines.click();
 }
 
+// Opens a workspace file with a click on its row in the Explorer.
+async function openFromExplorer(vscode, name) {
+  await waitFor(`the Explorer row ${name}`, () => vscode.page.evaluate((wanted) => {
+    const row = [...document.querySelectorAll('.explorer-folders-view .monaco-list-row')]
+      .find((candidate) => (candidate.getAttribute('aria-label') || '').startsWith(wanted));
+    if (row) row.click();
+    return Boolean(row);
+  }, name));
+  await vscode.waitForActiveTab(name);
+}
+
 async function clickNotificationButton(vscode, text) {
   await waitFor(`the notification button ${text}`, () => vscode.page.evaluate((wanted) => {
     const button = [...document.querySelectorAll('.notifications-toasts .monaco-button')]
@@ -180,10 +191,9 @@ test('the commands from the palette', async (t) => {
   });
 
   await t.test('Run in Simulator answers typed input', async () => {
-    // The monitor's terminal has the keyboard, and would take the keys of Quick Open.
-    await focusEditor(vscode);
-    await vscode.openFile('ask.bas');
-    // Quick Open's widget closes after its Enter; a palette opened meanwhile loses its keys.
+    // The monitor's terminal has the keyboard and would take Quick Open's keys: a click in
+    // the Explorer opens the program instead.
+    await openFromExplorer(vscode, 'ask.bas');
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await vscode.runCommand('Tamsel BASIC: Run in Simulator');
     await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -202,12 +212,21 @@ test('Run Build Task (Ctrl+Shift+B) offers zepbc: check and zepbc: compile; comp
   t.after(() => vscode.close());
   await vscode.openFile('prog.bas');
   await focusEditor(vscode);
-  await vscode.page.keyboard.down('Control');
-  await vscode.page.keyboard.down('Shift');
-  await vscode.press('KeyB');
-  await vscode.page.keyboard.up('Shift');
-  await vscode.page.keyboard.up('Control');
-  await waitForQuickPick(vscode.page);
+  // On a loaded machine a key pressed while the workbench still restores can be lost: pressed
+  // again until the picker shows.
+  await waitFor('the build task picker', async () => {
+    await vscode.page.keyboard.down('Control');
+    await vscode.page.keyboard.down('Shift');
+    await vscode.press('KeyB');
+    await vscode.page.keyboard.up('Shift');
+    await vscode.page.keyboard.up('Control');
+    try {
+      await vscode.page.waitForSelector('.quick-input-widget:not([style*="display: none"]) .quick-input-list', { timeout: 5000 });
+      return true;
+    } catch {
+      return false;
+    }
+  }, 60_000, 500);
   const offered = await waitFor('the build tasks', async () => {
     const labels = await vscode.page.evaluate(() => [...document.querySelectorAll('.quick-input-list .monaco-list-row')]
       .map((row) => row.getAttribute('aria-label') || ''));

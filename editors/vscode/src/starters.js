@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { parseTemplates } = require('./zepbc_output');
 const { kLanguageId } = require('./programs');
-const { kTargets, displayName } = require('./target');
+const { kTargets, kDefaultTarget, displayName } = require('./target');
 
 // An example's title is its first comment line (`' Arrays: one and two dimensions ...`).
 function exampleTitle(text) {
@@ -34,7 +34,7 @@ class Starters {
     const template = await vscode.window.showQuickPick(parseTemplates(listed.stdout).map((row) => ({
       label: row.name, description: row.description })), { title: 'New Program from Template' });
     if (!template) return undefined;
-    const configured = vscode.workspace.getConfiguration('zepbc').get('target', '') || 'birch';
+    const configured = vscode.workspace.getConfiguration('zepbc').get('target', '') || kDefaultTarget;
     const target = await vscode.window.showQuickPick(kTargets.map((name) => ({ label: displayName(name), name,
       description: name === configured ? 'default' : '' })), { title: 'Target Tamsel Terminal',
       placeHolder: `Target terminal (default ${displayName(configured)})` });

@@ -91,4 +91,4 @@ class TargetStatus {
   }
 }
 
-module.exports = { TargetStatus, kTargets, displayName, targetChangeArguments };
+module.exports = { TargetStatus, kTargets, kDefaultTarget, displayName, targetChangeArguments };

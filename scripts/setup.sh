@@ -14,6 +14,11 @@ ZEPBC_PACKAGES=(
   "$@"
 )
 
+# The VS Code extension's build and tests need Node.js (18, as Debian 12 has it, or newer) and
+# npm: Debian's are installed when there are none; a Node.js installed otherwise is kept.
+command -v node >/dev/null || ZEPBC_PACKAGES+=(nodejs)
+command -v npm >/dev/null || ZEPBC_PACKAGES+=(npm)
+
 missing=()
 for package in "${ZEPBC_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

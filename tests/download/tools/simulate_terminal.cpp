@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace {
 
 using zepbc::download::testing::kAlways;
+using zepbc::download::testing::ProgramReceived;
 using zepbc::download::testing::TerminalRecord;
 using zepbc::download::testing::TerminalScript;
 using zepbc::download::testing::TerminalSimulator;
@@ -24,15 +26,15 @@ using zepbc::download::testing::TerminalSimulator;
 constexpr std::string_view kUsage =
     "usage: zepbc-simulate-terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
     "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--swap-after N]\n"
-    "                               [--seconds N]\n";
+    "                               [--seconds N] [--received FILE]\n";
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
 }
 
-// Fills `script` and `seconds` from the arguments; false on a usage error.
-bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds) {
+// Fills `script`, `seconds` and `received` from the arguments; false on a usage error.
+bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds, std::string& received) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -43,6 +45,8 @@ bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds)
       script.silentHandshakes = kAlways;
     } else if (arg == "--split") {
       script.splitReplies = true;
+    } else if (arg == "--received" && hasValue) {
+      received = argv[++i];
     } else if (arg == "--end-reply" && hasValue) {
       script.endReply = std::string(argv[++i]) + "\r";
     } else if (!hasValue || !ParseInt(argv[++i], number)) {
@@ -82,7 +86,8 @@ void PrintRecord(const TerminalRecord& record) {
 int main(int argc, char** argv) {
   TerminalScript script;
   int seconds = 600;
-  if (!ParseArguments(argc, argv, script, seconds)) {
+  std::string received;  // where the program's bytes go at the end, for tools that compare them
+  if (!ParseArguments(argc, argv, script, seconds, received)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -97,5 +102,14 @@ int main(int argc, char** argv) {
   sigtimedwait(&interrupt, nullptr, &wait);
   terminal.Stop();
   PrintRecord(terminal.Record());
+  if (!received.empty()) {
+    const std::vector<std::uint8_t> program = ProgramReceived(terminal.Record());
+    std::ofstream out(received, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
+    if (!out) {
+      std::cerr << "zepbc-simulate-terminal: cannot write " << received << '\n';
+      return 1;
+    }
+  }
   return 0;
 }

@@ -46,6 +46,9 @@ const kQuietSettings = {
   'terminal.integrated.gpuAcceleration': 'off',
 };
 
+// The settings of machine scope the tests set.
+const kMachineSettings = ['zepbc.path'];
+
 function requireEnvironment() {
   for (const [name, value] of Object.entries(environment)) {
     if (!value) throw new Error(`the e2e environment lacks ${name}: run scripts/test_vscode_e2e.sh`);
@@ -127,6 +130,10 @@ class VsCode {
 
   writeSettings(settings) {
     writeTree(this.userData, { 'User/settings.json': JSON.stringify({ ...kQuietSettings, ...settings }, null, 2) });
+    // code-server's window is a remote one: a setting of machine scope (zepbc.path) counts
+    // from the machine's settings; in the user's it holds only until they have been read.
+    const machine = Object.fromEntries(Object.entries(settings).filter(([key]) => kMachineSettings.includes(key)));
+    writeTree(this.userData, { 'Machine/settings.json': JSON.stringify(machine, null, 2) });
   }
 
   async startServer() {

@@ -166,40 +166,78 @@ class VsCode {
 
   // --- what a user does ------------------------------------------------------------------
 
+  // --- the quick input (Command Palette, Quick Open) ---------------------------------------
+  // Its text is set in the box itself, never typed as keys: keys typed while a closing
+  // palette still shows would land in the editor and change the program under test.
+
+  async quickInputHidden() {
+    return this.page.evaluate(() => ![...document.querySelectorAll('.quick-input-widget')]
+      .some((widget) => widget.style.display !== 'none' && widget.offsetParent !== null));
+  }
+
+  // Opens the quick input with `open` (a key press) once the last one has closed, and waits
+  // until its box has the focus.
+  async openQuickInput(open) {
+    await waitFor('the last quick input to close', () => this.quickInputHidden());
+    await open();
+    await waitFor('the quick input to take the focus', () => this.page.evaluate(() => {
+      const box = document.activeElement;
+      return box !== null && box.matches('.quick-input-widget input') && box.closest('.quick-input-widget').style.display !== 'none';
+    }));
+  }
+
+  // Puts `text` in the focused quick input's box, as typing would, and waits until its
+  // focused row's label starts with or includes (`wanted.how`) `wanted.text`. False when it
+  // does not within `ms`.
+  async offerInQuickInput(text, wanted, ms) {
+    await this.page.evaluate((value) => {
+      const box = document.activeElement;
+      box.value = value;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+    try {
+      await waitFor(`the quick input to offer ${text}`, () => this.page.evaluate(({ how, text: needle }) => {
+        const row = document.querySelector('.quick-input-widget:not([style*="display: none"]) .quick-input-list .monaco-list-row.focused');
+        const label = row === null ? '' : row.getAttribute('aria-label') || '';
+        return how === 'startsWith' ? label.startsWith(needle) : label.includes(needle);
+      }, wanted), ms);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  // Takes the focused row, with the quick input still holding the focus.
+  async acceptQuickInput() {
+    const focused = await this.page.evaluate(() => document.activeElement !== null && document.activeElement.matches('.quick-input-widget input'));
+    if (!focused) throw new Error('the quick input lost the focus before its row was taken');
+    await this.page.keyboard.press('Enter');
+  }
+
   // Runs a command from the Command Palette by its title ("Tamsel BASIC: Compile"). Commands
   // register while the workbench restores and extensions activate, so a palette that does
   // not offer the title yet is closed and opened again, within the step's bound.
   async runCommand(title) {
     await waitFor(`the palette to offer "${title}"`, async () => {
-      await this.page.keyboard.press('F1');
-      const input = await this.page.waitForSelector('.quick-input-widget:not([style*="display: none"]) input', { timeout: kStepMs });
-      await input.type(title);
-      try {
-        await waitFor('the focused row', () => this.page.evaluate((wanted) => {
-          const row = document.querySelector('.quick-input-list .monaco-list-row.focused');
-          return row !== null && (row.getAttribute('aria-label') || '').startsWith(wanted);
-        }, title), 5000);
-      } catch {
-        await this.page.keyboard.press('Escape');
-        return false;
-      }
-      return true;
+      await this.openQuickInput(() => this.page.keyboard.press('F1'));
+      if (await this.offerInQuickInput(`>${title}`, { how: 'startsWith', text: title }, 5000)) return true;
+      await this.page.keyboard.press('Escape');
+      return false;
     }, kStepMs * 2, 500);
-    await this.page.keyboard.press('Enter');
+    await this.acceptQuickInput();
   }
 
   // Opens a workspace file by name through Quick Open and waits for its editor tab.
   async openFile(name) {
-    await this.page.keyboard.down('Control');
-    await this.page.keyboard.press('KeyP');
-    await this.page.keyboard.up('Control');
-    const input = await this.page.waitForSelector('.quick-input-widget:not([style*="display: none"]) input', { timeout: kStepMs });
-    await input.type(name);
-    await waitFor(`Quick Open to offer ${name}`, () => this.page.evaluate((wanted) => {
-      const row = document.querySelector('.quick-input-list .monaco-list-row.focused');
-      return row !== null && (row.getAttribute('aria-label') || '').includes(wanted);
-    }, path.basename(name)));
-    await this.page.keyboard.press('Enter');
+    await this.openQuickInput(async () => {
+      await this.page.keyboard.down('Control');
+      await this.page.keyboard.press('KeyP');
+      await this.page.keyboard.up('Control');
+    });
+    if (!await this.offerInQuickInput(name, { how: 'includes', text: path.basename(name) }, kStepMs)) {
+      throw new Error(`Quick Open does not offer ${name}`);
+    }
+    await this.acceptQuickInput();
     await this.waitForActiveTab(path.basename(name));
   }
 

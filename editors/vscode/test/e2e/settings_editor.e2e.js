@@ -13,6 +13,18 @@ const kProgram = 'PRINT "settings"\r\n';
 const kBaud = '[data-key="com1.baud_rate"]';
 const kVerify = '[data-key="barcode.1d.code_39.verify_check_digit"]';
 
+// Marks the control at `selector` so that a later look can tell the webview drew it anew: it
+// draws every control again from what zepbc answers, and a control changes its own look at
+// once, before zepbc has taken the change.
+async function markDrawn(frame, selector) {
+  await frame.$eval(selector, (control) => { control.dataset.drawnBefore = 'yes'; });
+}
+
+async function drawnAgain(frame, selector, test) {
+  return frame.$eval(selector, (control, source) => control.dataset.drawnBefore === undefined
+    && (source === 'checked' ? control.checked : control.selectedOptions[0].textContent === source), test);
+}
+
 // The frame of the settings editor's webview (VS Code nests it in two iframes).
 async function settingsFrame(vscode) {
   return waitFor('the settings editor', async () => {
@@ -41,11 +53,12 @@ test('Edit Terminal Settings: a baud rate and a check box, saved as settings set
   // A setting the Birch file does not hold is shown, disabled.
   assert.strictEqual(await frame.$eval('[data-key="rfid.rfid_reading.start_byte"]', (field) => field.disabled), true);
 
+  await markDrawn(frame, kBaud);
   await frame.select(kBaud, '4');  // 9600
-  await waitFor('the 9600 to come back from zepbc',
-    () => frame.$eval(kBaud, (list) => list.selectedOptions[0].textContent === '9600'));
+  await waitFor('the 9600 to come back from zepbc', () => drawnAgain(frame, kBaud, '9600'));
+  await markDrawn(frame, kVerify);
   await frame.$eval(kVerify, (box) => box.click());
-  await waitFor('the check box to come back ticked', () => frame.$eval(kVerify, (box) => box.checked));
+  await waitFor('the check box to come back ticked from zepbc', () => drawnAgain(frame, kVerify, 'checked'));
   await waitFor('the tab to show unsaved changes', () => vscode.page.evaluate(() =>
     document.querySelector('.tabs-container .tab.active.dirty') !== null));
   assert.deepStrictEqual(fs.readFileSync(file), before);  // nothing is written before Save

@@ -25,7 +25,7 @@
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
 #include "download/driver.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/settings_block_source.h"
 #include "language/target_terminal.h"
 #include "settings/program_files.h"
@@ -178,7 +178,7 @@ int Download(const DownloadOptions& options, std::span<const std::uint8_t> objec
     return DownloadToPorts(job, settingsBlock, io);
   }
   CommandLineUi ui(io, options.retries);
-  download::PosixSerialPort port;
+  download::SystemSerialPort port;
   download::SteadyClock clock;
   StopSignalCheck stop;
   const download::DownloadJob job{options.port, objectProgram, settingsBlock};

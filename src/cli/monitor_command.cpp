@@ -15,7 +15,7 @@
 #include "cli/monitor_command.h"
 #include "cli/port_options.h"
 #include "cli/stop_signals.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "monitor/line_end.h"
 #include "monitor/monitor_port.h"
 #include "monitor/receive_log.h"
@@ -177,7 +177,7 @@ int MonitorPort(const base::ParsedArguments& args, CommandIo& io, int inputFd) {
                              io);
     }
   }
-  download::PosixSerialPort port;
+  download::SystemSerialPort port;
   if (const monitor::PortStatus opened = monitor::OpenMonitorPort(port, options.port); !opened.ok()) {
     io.err << "Error: " << opened.failure().notice.text << '\n' << opened.failure().detail << '\n';
     return kExitProgramErrors;

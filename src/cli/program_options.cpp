@@ -48,10 +48,10 @@ base::Result<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& optio
 
 base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args) {
   ProgramOptions options = ProgramOptionsOf(args);
-  base::Result<base::posix::OpenedFile> opened = base::posix::OpenRegularFile(options.file);
+  base::Result<base::system::OpenedFile> opened = base::system::OpenRegularFile(options.file);
   if (!opened.ok()) return CannotReadProgram(options.file, opened.failure());
   if (opened->size > kProgramFileInput.maxBytes) {
-    return CannotReadProgram(options.file, base::posix::TooLarge(opened->size, kProgramFileInput.maxBytes));
+    return CannotReadProgram(options.file, base::system::TooLarge(opened->size, kProgramFileInput.maxBytes));
   }
   const base::Result<language::TargetTerminal> target = ResolveTarget(options);
   if (!target.ok()) return target.failure();

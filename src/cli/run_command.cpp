@@ -3,12 +3,10 @@
 
 #include "cli/run_command.h"
 
-#include <fcntl.h>
-
 #include <charconv>
 #include <string>
 
-#include "base/posix_file.h"
+#include "base/system_file.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_report.h"
@@ -203,12 +201,13 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   const base::Result<settings::ProjectSettings> programSettings = LoadSettings(check);
   if (!programSettings.ok()) return ReportFileError(kRunCommand, programSettings.message(), io);
 
-  base::posix::FileDescriptor inputFile(-1);
+  base::system::FileDescriptor inputFile(-1);
   std::optional<TextInput> fileInput;
   TextInput* input = io.in;
   if (runOptions->input) {
-    inputFile = base::posix::FileDescriptor(::open(runOptions->input->c_str(), O_RDONLY | O_CLOEXEC));
-    if (!inputFile.valid()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    base::Result<base::system::FileDescriptor> opened = base::system::OpenForReading(*runOptions->input);
+    if (!opened.ok()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    inputFile = std::move(*opened);
     input = &fileInput.emplace(inputFile.get());
   }
   if (runOptions->folder && !std::filesystem::is_directory(*runOptions->folder)) {

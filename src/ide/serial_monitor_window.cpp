@@ -16,7 +16,7 @@
 
 #include "base/file_io.h"
 #include "download/port_descriptions.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "ide/com_port_dialog.h"
 #include "ide/qt_text.h"
 #include "ide/user_interaction.h"
@@ -35,7 +35,7 @@ QString FailureText(const monitor::PortFailure& failure) {
 }  // namespace
 
 SerialMonitorWindow::SerialMonitorWindow(UserInteraction& user, QWidget* owner)
-    : QWidget(owner, Qt::Window), user_(user), session_(std::make_unique<download::PosixSerialPort>()) {
+    : QWidget(owner, Qt::Window), user_(user), session_(std::make_unique<download::SystemSerialPort>()) {
   setObjectName("SerialMonitor");
   setWindowTitle("Serial Monitor");
   const download::DownloadPortSettings defaults;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/posix_file.h"
+#include "base/system_file.h"
 #include "compiler/work_files.h"
 
 namespace zepbc::compiler {
@@ -36,7 +36,7 @@ class StreamedWorkCopyTest : public ::testing::Test {
   StreamedWorkCopy Source(const std::string& text, Conversion conversion, std::uint64_t limit = kNoLimit) {
     const fs::path path = dir_ / "program.bas";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    base::posix::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    base::system::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     EXPECT_TRUE(file.valid());
     return StreamedWorkCopy(std::move(file), limit, conversion);
   }

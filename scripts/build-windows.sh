@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds zepbc.exe (and, unless -DZEPBC_BUILD_TESTS=OFF is given, the test suite) for
+# Windows x64 into build-windows/ (or $ZEPBC_WINDOWS_BUILD_DIR) with MinGW-w64 from Debian.
+# Leaves build-windows/bin/zepbc.exe, linked statically: it needs only the system's DLLs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${ZEPBC_WINDOWS_BUILD_DIR:-$root/build-windows}
+jobs=${ZEPBC_JOBS:-$(nproc)}
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+# What the cross-build and its tests need, from Debian's own packages.
+needed=()
+for package in g++-mingw-w64-x86-64-posix wine wine64 nsis googletest nlohmann-json3-dev zip; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || needed+=("$package")
+done
+if [ ${#needed[@]} -gt 0 ]; then
+  echo "Installing ${needed[*]}" >&2
+  apt-get install -y --no-install-recommends "${needed[@]}" >/dev/null
+fi
+
+# GoogleTest cross-built from Debian's sources and the JSON headers copied, into a prefix of
+# their own: the toolchain looks nowhere else, so no Linux header is ever included.
+staging=$build_dir/staged
+if [ ! -f "$staging/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S /usr/src/googletest -B "$build_dir/googletest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$staging" \
+    -Dgtest_disable_pthreads=OFF >/dev/null
+  cmake --build "$build_dir/googletest" --parallel "$jobs" >/dev/null
+  cmake --install "$build_dir/googletest" >/dev/null
+fi
+if [ ! -f "$staging/include/nlohmann/json.hpp" ]; then
+  mkdir -p "$staging/include" "$staging/share/cmake"
+  cp -r /usr/include/nlohmann "$staging/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$staging/share/cmake/"
+fi
+
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${ZEPBC_BUILD_TYPE:-Release} \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZEPBC_WINDOWS_STAGING="$staging" \
+  -DZEPBC_BUILD_IDE=OFF -DZEPBC_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+cmake --build "$build_dir" --parallel "$jobs"

@@ -1,0 +1,147 @@
+// The file functions of this layer on POSIX systems.
+
+#include "base/file_io.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "base/posix_file.h"
+
+namespace zepbc::base {
+
+namespace posix {
+
+FileError ErrnoError() { return FileError{std::strerror(errno)}; }
+
+namespace {
+
+struct FileTypeName {
+  mode_t type;
+  std::string_view reason;
+};
+
+// What a file that is not a regular one is called when it is refused.
+constexpr std::array<FileTypeName, 5> kNonRegularTypes = {{
+    {S_IFDIR, "Is a directory"},
+    {S_IFIFO, "Not a regular file: a FIFO"},
+    {S_IFCHR, "Not a regular file: a character device"},
+    {S_IFBLK, "Not a regular file: a block device"},
+    {S_IFSOCK, "Not a regular file: a socket"},
+}};
+
+}  // namespace
+
+Status NotRegularFile(const struct stat& info) {
+  const mode_t type = info.st_mode & S_IFMT;
+  if (type == S_IFREG) return {};
+  for (const FileTypeName& name : kNonRegularTypes) {
+    if (name.type == type) return FileError{std::string(name.reason)};
+  }
+  return FileError{"Not a regular file"};
+}
+
+}  // namespace posix
+
+namespace system {
+
+Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path) {
+  // The type is checked before the open too: opening a FIFO or a terminal device can block
+  // or change the line.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return posix::ErrnoError();
+  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.valid()) return posix::ErrnoError();
+  // The name may have been given to another file between the two looks.
+  if (::fstat(file.get(), &info) != 0) return posix::ErrnoError();
+  if (Status regular = posix::NotRegularFile(info); !regular.ok()) return regular.failure();
+  return OpenedFile{std::move(file), static_cast<std::uint64_t>(info.st_size)};
+}
+
+Result<std::size_t> ReadAvailable(int fd, std::span<std::uint8_t> into) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into.data(), into.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return posix::ErrnoError();
+  }
+}
+
+
+Result<FileDescriptor> OpenForReading(const std::filesystem::path& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return posix::ErrnoError();
+  return file;
+}
+
+Status Rewind(int fd) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return posix::ErrnoError();
+  return {};
+}
+
+bool CloseDescriptor(int fd) { return ::close(fd) == 0; }
+
+}  // namespace system
+
+namespace {
+
+using posix::ErrnoError;
+using system::FileDescriptor;
+using system::TooLarge;
+
+// Reads at most `count` bytes; fewer when the file ends first.
+Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 65536;
+  // Looks for bytes beyond a full buffer before growing it: growing it for the read that
+  // only finds the end held a big file twice, and twice its size, for a moment.
+  constexpr std::size_t kProbe = 512;
+  while (bytes.size() < count) {
+    const std::size_t before = bytes.size();
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count - before));
+    const bool full = bytes.capacity() == before;
+    std::array<std::uint8_t, kProbe> probe{};
+    std::uint8_t* into = probe.data();
+    std::size_t size = std::min(want, kProbe);
+    if (!full) {
+      size = std::min(want, bytes.capacity() - before);
+      bytes.resize(before + size);
+      into = bytes.data() + before;
+    }
+    const ssize_t got = ::read(fd, into, size);
+    const int readError = errno;
+    if (!full) bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+      if (readError == EINTR) continue;
+      errno = readError;
+      return ErrnoError();
+    }
+    if (got == 0) break;
+    if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + got);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
+  Result<system::OpenedFile> opened = system::OpenRegularFile(path);
+  if (!opened.ok()) return opened.failure();
+  const FileDescriptor file = std::move(opened->file);
+
+  FileBytes result;
+  result.fileSize = opened->size;
+  const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
+  if (refuse && result.fileSize > limit.maxBytes) return TooLarge(result.fileSize, limit.maxBytes);
+  result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);
+  // One byte more than allowed shows a file that grew while it was read.
+  const std::uint64_t readLimit = refuse ? limit.maxBytes + 1 : limit.maxBytes;
+  if (Status read = ReadUpTo(file.get(), readLimit, result.bytes); !read.ok()) return read.failure();
+  if (refuse && result.bytes.size() > limit.maxBytes) return TooLarge(result.bytes.size(), limit.maxBytes);
+  return result;
+}
+
+}  // namespace zepbc::base

@@ -85,63 +85,10 @@ Status Rewind(int fd) {
 
 bool CloseDescriptor(int fd) { return ::close(fd) == 0; }
 
+std::string PathText(const std::filesystem::path& path) { return path.native(); }
+
+std::filesystem::path PathFromText(std::string_view text) { return std::filesystem::path(text); }
+
 }  // namespace system
-
-namespace {
-
-using posix::ErrnoError;
-using system::FileDescriptor;
-using system::TooLarge;
-
-// Reads at most `count` bytes; fewer when the file ends first.
-Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kChunk = 65536;
-  // Looks for bytes beyond a full buffer before growing it: growing it for the read that
-  // only finds the end held a big file twice, and twice its size, for a moment.
-  constexpr std::size_t kProbe = 512;
-  while (bytes.size() < count) {
-    const std::size_t before = bytes.size();
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count - before));
-    const bool full = bytes.capacity() == before;
-    std::array<std::uint8_t, kProbe> probe{};
-    std::uint8_t* into = probe.data();
-    std::size_t size = std::min(want, kProbe);
-    if (!full) {
-      size = std::min(want, bytes.capacity() - before);
-      bytes.resize(before + size);
-      into = bytes.data() + before;
-    }
-    const ssize_t got = ::read(fd, into, size);
-    const int readError = errno;
-    if (!full) bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got < 0) {
-      if (readError == EINTR) continue;
-      errno = readError;
-      return ErrnoError();
-    }
-    if (got == 0) break;
-    if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + got);
-  }
-  return {};
-}
-
-}  // namespace
-
-Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
-  Result<system::OpenedFile> opened = system::OpenRegularFile(path);
-  if (!opened.ok()) return opened.failure();
-  const FileDescriptor file = std::move(opened->file);
-
-  FileBytes result;
-  result.fileSize = opened->size;
-  const bool refuse = limit.beyond == InputLimit::Beyond::kRefuse;
-  if (refuse && result.fileSize > limit.maxBytes) return TooLarge(result.fileSize, limit.maxBytes);
-  result.bytes.reserve(static_cast<std::size_t>(std::min(result.fileSize, limit.maxBytes)) + limit.spareBytes);
-  // One byte more than allowed shows a file that grew while it was read.
-  const std::uint64_t readLimit = refuse ? limit.maxBytes + 1 : limit.maxBytes;
-  if (Status read = ReadUpTo(file.get(), readLimit, result.bytes); !read.ok()) return read.failure();
-  if (refuse && result.bytes.size() > limit.maxBytes) return TooLarge(result.bytes.size(), limit.maxBytes);
-  return result;
-}
 
 }  // namespace zepbc::base

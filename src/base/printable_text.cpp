@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/system_file.h"
+
 namespace zepbc::base {
 
 namespace {
@@ -49,6 +51,6 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
-std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(path.native()); }
+std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(system::PathText(path)); }
 
 }  // namespace zepbc::base

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "base/file_io.h"
 
@@ -65,5 +67,10 @@ Result<std::size_t> ReadAvailable(int fd, std::span<std::uint8_t> into);
 
 // Moves back to the start of the file.
 Status Rewind(int fd);
+
+// A path's text as messages show it and the path a command-line text names: the bytes as
+// they are on POSIX systems, UTF-8 on Windows (whose names are UTF-16).
+std::string PathText(const std::filesystem::path& path);
+std::filesystem::path PathFromText(std::string_view text);
 
 }  // namespace zepbc::base::system

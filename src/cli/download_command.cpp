@@ -14,6 +14,7 @@
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
@@ -93,7 +94,7 @@ std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
-  options.file = std::filesystem::path(std::string(args.operands().front()));
+  options.file = base::system::PathFromText(args.operands().front());
   return options;
 }
 

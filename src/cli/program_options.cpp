@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "compiler/work_files.h"
 #include "settings/settings_file.h"
 
@@ -26,7 +27,7 @@ ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
   if (const auto target = args.Choice(kTargetOption.flag)) options.target = language::kTerminalModels[*target].code;
   options.raw = args.Has(kRawOption.flag);
   if (const auto format = args.Choice(kDiagnosticsOption.flag)) options.diagnostics = static_cast<DiagnosticsFormat>(*format);
-  options.file = std::filesystem::path(std::string(args.operands().front()));
+  options.file = base::system::PathFromText(args.operands().front());
   return options;
 }
 

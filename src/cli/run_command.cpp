@@ -62,8 +62,8 @@ struct RunOptions {
 
 base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   RunOptions options;
-  if (const auto input = args.Value(kInputOption.flag)) options.input = std::filesystem::path(std::string(*input));
-  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = std::filesystem::path(std::string(*folder));
+  if (const auto input = args.Value(kInputOption.flag)) options.input = base::system::PathFromText(*input);
+  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = base::system::PathFromText(*folder);
   options.screen = args.Has(kScreenOption.flag);
   if (const auto steps = args.Value(kMaxStepsOption.flag)) {
     const auto [end, ec] = std::from_chars(steps->data(), steps->data() + steps->size(), options.maxSteps);

@@ -8,6 +8,7 @@
 
 #include "barcode/bit_fields.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "cli/program_options.h"
 #include "settings/settings_file.h"
 
@@ -266,7 +267,7 @@ const base::CommandSyntax kSettingsInitCommand{
 };
 
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
-  return Show(std::filesystem::path(std::string(args.operands().front())), io);
+  return Show(base::system::PathFromText(args.operands().front()), io);
 }
 
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {

@@ -1,6 +1,5 @@
 #include "lsp/server_loop.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/input_stream.h"
 #include "lsp/language_server.h"
 #include "lsp/message_framing.h"
 
@@ -41,28 +41,24 @@ class FileDescriptorSink final : public MessageSink {
   bool broken_ = false;
 };
 
-// How long to wait for input: until the next check is due, or without end (-1).
-int PollTimeout(const LanguageServer& server) {
+// How long to wait for input: until the next check is due, or without end.
+std::optional<std::chrono::milliseconds> InputWait(const LanguageServer& server) {
   const std::optional<Clock::time_point> due = server.NextCheckDue();
-  if (!due) return -1;
+  if (!due) return std::nullopt;
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+  return std::max(wait, std::chrono::milliseconds(0));
 }
 
 enum class InputState { kMore, kNone, kClosed };
 
-// Waits for input until `timeoutMs`; feeds whatever arrives to the framer.
-InputState ReadInput(int fd, int timeoutMs, MessageFramer& framer) {
-  pollfd waiting{fd, POLLIN, 0};
-  const int ready = ::poll(&waiting, 1, timeoutMs);
-  if (ready < 0) return errno == EINTR ? InputState::kNone : InputState::kClosed;
-  if (ready == 0) return InputState::kNone;
+// Waits for input until `wait`; feeds whatever arrives to the framer.
+InputState ReadInput(base::InputStream& input, std::optional<std::chrono::milliseconds> wait, MessageFramer& framer) {
   constexpr std::size_t kReadChunk = 64 * 1024;
   std::array<char, kReadChunk> chunk;
-  const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-  if (count < 0) return errno == EINTR || errno == EAGAIN ? InputState::kNone : InputState::kClosed;
-  if (count == 0) return InputState::kClosed;
-  framer.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+  const base::InputStream::Got got = input.Read(chunk, wait);
+  if (got.state == base::InputStream::State::kEnded) return InputState::kClosed;
+  if (got.state == base::InputStream::State::kNothingYet) return InputState::kNone;
+  framer.Feed(std::string_view(chunk.data(), got.count));
   return InputState::kMore;
 }
 
@@ -72,8 +68,9 @@ int ServeLanguageProtocol(int inputFd, int outputFd, std::ostream& log) {
   FileDescriptorSink sink(outputFd);
   LanguageServer server(sink, log);
   MessageFramer framer;
+  base::InputStream inputStream(inputFd);
   while (!server.Finished() && !sink.Broken()) {
-    const InputState input = ReadInput(inputFd, PollTimeout(server), framer);
+    const InputState input = ReadInput(inputStream, InputWait(server), framer);
     if (input == InputState::kClosed) {
       server.InputClosed();
       break;

@@ -16,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Static, so that tests and tools run under Wine without the MinGW runtime DLLs beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
 # Tests, test discovery and build-time generators run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/temp_folder.h"
 #include "common/test_input.h"
 #include "compiler/compile_session.h"
 #include "compiler/work_files.h"
@@ -42,10 +41,7 @@ std::string CompileListing(const std::vector<std::uint8_t>& text, st::TargetTerm
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zepbc-templates-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
+  TempFolder() : path_(zepbc::testing::MakeTempFolder("zepbc-templates-")) {}
   ~TempFolder() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 

@@ -14,6 +14,10 @@ ReceiveLog::~ReceiveLog() { Close(); }
 
 base::Status ReceiveLog::Open(const std::filesystem::path& path) {
   Close();
+  if (const DWORD found = ::GetFileAttributesW(path.c_str());
+      found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return base::Failure{"Is a directory"};
+  }
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, also when another
   // program appends too.
   base::win32::Handle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_file.h"
 #include "lsp/document_uri.h"
 #include "lsp/message_framing.h"
 
@@ -90,7 +91,7 @@ TEST(DocumentUriTest, FileUrisAndTheirPaths) {
     }
   }
   for (const std::string path : {"/home/user/grading.bas", "/tmp/with space/#1%.bas", "/x/\xC3\xA9.bas"}) {
-    EXPECT_EQ(PathOfFileUri(FileUriOf(path))->string(), path);
+    EXPECT_EQ(base::system::PathText(*PathOfFileUri(FileUriOf(base::system::PathFromText(path)))), path);
   }
   EXPECT_EQ(FileUriOf("/tmp/a b.bas"), "file:///tmp/a%20b.bas");
 }

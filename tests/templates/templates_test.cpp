@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/file_names.h"
 #include "common/temp_folder.h"
 #include "common/test_input.h"
 #include "compiler/compile_session.h"
@@ -142,6 +143,7 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
     TempFolder folder;
     const fs::path existing = folder.path() / c.existing;
     if (c.asDanglingLink) {
+      if (zepbc::testing::kWindowsFileNames) continue;  // no symbolic links for users (nor under Wine)
       fs::create_symlink(folder.path() / "nowhere", existing);
     } else {
       const std::vector<std::uint8_t> old{'o', 'l', 'd'};

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ using zepbc::download::testing::TerminalSimulator;
 constexpr std::string_view kUsage =
     "usage: zepbc-simulate-terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
     "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--swap-after N]\n"
-    "                               [--seconds N]\n";
+    "                               [--seconds N] [--frames FILE]\n";
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -32,7 +33,7 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 // Fills `script` and `seconds` from the arguments; false on a usage error.
-bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds) {
+bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds, std::string& framesFile) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -43,6 +44,8 @@ bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds)
       script.silentHandshakes = kAlways;
     } else if (arg == "--split") {
       script.splitReplies = true;
+    } else if (arg == "--frames" && hasValue) {
+      framesFile = argv[++i];
     } else if (arg == "--end-reply" && hasValue) {
       script.endReply = std::string(argv[++i]) + "\r";
     } else if (!hasValue || !ParseInt(argv[++i], number)) {
@@ -77,12 +80,22 @@ void PrintRecord(const TerminalRecord& record) {
   std::cout << "\nunexpected bytes: " << record.unexpectedBytes << '\n';
 }
 
+// Every frame received, in hex, one per line: to compare two downloads byte for byte.
+void WriteFrames(const TerminalRecord& record, const std::string& path) {
+  std::ofstream out(path);
+  for (const auto& frame : record.frames) {
+    for (const std::uint8_t byte : frame) out << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 0xF];
+    out << '\n';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   TerminalScript script;
   int seconds = 600;
-  if (!ParseArguments(argc, argv, script, seconds)) {
+  std::string framesFile;
+  if (!ParseArguments(argc, argv, script, seconds, framesFile)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -97,5 +110,6 @@ int main(int argc, char** argv) {
   sigtimedwait(&interrupt, nullptr, &wait);
   terminal.Stop();
   PrintRecord(terminal.Record());
+  if (!framesFile.empty()) WriteFrames(terminal.Record(), framesFile);
   return 0;
 }

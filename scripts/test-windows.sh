@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Cross-builds zepbc.exe and the test suite for Windows, runs the suite under Wine, then shows
+# that zepbc.exe does what the Linux zepbc does: the same version, the same object programs
+# for every example and target, the same check and run output, and downloads and the monitor
+# over COM ports that Wine maps to pseudo-terminals (scripts/windows-port-tests.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${ZEPBC_JOBS:-$(nproc)}
+linux_build=${ZEPBC_BUILD_DIR:-$root/build}
+windows_build=${ZEPBC_WINDOWS_BUILD_DIR:-$root/build-windows}
+export WINEDEBUG=-all
+# Wine without a display: no window is ever opened.
+unset DISPLAY
+
+work=$(mktemp -d)
+cleanup() {
+  for prefix in "$work"/prefix-*; do
+    [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The template prefix is made once per build folder; each use gets a copy of its own. Every
+# COM port is disabled in it, so that Wine maps none of them to a serial device of the machine;
+# a test maps the ports it uses itself.
+template=$windows_build/wine-template
+export ZEPBC_WINE_TEMPLATE=$template
+ZEPBC_WINDOWS_BUILD_DIR=$windows_build ZEPBC_JOBS=$jobs bash "$root/scripts/build-windows.sh"
+if [ ! -f "$template/.zepbc-ready" ]; then
+  rm -rf "$template"
+  WINEPREFIX=$template wineboot --init >/dev/null 2>&1
+  {
+    printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
+    for n in $(seq 1 256); do printf '"COM%d"=""\n' "$n"; done
+  } >"$work/no-ports.reg"
+  WINEPREFIX=$template wine regedit /S "$(winepath -w "$work/no-ports.reg" 2>/dev/null)"
+  WINEPREFIX=$template wineserver -w
+  touch "$template/.zepbc-ready"
+fi
+new_prefix() {
+  local prefix=$work/prefix-$1
+  cp -a "$template" "$prefix"
+  echo "$prefix"
+}
+
+echo "-- the test suite under Wine"
+# No test of the suite opens a COM port: one prefix serves them all.
+WINEPREFIX=$(new_prefix suite) ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs" --timeout 300
+
+# The Linux tools to compare with, and the terminal simulator the port tests play against.
+if [ ! -x "$linux_build/bin/zepbc" ] || [ ! -x "$linux_build/bin/zepbc-simulate-terminal" ]; then
+  ZEPBC_BUILD_DIR=$linux_build ZEPBC_JOBS=$jobs bash "$root/scripts/build.sh"
+fi
+linux=$linux_build/bin/zepbc
+export WINEPREFIX
+WINEPREFIX=$(new_prefix compare)
+windows() { wine "$windows_build/bin/zepbc.exe" "$@"; }
+
+echo "-- zepbc.exe --version is Linux's"
+[ "$(windows --version)" = "$("$linux" --version)" ]
+
+echo "-- every example compiles to the same bytes for every target"
+mkdir -p "$work/objects"
+compiled=0
+for program in "$root"/examples/*.bas; do
+  name=$(basename "$program" .bas)
+  for target in alder birch cedar; do
+    windows compile --target "$target" -o "$(winepath -w "$work/objects/$name.$target.zep")" "$program" >/dev/null
+    cmp "$work/objects/$name.$target.zep" "$root/tests/codegen/data/object_programs/reference/$name.$target.zep"
+    compiled=$((compiled + 1))
+  done
+done
+echo "$compiled object programs identical"
+
+# Runs a command with both tools in the same folder, with the same relative names, and
+# compares stdout, stderr and the exit status byte for byte.
+same_as_linux() {
+  local what=$1 input=$2
+  shift 2
+  local status=0
+  (cd "$work/same" && "$linux" "$@" <"$input" >linux.out 2>linux.err) || status=$?
+  echo "$status" >"$work/same/linux.status"
+  status=0
+  (cd "$work/same" && windows "$@" <"$input" >windows.out 2>windows.err) || status=$?
+  echo "$status" >"$work/same/windows.status"
+  for stream in out err status; do
+    if ! cmp -s "$work/same/linux.$stream" "$work/same/windows.$stream"; then
+      echo "$what: the $stream differs from Linux's" >&2
+      diff <(od -c "$work/same/linux.$stream") <(od -c "$work/same/windows.$stream") >&2 || true
+      return 1
+    fi
+  done
+  echo "$what: the same stdout, stderr and exit status ($(cat "$work/same/linux.status"))"
+}
+mkdir -p "$work/same"
+cp "$root/examples/grading.bas" "$work/same/"
+printf 'A = 1\r\nPRINT 1 2\r\nFOR I = 1 TO 3\r\nX = \r\nWHILE\r\n' >"$work/same/faulty.bas"
+printf '85\r\n42\r\n' >"$work/same/input.txt"
+same_as_linux "check of a faulty program" /dev/null check faulty.bas
+same_as_linux "check of an example, the report" /dev/null check grading.bas
+same_as_linux "compile listing of a faulty program" /dev/null compile faulty.bas
+same_as_linux "run of an example" "$work/same/input.txt" run grading.bas
+
+echo "-- downloads and the monitor over COM ports"
+bash "$root/scripts/windows-port-tests.sh" "$work" "$windows_build/bin/zepbc.exe" "$linux_build/bin"

@@ -66,9 +66,15 @@ prefix_with_ports() {
   } >"$WINEPREFIX/ports.reg"
   wine regedit /S "$(winepath -w "$WINEPREFIX/ports.reg")"
   wineserver -k || true
-  wine cmd /c exit 0 >/dev/null 2>&1  # starts wineserver afresh, which writes dosdevices
+  wineserver -w || true
+  # A fresh wineserver reads the mapping; its device manager writes dosdevices a moment later.
+  wine cmd /c exit 0 >/dev/null 2>&1
   for mapping in "$@"; do
     local link=$WINEPREFIX/dosdevices/$(echo "${mapping%%=*}" | tr 'A-Z' 'a-z')
+    for _ in $(seq 100); do
+      [ "$(readlink "$link")" = "${mapping#*=}" ] && break
+      sleep 0.05
+    done
     if [ "$(readlink "$link")" != "${mapping#*=}" ]; then
       echo "$name: Wine did not map ${mapping%%=*} to ${mapping#*=}" >&2
       return 1

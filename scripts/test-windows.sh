@@ -104,3 +104,48 @@ same_as_linux "run of an example" "$work/same/input.txt" run grading.bas
 
 echo "-- downloads and the monitor over COM ports"
 bash "$root/scripts/windows-port-tests.sh" "$work" "$windows_build/bin/zepbc.exe" "$linux_build/bin"
+
+echo "-- the zip and the installer"
+ZEPBC_WINDOWS_BUILD_DIR=$windows_build bash "$root/scripts/package-windows.sh" >"$work/packages"
+zip_file=$(sed -n 1p "$work/packages")
+installer=$(sed -n 2p "$work/packages")
+mkdir -p "$work/unzipped"
+(cd "$work/unzipped" && unzip -q "$zip_file")
+unzipped=$(echo "$work"/unzipped/zepbc-*)
+for part in zepbc.exe README.txt examples/grading.bas templates/minimal.bas; do
+  [ -f "$unzipped/$part" ] || { echo "the zip has no $part" >&2; exit 1; }
+done
+[ "$(windows --version)" = "$(wine "$unzipped/zepbc.exe" --version)" ]
+echo "zip: the executable, the examples, the templates and the README; the executable runs"
+
+# A silent install in each mode, with the PATH entry, a run of the installed zepbc through
+# PATH, and a silent uninstall that leaves nothing of it in the files or the registry.
+installer_round() {
+  local mode=$1 folder=$2 key=$3 environment=$4
+  WINEPREFIX=$(new_prefix "install-$mode")
+  wine "$installer" /S "/$mode" /PATH
+  wineserver -w
+  local installed=$WINEPREFIX/drive_c/$folder/zepbc
+  [ -f "$installed/zepbc.exe" ] && [ -f "$installed/examples/grading.bas" ] && [ -f "$installed/uninstall.exe" ]
+  wine reg query "$environment" /v Path | grep -qi "$(winepath -w "$installed" | sed 's/\\/\\\\/g')"
+  wine reg query "$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zepbc" /v QuietUninstallString >/dev/null
+  wineserver -k || true  # a fresh start reads the new PATH
+  [ "$(wine cmd /c zepbc --version | tr -d '\r')" = "$("$linux" --version)" ]
+  local uninstall
+  uninstall=$(winepath -w "$installed/uninstall.exe")
+  wine "$uninstall" /S
+  wineserver -w
+  [ ! -e "$installed" ] || { echo "$mode: the uninstall left $(find "$installed")" >&2; return 1; }
+  if wine reg query "$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zepbc" >/dev/null 2>&1; then
+    echo "$mode: the uninstall left its registry key" >&2
+    return 1
+  fi
+  if wine reg query "$environment" /v Path 2>/dev/null | grep -qi zepbc; then
+    echo "$mode: the uninstall left zepbc on PATH" >&2
+    return 1
+  fi
+  wineserver -k || true
+  echo "installer, $mode: silent install, zepbc on PATH and run, silent uninstall leaves nothing"
+}
+installer_round CurrentUser "users/$(whoami)/AppData/Local/Programs" HKCU 'HKCU\Environment'
+installer_round AllUsers "Program Files" HKLM 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'

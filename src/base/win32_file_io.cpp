@@ -1,10 +1,11 @@
 // The file functions of this layer on Windows: wide paths, handles opened with CreateFileW
-// and handed to the C runtime as descriptors, replaces with ReplaceFileW or MoveFileExW.
+// and handed to the C runtime as descriptors, replaces with MoveFileExW.
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <array>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -37,7 +38,7 @@ struct FoundFile {
 };
 Result<FoundFile> LookAt(const std::filesystem::path& path) {
   if (win32::NamesDevice(path)) return DeviceRefused();
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(win32::ApiPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return FoundFile{true, attributes};
   const DWORD error = ::GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) return FoundFile{};
@@ -73,8 +74,8 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
   // No access asked for: a file another program holds without sharing still tells who it is.
-  const Handle file(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                  nullptr));
+  const Handle file(::CreateFileW(win32::ApiPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
   return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
@@ -96,8 +97,8 @@ struct TemporaryFile {
 Status CreateTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::filesystem::path candidate = directory / RandomName();
-    Handle file(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+    Handle file(::CreateFileW(win32::ApiPath(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.valid()) {
       temporary.file = Handle(file.Release());
       temporary.path = std::move(candidate);
@@ -119,18 +120,24 @@ Status WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-// Puts the written temporary file in the target's place: ReplaceFileW keeps the replaced
-// file's attributes and security; MoveFileExW serves where there is nothing to replace (or
-// the file system cannot). A durable write waits until the move is on disk.
+// Puts the written temporary file in the target's place: one move that replaces the old file
+// (a reader sees the old file or the whole new one). A durable write waits until the move is
+// on disk. A replaced file's attributes (hidden, archive, not indexed) stay.
 Status MoveIntoPlace(const TemporaryFile& temporary, const std::filesystem::path& target, Durability durability,
-                     bool replacing) {
-  if (replacing && ::ReplaceFileW(target.c_str(), temporary.path.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                  nullptr, nullptr)) {
-    return {};
-  }
+                     std::optional<DWORD> replacedAttributes) {
+  if (replacedAttributes) ::SetFileAttributesW(win32::ApiPath(temporary.path).c_str(), *replacedAttributes);
   DWORD flags = MOVEFILE_REPLACE_EXISTING;
   if (durability == Durability::kDurable) flags |= MOVEFILE_WRITE_THROUGH;
-  if (!::MoveFileExW(temporary.path.c_str(), target.c_str(), flags)) return LastError();
+  if (!::MoveFileExW(win32::ApiPath(temporary.path).c_str(), win32::ApiPath(target).c_str(), flags)) return LastError();
+  return {};
+}
+
+// A file another program holds without sharing cannot be replaced: said before anything is
+// written, since a failed replace can leave the system's own temporary file behind.
+Status NotHeldElsewhere(const std::filesystem::path& target) {
+  const Handle file(::CreateFileW(win32::ApiPath(target).c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) return LastError();
   return {};
 }
 
@@ -149,8 +156,8 @@ Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path) {
   if (!found.ok()) return found.failure();
   if (!found->exists) return FileError{"No such file or directory"};
   if (Status regular = NotRegularFile(found->attributes); !regular.ok()) return regular.failure();
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+  Handle file(::CreateFileW(win32::ApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return LastError();
   if (Status disk = OnDisk(file.get()); !disk.ok()) return disk.failure();
   LARGE_INTEGER size{};
@@ -161,8 +168,8 @@ Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path) {
 }
 
 Result<FileDescriptor> OpenForReading(const std::filesystem::path& path) {
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+  Handle file(::CreateFileW(win32::ApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return LastError();
   return AsDescriptor(std::move(file), _O_RDONLY);
 }
@@ -204,7 +211,11 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
   if (!checked.ok()) return checked.failure();
   const std::filesystem::path& target = *checked;
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  const bool replacing = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  std::optional<DWORD> replacedAttributes;
+  if (const DWORD found = ::GetFileAttributesW(win32::ApiPath(target).c_str()); found != INVALID_FILE_ATTRIBUTES) {
+    replacedAttributes = found;
+    if (Status free = NotHeldElsewhere(target); !free.ok()) return free;
+  }
 
   TemporaryFile temporary;
   if (Status created = CreateTemporary(directory, temporary); !created.ok()) return created;
@@ -213,9 +224,9 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     status = LastError();
   }
   if (!::CloseHandle(temporary.file.Release()) && status.ok()) status = LastError();
-  if (status.ok()) status = MoveIntoPlace(temporary, target, durability, replacing);
+  if (status.ok()) status = MoveIntoPlace(temporary, target, durability, replacedAttributes);
   if (!status.ok()) {
-    ::DeleteFileW(temporary.path.c_str());
+    ::DeleteFileW(win32::ApiPath(temporary.path).c_str());
     return status;
   }
   return {};

@@ -20,7 +20,8 @@ Status CheckExisting(DWORD attributes) {
 }  // namespace
 
 Status UsePrivateDirectory(const std::filesystem::path& path) {
-  if (const DWORD attributes = ::GetFileAttributesW(path.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+  if (const DWORD attributes = ::GetFileAttributesW(win32::ApiPath(path).c_str());
+      attributes != INVALID_FILE_ATTRIBUTES) {
     return CheckExisting(attributes);
   }
   if (path.has_parent_path()) {
@@ -28,10 +29,10 @@ Status UsePrivateDirectory(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return FileError{error.message()};
   }
-  if (::CreateDirectoryW(path.c_str(), nullptr)) return {};
+  if (::CreateDirectoryW(win32::ApiPath(path).c_str(), nullptr)) return {};
   if (::GetLastError() != ERROR_ALREADY_EXISTS) return win32::LastError();
   // Made by someone else meanwhile: judged as any existing one.
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(win32::ApiPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return win32::LastError();
   return CheckExisting(attributes);
 }
@@ -50,8 +51,9 @@ FileLock::~FileLock() {
 }
 
 Result<std::optional<FileLock>> FileLock::TryLock(const std::filesystem::path& path) {
-  win32::Handle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win32::Handle file(::CreateFileW(win32::ApiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr));
   if (!file.valid()) return win32::LastError();
   OVERLAPPED whole{};
   if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {

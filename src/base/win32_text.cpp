@@ -74,10 +74,23 @@ FileError ErrorText(DWORD error) {
   return FileError{Utf8FromWide(words)};
 }
 
+std::wstring ApiPath(const std::filesystem::path& path) {
+  // Room for the 8.3 names and the temporary names the APIs add to a folder's path.
+  constexpr std::size_t kShortEnough = MAX_PATH - 12;
+  const std::wstring& text = path.native();
+  if (text.size() < kShortEnough || text.starts_with(L"\\\\?\\") || text.starts_with(L"\\\\.\\")) return text;
+  std::error_code error;
+  const std::wstring full = std::filesystem::absolute(path, error).lexically_normal().make_preferred().native();
+  if (error) return text;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return L"\\\\?\\" + full;
+}
+
 bool NamesDevice(const std::filesystem::path& path) {
   const std::wstring& text = path.native();
   if (text.starts_with(L"\\\\.\\") || text.starts_with(L"//./")) return true;
-  std::wstring_view name = path.filename().native();
+  const std::filesystem::path fileName = path.filename();
+  std::wstring_view name = fileName.native();
   name = name.substr(0, name.find(L'.'));
   while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.remove_suffix(1);
   return std::ranges::any_of(kDeviceNames, [&](std::wstring_view device) { return SameLetters(name, device); });

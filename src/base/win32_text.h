@@ -55,4 +55,8 @@ class Handle {
 // path names a device directly (\\.\COM1).
 bool NamesDevice(const std::filesystem::path& path);
 
+// `path` as the wide file APIs take it: a path of MAX_PATH characters or more gets the "\\?\"
+// form, which has no length limit (and is absolute); a shorter one stays as it is.
+std::wstring ApiPath(const std::filesystem::path& path);
+
 }  // namespace zepbc::base::win32

@@ -24,11 +24,8 @@ struct ControlEvent {
 };
 
 constexpr ControlEvent kControlEvents[] = {
-    {CTRL_C_EVENT, SIGINT},
-    {CTRL_BREAK_EVENT, SIGINT},
-    {CTRL_CLOSE_EVENT, kHangUp},
-    {CTRL_LOGOFF_EVENT, kHangUp},
-    {CTRL_SHUTDOWN_EVENT, SIGTERM},
+    {CTRL_C_EVENT, SIGINT},       {CTRL_BREAK_EVENT, SIGINT},     {CTRL_CLOSE_EVENT, kHangUp},
+    {CTRL_LOGOFF_EVENT, kHangUp}, {CTRL_SHUTDOWN_EVENT, SIGTERM},
 };
 
 BOOL WINAPI TakeControlEvent(DWORD event) {

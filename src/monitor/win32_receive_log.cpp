@@ -14,14 +14,15 @@ ReceiveLog::~ReceiveLog() { Close(); }
 
 base::Status ReceiveLog::Open(const std::filesystem::path& path) {
   Close();
-  if (const DWORD found = ::GetFileAttributesW(path.c_str());
+  if (const DWORD found = ::GetFileAttributesW(base::win32::ApiPath(path).c_str());
       found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return base::Failure{"Is a directory"};
   }
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, also when another
   // program appends too.
-  base::win32::Handle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  base::win32::Handle file(::CreateFileW(base::win32::ApiPath(path).c_str(), FILE_APPEND_DATA,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return base::win32::LastError();
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_WRONLY | _O_APPEND | _O_BINARY);
   if (fd < 0) return base::Failure{"Too many open files"};

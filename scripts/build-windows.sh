@@ -8,15 +8,9 @@ build_dir=${ZEPBC_WINDOWS_BUILD_DIR:-$root/build-windows}
 jobs=${ZEPBC_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
-# What the cross-build and its tests need, from Debian's own packages.
-needed=()
-for package in g++-mingw-w64-x86-64-posix wine wine64 nsis googletest nlohmann-json3-dev zip; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || needed+=("$package")
-done
-if [ ${#needed[@]} -gt 0 ]; then
-  echo "Installing ${needed[*]}" >&2
-  apt-get install -y --no-install-recommends "${needed[@]}" >/dev/null
-fi
+# What the cross-build, its tests under Wine and the packages need, from Debian's packages
+# (besides the build's own); setup.sh installs those missing, with sudo when not root.
+bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine wine64 nsis googletest zip unzip python3
 
 # GoogleTest cross-built from Debian's sources and the JSON headers copied, into a prefix of
 # their own: the toolchain looks nowhere else, so no Linux header is ever included.

@@ -101,6 +101,17 @@ same_as_linux "check of a faulty program" /dev/null check faulty.bas
 same_as_linux "check of an example, the report" /dev/null check grading.bas
 same_as_linux "compile listing of a faulty program" /dev/null compile faulty.bas
 same_as_linux "run of an example" "$work/same/input.txt" run grading.bas
+# A language client's session (stdin read through the reader thread on Windows).
+frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+{
+  frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}}'
+  frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+  frame '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///x/p.bas","languageId":"tamsel-basic","version":1,"text":"A = 1\r\nPRINT 1 2\r\n"}}}'
+  frame '{"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///x/p.bas"},"position":{"line":1,"character":1}}}'
+  frame '{"jsonrpc":"2.0","id":3,"method":"shutdown"}'
+  frame '{"jsonrpc":"2.0","method":"exit"}'
+} >"$work/same/lsp.in"
+same_as_linux "a language server session" "$work/same/lsp.in" lsp
 
 echo "-- downloads and the monitor over COM ports"
 bash "$root/scripts/windows-port-tests.sh" "$work" "$windows_build/bin/zepbc.exe" "$linux_build/bin"

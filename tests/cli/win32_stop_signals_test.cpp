@@ -27,7 +27,8 @@ TEST(Win32StopSignals, CtrlCAndCtrlBreakAreSigint) {
     SCOPED_TRACE(event);
     StopSignalCheck check;
     EXPECT_FALSE(check.IsCancelled());
-    ASSERT_TRUE(::GenerateConsoleCtrlEvent(event, 0));
+    // Wine has a console but does not send its events.
+    if (!::GenerateConsoleCtrlEvent(event, 0)) GTEST_SKIP() << "this system does not send console control events";
     ASSERT_TRUE(CancelledWithin(check, std::chrono::seconds(5)));
     EXPECT_EQ(check.ExitStatus(), 130);
   }

@@ -266,17 +266,22 @@ void RemoveNamed(const TemporaryFile& temporary) {
   if (!temporary.path.empty()) ::unlink(temporary.path.c_str());
 }
 
+// Moves the named, written temporary file over the target; looked at again just before: a
+// device or FIFO put there meanwhile stays.
+Status PlaceNamed(const TemporaryFile& temporary, const WriteTarget& to, Durability durability) {
+  if (struct stat now{}; ::lstat(to.target.c_str(), &now) == 0) {
+    if (Status regular = posix::NotRegularFile(now); !regular.ok()) return regular;
+  }
+  return MoveIntoPlace(temporary, to.target, durability, to.replaced.has_value());
+}
+
 // The named temporary's way: written under a temporary name, then renamed over the target.
 Status WriteThroughNamed(const WriteTarget& to, std::span<const std::uint8_t> bytes, Durability durability) {
   TemporaryFile temporary;
   if (Status created = CreateNamedTemporary(to.directory, temporary); !created.ok()) return created;
   Status status = WriteTemporary(temporary, bytes, durability, to.replaced);
   if (Status closed = CloseTemporary(temporary); status.ok()) status = closed;
-  // Looked at again just before the rename: a device or FIFO put there meanwhile stays.
-  if (status.ok()) {
-    if (struct stat now{}; ::lstat(to.target.c_str(), &now) == 0) status = posix::NotRegularFile(now);
-  }
-  if (status.ok()) status = MoveIntoPlace(temporary, to.target, durability, to.replaced.has_value());
+  if (status.ok()) status = PlaceNamed(temporary, to, durability);
   if (!status.ok()) RemoveNamed(temporary);
   return status;
 }
@@ -296,10 +301,7 @@ UnnamedOutcome WriteThroughUnnamed(const WriteTarget& to, std::span<const std::u
     return UnnamedOutcome::kUnsupported;
   }
   status = CloseTemporary(temporary);
-  if (status.ok() && !placed) {
-    if (struct stat now{}; ::lstat(to.target.c_str(), &now) == 0) status = posix::NotRegularFile(now);
-    if (status.ok()) status = MoveIntoPlace(temporary, to.target, durability, to.replaced.has_value());
-  }
+  if (status.ok() && !placed) status = PlaceNamed(temporary, to, durability);
   if (!status.ok()) {
     if (placed) ::unlink(to.target.c_str());  // a late write error: the new file is not whole
     RemoveNamed(temporary);

@@ -8,6 +8,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ZEPBC_JOBS:-$(nproc)}
 linux_build=${ZEPBC_BUILD_DIR:-$root/build}
 windows_build=${ZEPBC_WINDOWS_BUILD_DIR:-$root/build-windows}
+# Everything under Wine runs where the machine's serial devices are hidden behind /dev/null
+# (a mount namespace of its own, where one can be had): Wine maps a COM port to every serial
+# device it finds, and no test may reach a real one.
+if [ -z "${ZEPBC_PORTS_ISOLATED:-}" ] && unshare --mount true 2>/dev/null; then
+  exec env ZEPBC_PORTS_ISOLATED=1 unshare --mount bash "$0" "$@"
+fi
+if [ -n "${ZEPBC_PORTS_ISOLATED:-}" ]; then
+  for device in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*; do
+    if [ -e "$device" ] && ! mountpoint -q "$device"; then mount --bind /dev/null "$device"; fi
+  done
+fi
 export WINEDEBUG=-all
 # Wine without a display: no window is ever opened.
 unset DISPLAY

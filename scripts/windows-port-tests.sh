@@ -18,7 +18,7 @@ if [ -z "${ZEPBC_PORTS_ISOLATED:-}" ] && unshare --mount true 2>/dev/null; then
 fi
 if [ -n "${ZEPBC_PORTS_ISOLATED:-}" ]; then
   for device in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*; do
-    if [ -e "$device" ]; then mount --bind /dev/null "$device"; fi
+    if [ -e "$device" ] && ! mountpoint -q "$device"; then mount --bind /dev/null "$device"; fi
   done
 else
   echo "note: no mount namespace here; only the COM port mapping keeps the tests off the machine's serial devices"

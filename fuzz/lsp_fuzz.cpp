@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "lsp/language_server.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 #include "require.h"
 
 namespace {
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckingSink sink;
   std::ostringstream log;
   zepbc::lsp::LanguageServer server(sink, log);
-  zepbc::lsp::MessageFramer framer(1 << 16);
+  zepbc::base::MessageFramer framer(1 << 16);
   const auto now = zepbc::lsp::LanguageServer::Clock::now();
   for (std::size_t at = 0; at < input.size() && !server.Finished(); at += piece) {
     framer.Feed(input.substr(at, piece));
-    while (std::optional<zepbc::lsp::Frame> frame = framer.Next()) server.HandleFrame(*frame, now);
+    while (std::optional<zepbc::base::Frame> frame = framer.Next()) server.HandleFrame(*frame, now);
   }
   server.RunDueChecks(now + std::chrono::hours(1));
   return 0;

@@ -9,7 +9,7 @@ ZEPBC_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   clang libclang-rt-14-dev
-  nlohmann-json3-dev neovim
+  nlohmann-json3-dev neovim emacs-nox elpa-eglot
   help2man dpkg-dev lintian appstream desktop-file-utils shared-mime-info bash-completion file
   "$@"
 )

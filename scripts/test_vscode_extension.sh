@@ -35,3 +35,5 @@ echo "== VS Code extension: package"
 rm -f tamsel-basic.vsix
 npm run --silent package
 [ -s tamsel-basic.vsix ] || { echo "no .vsix was written" >&2; exit 1; }
+
+bash "$root/scripts/test_vscode_e2e.sh"

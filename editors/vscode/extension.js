@@ -20,6 +20,7 @@ function activate(context) {
     ],
     initializationOptions: target ? { target } : {},
   });
+  require('./src/settings_editor').registerSettingsEditor(context, { path: () => settings.get('path', 'zepbc') });
   context.subscriptions.push(
     vscode.workspace.onDidChangeConfiguration((event) => {
       if (event.affectsConfiguration('zepbc')) {

@@ -70,6 +70,30 @@ expect_offers "options of a subcommand" "--target --reader" zepbc settings init 
 expect_offers "templates for new" "minimal dbf-lookup" zepbc new --template ""
 expect_offers "a joined option's values" "listing gcc" zepbc compile --diagnostics = ""
 
+# The word before the cursor is the user's: it is matched as the text it is, never as a
+# pattern or a command. A "/" once broke a sed expression onto the terminal, and a crafted
+# word ran a command through sed's "e".
+expect_quiet() {
+  local description=$1
+  shift
+  local noise
+  noise=$(complete_words "$@" 2>&1 >/dev/null)
+  if [[ -n $noise ]]; then
+    echo "FAIL: $description: '$*' printed: $noise"
+    failures=$((failures + 1))
+  fi
+  if [[ -e pwned ]]; then
+    echo "FAIL: $description: '$*' ran a command"
+    failures=$((failures + 1))
+    rm -f pwned
+  fi
+}
+expect_quiet "a slash in the previous word" zepbc compile "--tar/get" ""
+expect_quiet "a crafted previous word" zepbc compile "--target|x/y/;e touch pwned;s/z" ""
+expect_quiet "brackets in the previous word" zepbc compile "--target[" ""
+expect_not_offers "a pattern is no option name" "alder" zepbc compile "--tar.et" ""
+expect_not_offers "an alternation is no option name" "alder" zepbc compile "--target|x" ""
+
 if ((failures)); then
   echo "$failures completion check(s) failed"
   exit 1

@@ -103,7 +103,9 @@ class CompletionBuilder {
       if (piece.start >= column) break;
       if (piece.kind == PieceKind::kComment) return false;
       if (piece.kind == PieceKind::kString && (column < piece.end || !IsClosedString(line, piece))) return false;
-      if (piece.end >= column && (piece.kind == PieceKind::kKeyword || piece.kind == PieceKind::kName)) {
+      // A number is a word too: a line-number label is typed as digits ("GOSUB 9").
+      if (piece.end >= column &&
+          (piece.kind == PieceKind::kKeyword || piece.kind == PieceKind::kName || piece.kind == PieceKind::kNumber)) {
         wordStart_ = piece.start;
         break;
       }

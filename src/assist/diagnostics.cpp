@@ -31,8 +31,9 @@ Range OpeningKeyword(std::string_view line, std::int32_t index, language::Target
   return WholeLine(line, index);
 }
 
-// The token where the parse stopped when the record has one that is not a mere position,
-// else the whole line.
+// The token where the parse stopped; where it stopped when that is a mere position (at the
+// line's end, where a missing operand belongs: an empty range there); the whole line only
+// when the compiler knows no column.
 Range Place(const std::vector<std::string_view>& lines, const compiler::Diagnostic& record,
             language::TargetTerminal target) {
   const auto last = static_cast<std::int32_t>(lines.size()) - 1;
@@ -40,7 +41,8 @@ Range Place(const std::vector<std::string_view>& lines, const compiler::Diagnost
   const std::string_view line = lines[static_cast<std::size_t>(index)];
   if (record.openStructure) return OpeningKeyword(line, index, target);
   const auto length = static_cast<std::int32_t>(line.size());
-  if (record.columns && record.columns->end > record.columns->first && record.columns->end - 1 <= length) {
+  if (record.columns && record.columns->first >= 1 && record.columns->end >= record.columns->first &&
+      record.columns->end - 1 <= length) {
     // The record's columns count from 1.
     return {{index, record.columns->first - 1}, {index, record.columns->end - 1}};
   }

@@ -36,8 +36,12 @@ struct FoundFile {
   bool exists = false;
   DWORD attributes = 0;
 };
+// Longer names are refused by every Windows file system, as by Linux's.
+constexpr std::size_t kMaxNameLength = 255;
+
 Result<FoundFile> LookAt(const std::filesystem::path& path) {
   if (win32::NamesDevice(path)) return DeviceRefused();
+  if (path.filename().native().size() > kMaxNameLength) return FileError{"File name too long"};
   const DWORD attributes = ::GetFileAttributesW(win32::ApiPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return FoundFile{true, attributes};
   const DWORD error = ::GetLastError();

@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/compile_command.h"
+#include "cli/debug_command.h"
 #include "cli/download_command.h"
 #include "cli/dump_command.h"
 #include "cli/lsp_command.h"
@@ -16,6 +17,7 @@
 #include "cli/ports_command.h"
 #include "cli/run_command.h"
 #include "cli/settings_command.h"
+#include "cli/settings_edit_commands.h"
 #include "version.h"
 
 namespace zepbc::cli {
@@ -49,12 +51,16 @@ constexpr CommandEntry kCommands[] = {
     {&kDumpCommand, RunDump},
     {&kSettingsShowCommand, RunSettingsShow},
     {&kSettingsInitCommand, RunSettingsInit},
+    {&kSettingsSchemaCommand, RunSettingsSchema},
+    {&kSettingsGetCommand, RunSettingsGet},
+    {&kSettingsSetCommand, RunSettingsSet},
     {&kDownloadCommand, RunDownloadCommand},
     {&kPortsCommand, RunPortsCommand},
     {&kMonitorCommand, RunMonitorCommand},
     {&kRunCommand, RunRunCommand},
     {&kNewCommand, RunNew},
     {&kLspCommand, RunLspCommand},
+    {&kDebugCommand, RunDebugCommand},
 };
 
 std::string_view GroupOf(const base::CommandSyntax& syntax) { return syntax.name.substr(0, syntax.name.find(' ')); }

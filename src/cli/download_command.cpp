@@ -151,13 +151,6 @@ class CommandLineUi final : public download::DownloadUi {
   bool barDrawn_ = false;
 };
 
-bool IsObjectProgram(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".zep";
-}
-
 int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
   switch (result) {
     case download::DownloadResult::kSucceeded:
@@ -196,6 +189,12 @@ int DownloadObjectProgram(const DownloadOptions& options, CommandIo& io) {
     return kExitUsage;
   }
   download::SettingsFileBeside settingsBlock(options.file);
+  // Read before any port is opened: a download without its settings file cannot succeed, so
+  // no terminal is woken for it.
+  if (const base::Status problem = settingsBlock.Problem(); !problem.ok()) {
+    io.err << "Error: " << download::kCantOpenIniFile.text << '\n' << base::PrintableText(problem.message()) << '\n';
+    return kExitUsage;
+  }
   return Download(options, program->bytes, settingsBlock, io);
 }
 
@@ -270,7 +269,7 @@ int RunDownloadCommand(const base::ParsedArguments& args, CommandIo& io) {
       return ReportUsageError(kDownloadCommand, "--port " + *device + " given twice", io);
     }
   }
-  return IsObjectProgram(options->file) ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
+  return HasExtension(options->file, ".zep") ? DownloadObjectProgram(*options, io) : CompileAndDownload(*options, io);
 }
 
 }  // namespace zepbc::cli

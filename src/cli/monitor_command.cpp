@@ -36,7 +36,7 @@ constexpr base::OptionSyntax kEolOption{
     .choices = monitor::kLineEndNames,
 };
 constexpr base::OptionSyntax kLogOption{
-    .flag = "--log", .valueName = "FILE", .help = "also append every byte received to FILE, as it came"};
+    .flag = "--log", .valueName = "FILE", .help = "also append every byte received to FILE (a regular file), as it came"};
 
 constexpr base::OptionSyntax kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption, kFlowOption,
                                          kHexOption,  kTimestampsOption, kEolOption, kLogOption};

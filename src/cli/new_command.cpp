@@ -69,6 +69,8 @@ int RunNew(const base::ParsedArguments& args, CommandIo& io) {
   const st::TargetTerminal target =
       targetChoice ? language::kTerminalModels[*targetChoice].code : language::kDefaultTargetTerminal;
   const std::filesystem::path program(std::string(args.operands().front()));
+  // Only a .bas file opens as a program in the IDE and takes FILE.ini as its settings file.
+  if (!HasExtension(program, ".bas")) return ReportUsageError(kNewCommand, "the program must be named *.bas", io);
   if (const base::Status written = tp::WriteNewProgram(program, source, target); !written.ok()) {
     return ReportFileError(kNewCommand, written.message(), io);
   }

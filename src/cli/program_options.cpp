@@ -1,5 +1,7 @@
 #include "cli/program_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "base/file_io.h"
@@ -21,6 +23,13 @@ base::Result<language::TargetTerminal> TargetFromSettingsFile(const std::filesys
 }
 
 }  // namespace
+
+bool HasExtension(const std::filesystem::path& file, std::string_view extension) {
+  const std::string actual = file.extension().string();
+  return std::ranges::equal(actual, extension, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
 
 ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
   ProgramOptions options;

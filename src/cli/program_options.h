@@ -17,11 +17,7 @@
 
 namespace zepbc::cli {
 
-// A program file of the command line: far beyond any program a terminal can hold (1000
-// parsing lines) and well above the million-line programs the benchmarks compile, yet small
-// enough that an endless or mistaken input ends at once instead of filling the memory.
-inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse,
-                                                    compiler::kWorkCopyEndBytes};
+using compiler::kProgramFileInput;
 
 // The option rows the commands that compile a program share. The --target values are the
 // model table's, in its order.
@@ -86,6 +82,10 @@ struct ProgramFile {
   language::TargetTerminal target;
 };
 base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args);
+
+// Whether the file name ends in `extension` (".bas", ".zep"), in any case: the file dialogs
+// match extensions without regard to case, so the command line does too.
+bool HasExtension(const std::filesystem::path& file, std::string_view extension);
 
 // "cannot read FILE: reason", the file error of a program that could not be read.
 base::Failure CannotReadProgram(const std::filesystem::path& program, const base::Failure& reason);

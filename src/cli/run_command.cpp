@@ -14,17 +14,20 @@
 #include "settings/program_files.h"
 #include "simulator/compile_for_run.h"
 #include "simulator/machine.h"
+#include "simulator/run_defaults.h"
 #include "simulator/session.h"
+#include "simulator/transcript.h"
 
 namespace zepbc::cli {
 
 namespace {
 
 // Exit statuses of the run, beside the shared ones.
-constexpr int kExitOutOfSteps = 4;
-constexpr int kExitWaitingForInput = 5;
+constexpr int kExitOutOfSteps = simulator::kExitOutOfSteps;
+constexpr int kExitWaitingForInput = simulator::kExitWaitingForInput;
+static_assert(kExitOk == simulator::kExitStop && kExitProgramErrors == simulator::kExitRuntimeError);
 
-constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
+constexpr std::uint64_t kDefaultMaxSteps = simulator::kDefaultMaxSteps;
 
 constexpr base::OptionSyntax kInputOption{
     .flag = "--input", .valueName = "FILE", .help = "the program's input (default: stdin)"};
@@ -74,37 +77,18 @@ base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   return options;
 }
 
-bool IsObjectProgramName(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".zep";
-}
-
-// Prints the transcript from `printed` on, with PRINT's CR LF as a plain line end. A CR at
-// the end is held back until the byte after it is known.
-void PrintTranscript(const std::string& transcript, std::size_t& printed, TextOutput& out, bool final) {
-  while (printed < transcript.size()) {
-    const char c = transcript[printed];
-    if (c == '\r') {
-      if (printed + 1 == transcript.size() && !final) break;
-      if (printed + 1 < transcript.size() && transcript[printed + 1] == '\n') {
-        ++printed;
-        continue;
-      }
-    }
-    out << c;
-    ++printed;
-  }
-}
-
 // Runs until the program stops, fails, runs out of steps or waits for input that is not there.
 // `typed` is the input of a terminal: a line is read each time the program waits for one.
 int Drive(simulator::Machine& machine, TextInput* typed, const RunOptions& options, CommandIo& io) {
   // In slices, printing and dropping the transcript between them: a long run neither waits
   // to show its output nor holds it all.
   std::string& transcript = machine.devices().transcript;
-  std::size_t printed = 0;
   bool endsWithLineEnd = true;
+  const auto print = [&](bool final) {
+    const std::string text = simulator::TakeTranscriptText(transcript, final);
+    io.out << text;
+    if (!text.empty()) endsWithLineEnd = text.back() == '\n';
+  };
   std::string line;
   while (machine.steps() < options.maxSteps) {
     if (machine.status() == simulator::RunStatus::kWaitingForInput && typed != nullptr && typed->ReadLine(line)) {
@@ -113,14 +97,10 @@ int Drive(simulator::Machine& machine, TextInput* typed, const RunOptions& optio
       break;
     }
     machine.Run(std::min(options.maxSteps - machine.steps(), simulator::kStepsPerSlice));
-    PrintTranscript(transcript, printed, io.out, false);
+    print(false);
     io.out.Flush();
-    if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
-    transcript.erase(0, printed);
-    printed = 0;
   }
-  PrintTranscript(transcript, printed, io.out, true);
-  if (printed > 0) endsWithLineEnd = transcript[printed - 1] == '\n';
+  print(true);
   if (options.screen) {
     if (!endsWithLineEnd) io.out << '\n';
     io.out << machine.devices().screen.Text();
@@ -153,7 +133,7 @@ base::Result<settings::ProjectSettings> LoadSettings(const settings::OpenCheck& 
 
 std::optional<codegen::ObjectProgram> ProgramFromFile(const settings::OpenCheck& check, ProgramToCompile& program,
                                                       CommandIo& io, int& status) {
-  if (IsObjectProgramName(program.options.file)) {
+  if (HasExtension(program.options.file, ".zep")) {
     base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(check.text);
     if (!read.ok()) {
       status = ReportFileError(kRunCommand, program.options.file.string() + ": " + read.message(), io);

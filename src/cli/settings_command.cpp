@@ -10,6 +10,7 @@
 #include "base/printable_text.h"
 #include "base/system_file.h"
 #include "cli/program_options.h"
+#include "cli/settings_edit_commands.h"
 #include "settings/settings_file.h"
 
 namespace zepbc::cli {
@@ -214,13 +215,6 @@ int Show(const std::filesystem::path& path, CommandIo& io) {
   return kExitOk;
 }
 
-// `settings init` writes a settings block: a name without .ini is most likely the program.
-bool HasIniExtension(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".ini";
-}
 
 constexpr std::string_view kReaderChoices[] = {"1", "2"};
 constexpr bc::ReaderType kReadersByChoice[] = {bc::kReader1DLaser, bc::kReader2D};
@@ -244,13 +238,17 @@ constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitUsage, "usage errors, or a file that is missing, unreadable or too short (one line on stderr)"},
 };
 
+constexpr base::OptionSyntax kShowOptions[] = {
+    {.flag = "--json", .valueName = "", .help = "every setting by its key, as 'settings get --json' gives them"},
+};
+
 }  // namespace
 
 const base::CommandSyntax kSettingsShowCommand{
     .name = "settings show",
     .summary = "show a program's settings file in words",
     .description = "Lists every setting of a program's settings file in words.",
-    .options = {},
+    .options = kShowOptions,
     .operand = "FILE.ini",
     .exitCodes = kExitCodes,
 };
@@ -267,7 +265,9 @@ const base::CommandSyntax kSettingsInitCommand{
 };
 
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
-  return Show(base::system::PathFromText(args.operands().front()), io);
+  const std::filesystem::path path = base::system::PathFromText(args.operands().front());
+  if (args.Has("--json")) return ShowSettingsJson(path, io);
+  return Show(path, io);
 }
 
 int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
@@ -281,7 +281,8 @@ int RunSettingsInit(const base::ParsedArguments& args, CommandIo& io) {
     return ReportUsageError(kSettingsInitCommand, problem, io);
   }
   const std::filesystem::path file(std::string(args.operands().front()));
-  if (!HasIniExtension(file)) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
+  // A name without .ini is most likely the program.
+  if (!HasExtension(file, ".ini")) return ReportUsageError(kSettingsInitCommand, "the settings file must be named *.ini", io);
   st::ProjectSettings settings;
   st::ApplyTargetChoice(settings, target);
   settings.barcode.readerType = reader;

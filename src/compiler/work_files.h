@@ -140,6 +140,13 @@ class FileErrorListing final : public ErrorListingSink {
 std::vector<std::uint8_t> MakeWorkCopy(std::span<const std::uint8_t> text);
 // The final CR LF.
 inline constexpr std::size_t kWorkCopyEndBytes = 2;
+
+// A program file of the command line and the debugger: far beyond any program a terminal can
+// hold (1000 parsing lines) and well above the million-line programs the benchmarks compile,
+// yet small enough that an endless or mistaken input ends at once instead of filling the
+// memory.
+inline constexpr base::InputLimit kProgramFileInput{64 * 1024 * 1024, base::InputLimit::Beyond::kRefuse,
+                                                    kWorkCopyEndBytes};
 // The same, made in the file's own buffer when its capacity allows (a file with CR LF line
 // breaks needs kWorkCopyEndBytes more): a big program is not held twice.
 std::vector<std::uint8_t> MakeWorkCopy(std::vector<std::uint8_t>&& text);

@@ -11,8 +11,18 @@
 #include "barcode/barcode_settings.h"
 #include "configure/barcode_slots.h"
 #include "configure/coupon_flow.h"
+#include "configure/dialog_name.h"
 
 namespace zepbc::configure {
+
+// The barcode settings dialog's own texts (the grid's labels are the slot table's).
+namespace barcode_dialog {
+inline constexpr DialogName kName{"BARCODEDLG", "Barcode Settings"};
+inline constexpr std::string_view kReaderTypeGroup = "Reader Type";
+inline constexpr std::string_view kReaderTypeLabel = "Barcode Reader :";
+inline constexpr std::string_view kResetText = "Reset";
+inline constexpr std::string_view kGridGroup = "Barcode && Parameters";
+}  // namespace barcode_dialog
 
 struct SlotView {
   std::string_view label;

@@ -8,7 +8,21 @@
 #include <array>
 #include <string_view>
 
+#include "configure/dialog_name.h"
+
 namespace zepbc::configure {
+
+// The texts of "Coupon Code Parameters" (template 110).
+namespace coupon_dialog {
+inline constexpr DialogName kName{"dlg110", "Coupon Code Parameters"};
+inline constexpr std::string_view kGroup = "Coupon Code";
+inline constexpr std::string_view kUpcAText = "UPC-A Coupon Code";
+inline constexpr std::string_view kEan13Text = "EAN-13 Coupon Code";
+}  // namespace coupon_dialog
+
+inline constexpr std::string_view kPreambleWarning =
+    "The transmit preamble parameter of UPC-A will be changed from \"System Character & Country Code\" to "
+    "\"System Character\"";
 
 struct CouponFlags {
   bool upcA = false;             // F0: UPC-A enabled

@@ -32,6 +32,9 @@ void StoreLength1D(std::span<std::uint8_t> block, std::size_t pairOffset, const 
 // bits, the second its low 8.
 void StoreLengthOption(std::span<std::uint8_t> block, std::size_t pairOffset, const LengthValues& lengths);
 
+// The mode radios of the 1D length dialogs, in item order: item 0 is kFixed, item 1 kMaxMin.
+inline constexpr std::string_view kLength1DModes[] = {"Fixed Length", "Max / Min Length"};
+
 struct LengthLabels {
   std::string_view first;   // static 501
   std::string_view second;  // static 502

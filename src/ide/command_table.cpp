@@ -4,6 +4,7 @@
 
 #include "ide/editor_commands.h"
 #include "ide/main_window.h"
+#include "ide/simulator_controller.h"
 
 namespace zepbc::ide {
 
@@ -99,6 +100,18 @@ constexpr CommandRow kCommands[] = {
 
     {C::About, M::Help, false, "&About...", "", "About the Tamsel BASIC Compiler", R::Always,
      [](MainWindow& w) { w.about(); }},
+
+    // F5 is Run in Simulator's key, which goes on from a stop; Continue only shows it.
+    {C::ToggleBreakpoint, M::Debug, false, "Toggle &Breakpoint", "F9", "Sets or removes a breakpoint on the caret's line",
+     R::WhenEditorHasText, [](MainWindow& w) { w.simulator().toggleBreakpoint(); }},
+    {C::Continue, M::Debug, true, "&Continue\tF5", "", "Runs the program in the simulator to its next breakpoint",
+     R::LikeCompileButton, [](MainWindow& w) { w.runInSimulator(); }},
+    {C::StepOver, M::Debug, false, "Step &Over", "F10", "Runs the line, GOSUB and SUB calls included, in the simulator",
+     R::LikeCompileButton, [](MainWindow& w) { w.simulator().stepOver(); }},
+    {C::StepInto, M::Debug, false, "Step &Into", "F11", "Runs to the next line, into a GOSUB or SUB, in the simulator",
+     R::LikeCompileButton, [](MainWindow& w) { w.simulator().stepInto(); }},
+    {C::StepOut, M::Debug, false, "Step O&ut", "Shift+F11", "Runs until the GOSUB or SUB returns, in the simulator",
+     R::LikeCompileButton, [](MainWindow& w) { w.simulator().stepOut(); }},
 
     {C::CheckWhileTyping, M::View, false, "&Check While Typing", "Ctrl+Shift+F7",
      "Marks errors in the program while you type",

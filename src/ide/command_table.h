@@ -44,6 +44,12 @@ enum class CommandId : int {
   PreviousError = 3202,
   SwitchWindow = 3203,
   SerialMonitor = 3204,
+  // The debugger, in the simulator's window.
+  ToggleBreakpoint = 3301,
+  Continue = 3302,
+  StepOver = 3303,
+  StepInto = 3304,
+  StepOut = 3305,
   TargetMachine = 4005,
   MasterCardId = 4010,
   PrimaryComPort = 4100,
@@ -56,9 +62,9 @@ enum class CommandId : int {
 };
 
 // The original menus in their order, then the IDE's own.
-enum class MenuId : int { File, Edit, Configure, Compile, Help, View };
+enum class MenuId : int { File, Edit, Configure, Compile, Help, View, Debug };
 
-inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View"};
+inline constexpr std::string_view kMenuTitles[] = {"&File", "&Edit", "&Configure", "Com&pile", "&Help", "&View", "&Debug"};
 
 // When a menu item is enabled; computed each time its menu opens.
 enum class MenuRule {

@@ -22,6 +22,18 @@ bool IsWordCharacter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// An error at a position (an empty range, where an operand is missing at the line's end)
+// has nothing to underline or hover: the editor marks its line's text, blanks aside.
+assist::Range ShownRange(const assist::Range& range, const QString& lineText) {
+  if (range.start != range.end) return range;
+  const auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  int first = 0;
+  int last = static_cast<int>(lineText.size());
+  while (first < last && blank(lineText[first])) ++first;
+  while (last > first && blank(lineText[last - 1])) --last;
+  return {{range.start.line, first}, {range.start.line, last}};
+}
+
 }  // namespace
 
 EditorAssist::EditorAssist(SourceEditor& editor, std::function<language::TargetTerminal()> target, QObject* parent)
@@ -118,6 +130,10 @@ void EditorAssist::clearMarks() {
 void EditorAssist::applyMarks() {
   clearMarks();
   marked_ = typing_.Visible(checked_);
+  for (assist::Diagnostic& diagnostic : marked_) {
+    const int line = diagnostic.range.start.line;
+    if (line < editor_.lines()) diagnostic.range = ShownRange(diagnostic.range, editor_.text(line));
+  }
   editor_.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kLiveErrorIndicator);
   for (const assist::Diagnostic& diagnostic : marked_) {
     if (diagnostic.range.start.line >= editor_.lines()) continue;  // the text changed since

@@ -35,6 +35,7 @@
 #include "ide/program_starters.h"
 #include "ide/qt_text.h"
 #include "ide/serial_monitor_window.h"
+#include "ide/simulator_controller.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
 #include "ide/user_interaction.h"
@@ -141,6 +142,20 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     updateToolbar();
   });
   connect(output_, &OutputWindow::sourceLineRequested, editor_, &SourceEditor::goToSourceLine);
+  simulator_ = std::make_unique<SimulatorController>(SimulatorContext{
+      .frame = *this,
+      .editor = *editor_,
+      .output = *output_,
+      .user = user_,
+      .settings = settings_,
+      .showStatus = [this](const QString& text) { setStatusText(kStatusHelpPart, text); },
+      // Without a data directory the simulated files live in this IDE's private folder, for this run only.
+      .folder = [this] {
+        const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
+        return std::filesystem::path(home.toStdString()) / "simulation";
+      },
+      .showBuildErrors = [this] { buildObjectProgram(); },
+  });
   connect(editor_, &SourceEditor::editRefused, this, [this] {
     QApplication::beep();
     setStatusText(kStatusHelpPart, EditRefusedStatus());
@@ -166,13 +181,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editor_->setFocus();
 }
 
-MainWindow::~MainWindow() {
-  // The simulator window reports to the editor; it goes while the editor is still there.
-  if (simulator_ != nullptr) {
-    simulator_->disconnect(this);
-    delete std::exchange(simulator_, nullptr);
-  }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
@@ -405,6 +414,7 @@ void MainWindow::newProgram() {
 
 void MainWindow::makeUntitled() {
   document_->makeUntitled();
+  simulator_->clearBreakpoints();
   showSourceWindow();
   toolbar_.saveable = false;
   toolbar_.undoable = false;
@@ -459,6 +469,7 @@ bool MainWindow::afterOpen(OpenOutcome outcome) {
   output_->hide();
   setTitleForPath(document_->programPath());
   editorCommands_->rememberFile(document_->programPath());
+  simulator_->clearBreakpoints();  // they were the last program's
   return true;
 }
 
@@ -576,32 +587,12 @@ void MainWindow::openSerialMonitor() {
   serialMonitor_->activateWindow();
 }
 
-// The program as the editor holds it, compiled in memory and run in a window of its own. A
-// program with errors is compiled as Compile does, which shows them.
-void MainWindow::runInSimulator() {
-  // Without a data directory the simulated files live in this IDE's private folder, for this run only.
-  const QString home = workFiles_.hasDataDirectory() ? workFiles_.dataDirectory() : workFiles_.instanceDirectory();
-  const std::filesystem::path folder = std::filesystem::path(home.toStdString()) / "simulation";
-  SimulatorWindow::SessionFactory factory = MakeSessionFactory(editor_->programBytes(), settings_, folder);
-  if (!factory) {
-    buildObjectProgram();
-    return;
-  }
-  if (simulator_ != nullptr) {
-    SimulatorWindow* old = std::exchange(simulator_, nullptr);
-    old->disconnect(this);
-    old->close();
-  }
-  simulator_ = new SimulatorWindow(factory, QString::fromStdString(folder.string()), this);
-  simulator_->setAttribute(Qt::WA_DeleteOnClose);
-  connect(simulator_, &SimulatorWindow::executionLineChanged, editor_, &SourceEditor::markExecutionLine);
-  connect(simulator_, &QObject::destroyed, this, [this] {
-    simulator_ = nullptr;
-    editor_->markExecutionLine(0);
-  });
-  simulator_->show();
-  simulator_->run();
-}
+// F5: the program as the editor holds it, compiled in memory and run in a window of its own,
+// or a stopped run going on. A program with errors is compiled as Compile does, which shows them.
+void MainWindow::runInSimulator() { simulator_->runOrContinue(); }
+
+SimulatorWindow* MainWindow::simulatorWindow() const { return simulator_->window(); }
+EditorBreakpoints& MainWindow::editorBreakpoints() const { return simulator_->breakpoints(); }
 
 void MainWindow::goToNextError() {
   if (!output_->selectListedError(ListingStep::Next)) QApplication::beep();

@@ -32,6 +32,8 @@ class SerialMonitorWindow;
 class FindDialog;
 class OutputWindow;
 class PrintController;
+class EditorBreakpoints;
+class SimulatorController;
 class SimulatorWindow;
 class SourceEditor;
 class UserInteraction;
@@ -94,7 +96,8 @@ class MainWindow : public QMainWindow {
   void reportDataDirectoryProblem();
   UserInteraction& user() const { return user_; }
   FindDialog* findDialog() const { return findDialog_; }
-  SimulatorWindow* simulatorWindow() const { return simulator_; }
+  SimulatorWindow* simulatorWindow() const;
+  EditorBreakpoints& editorBreakpoints() const;
   QWidget& clientArea() const { return *client_; }
   EditorCommands& editorCommands() const { return *editorCommands_; }
 
@@ -116,6 +119,7 @@ class MainWindow : public QMainWindow {
   bool buildObjectProgram();
   void download();
   void runInSimulator();
+  SimulatorController& simulator() const { return *simulator_; }
   void goToNextError();
   void goToPreviousError();
   void switchWindow();
@@ -166,7 +170,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DownloadController> download_;
   std::unique_ptr<CompileController> compile_;
   std::unique_ptr<EditorCommands> editorCommands_;  // before the editor goes
-  SimulatorWindow* simulator_ = nullptr;  // the simulator window while it is open
+  std::unique_ptr<SimulatorController> simulator_;  // before the editor goes
   BasicLexer* lexer_ = nullptr;  // owned by the editor
   FindDialog* findDialog_ = nullptr;  // null while closed
   SerialMonitorWindow* serialMonitor_ = nullptr;  // made when first opened, then kept

@@ -84,6 +84,14 @@ void OutputWindow::showListing(std::span<const std::uint8_t> listing) {
   widenToListing();
 }
 
+void OutputWindow::appendListing(std::span<const std::uint8_t> entries) {
+  editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(entries.size()),
+                         reinterpret_cast<const char*>(entries.data()));
+  editor_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  editor_->ensureLineVisible(editor_->lines() - 1);
+  widenToListing();
+}
+
 bool OutputWindow::namesSourceLines() const {
   for (int line = 0; line < editor_->lines(); ++line) {
     if (ListedSourceLine(listingLine(line))) return true;

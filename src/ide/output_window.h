@@ -31,6 +31,8 @@ class OutputWindow : public QDockWidget {
 
   // Replaces the editor's text with the listing (its bytes as 8-bit characters).
   void showListing(std::span<const std::uint8_t> listing);
+  // Adds entries after what the window holds (the simulator's stops and runtime errors).
+  void appendListing(std::span<const std::uint8_t> entries);
   QsciScintilla* editor() const { return editor_; }
   QByteArray listingLine(int zeroBasedLine) const;
   // The window width that shows every line of the listing whole.

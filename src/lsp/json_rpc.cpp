@@ -8,6 +8,29 @@ Json Envelope() { return Json{{"jsonrpc", "2.0"}}; }
 
 bool IsValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
+// Whether arrays and objects nest deeper than `limit` anywhere in the text (brackets inside
+// strings do not count). The text need not be JSON: the parser judges that afterwards.
+bool NestsDeeperThan(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  for (std::size_t at = 0; (at = text.find_first_of("\"[]{}", at)) != std::string_view::npos; ++at) {
+    switch (text[at]) {
+      case '"':
+        // To the closing quote, past escaped characters.
+        while ((at = text.find_first_of("\"\\", at + 1)) != std::string_view::npos && text[at] == '\\') ++at;
+        if (at == std::string_view::npos) return false;
+        break;
+      case '[':
+      case '{':
+        if (++depth > limit) return true;
+        break;
+      default:
+        if (depth > 0) --depth;
+        break;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Json ResponseMessage(const Json& id, Json result) {
@@ -28,6 +51,15 @@ Json NotificationMessage(std::string_view method, Json params) {
   Json message = Envelope();
   message["method"] = method;
   message["params"] = std::move(params);
+  return message;
+}
+
+base::Result<Json> ParseBody(std::string_view body) {
+  if (NestsDeeperThan(body, kMaxNesting)) {
+    return base::Failure{"the message nests deeper than " + std::to_string(kMaxNesting) + " levels"};
+  }
+  Json message = Json::parse(body, nullptr, false);
+  if (message.is_discarded()) return base::Failure{"the message is not JSON"};
   return message;
 }
 

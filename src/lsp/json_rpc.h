@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "base/status.h"
 
 namespace zepbc::lsp {
 
@@ -25,6 +28,14 @@ enum class ErrorCode : int {
 Json ResponseMessage(const Json& id, Json result);
 Json ErrorResponse(const Json& id, ErrorCode code, std::string_view message);
 Json NotificationMessage(std::string_view method, Json params);
+
+// The deepest nesting of arrays and objects a message may have. The protocol's messages nest
+// about ten levels; copying and comparing a value recurse once per level, so a crafted body
+// of a million "[" would overflow the stack without a bound.
+inline constexpr std::size_t kMaxNesting = 64;
+
+// A message body as JSON; the reason when it is not JSON or nests deeper than kMaxNesting.
+base::Result<Json> ParseBody(std::string_view body);
 
 // What a parsed body is.
 enum class MessageKind { kRequest, kNotification, kResponse, kInvalid };

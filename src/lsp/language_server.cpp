@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "lsp/document_target.h"
 #include "lsp/document_uri.h"
@@ -15,11 +16,32 @@ namespace {
 constexpr int kSyncIncremental = 2;
 constexpr int kMessageTypeError = 1;
 
+// The protocol's integer and uinteger ranges (32-bit; uinteger is 0 to 2^31 - 1).
+constexpr std::int64_t kMaxInteger = 2147483647;
+constexpr std::int64_t kMinInteger = -kMaxInteger - 1;
+
+// The number a field holds, when it is an integer within [low, high]; a float, a string or a
+// number beyond the range is no position or version (a cast would wrap it, or be undefined).
+std::int64_t IntegerField(const Json& object, std::string_view name, std::int64_t low, std::int64_t high) {
+  const Json& value = object.at(name);
+  const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
+                    : value.is_number_integer() ? value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high
+                                                : false;
+  if (!fits) {
+    throw InvalidParams{std::string(name) + ": " + value.dump() + " is not an integer from " + std::to_string(low) +
+                        " to " + std::to_string(high)};
+  }
+  return value.get<std::int64_t>();
+}
+
 Position PositionFrom(const Json& json) {
-  return {json.at("line").get<std::uint32_t>(), json.at("character").get<std::uint32_t>()};
+  return {static_cast<std::uint32_t>(IntegerField(json, "line", 0, kMaxInteger)),
+          static_cast<std::uint32_t>(IntegerField(json, "character", 0, kMaxInteger))};
 }
 
 Range RangeFrom(const Json& json) { return {PositionFrom(json.at("start")), PositionFrom(json.at("end"))}; }
+
+std::int64_t VersionFrom(const Json& textDocument) { return IntegerField(textDocument, "version", kMinInteger, kMaxInteger); }
 
 // What the server answers, announced exactly in `initialize`: each request row below has
 // its capability here.
@@ -77,20 +99,20 @@ const LanguageServer::NotificationRow LanguageServer::kNotifications[] = {
     {"workspace/didChangeConfiguration", &LanguageServer::Ignore},
 };
 
-void LanguageServer::HandleFrame(const Frame& frame, Clock::time_point now) {
+void LanguageServer::HandleFrame(const base::Frame& frame, Clock::time_point now) {
   now_ = now;
   if (frame.error) {
     log_ << "zepbc lsp: " << *frame.error << '\n';
     Send(ErrorResponse(nullptr, frame.tooLarge ? ErrorCode::kInvalidRequest : ErrorCode::kParseError, *frame.error));
     return;
   }
-  Json message = Json::parse(frame.body, nullptr, false);
-  if (message.is_discarded()) {
-    log_ << "zepbc lsp: a message that is not JSON\n";
-    Send(ErrorResponse(nullptr, ErrorCode::kParseError, "the message is not JSON"));
+  const base::Result<Json> message = ParseBody(frame.body);
+  if (!message.ok()) {
+    log_ << "zepbc lsp: " << message.message() << '\n';
+    Send(ErrorResponse(nullptr, ErrorCode::kParseError, message.message()));
     return;
   }
-  HandleMessage(message);
+  HandleMessage(*message);
 }
 
 void LanguageServer::HandleMessage(const Json& message) {
@@ -190,21 +212,46 @@ void LanguageServer::DidOpen(const Json& params) {
   const std::string uri = item.at("uri").get<std::string>();
   std::string text = item.at("text").get<std::string>();
   if (text.size() > maxDocumentBytes_) return RefuseTooLarge(uri, text.size());
-  documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), item.at("version").get<std::int64_t>()), now_});
+  documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), VersionFrom(item)), now_});
 }
+
+namespace {
+
+// One change of a didChange, read before any is applied.
+struct ContentChange {
+  std::optional<Range> range;  // none: the whole text
+  std::string_view text;
+};
+
+std::vector<ContentChange> ContentChangesFrom(const Json& params) {
+  std::vector<ContentChange> changes;
+  for (const Json& change : params.at("contentChanges")) {
+    std::optional<Range> range;
+    if (change.contains("range")) range = RangeFrom(change.at("range"));
+    changes.push_back({range, change.at("text").get_ref<const std::string&>()});
+  }
+  return changes;
+}
+
+}  // namespace
 
 void LanguageServer::DidChange(const Json& params) {
   const std::string uri = UriOf(params);
   OpenDocument* document = Find(uri);
-  for (const Json& change : params.at("contentChanges")) {
-    if (change.contains("range")) {
-      document->text.Replace(RangeFrom(change.at("range")), change.at("text").get<std::string_view>(), encoding_);
+  // All of the changes apply, or none: every one is read first, so a malformed one leaves the
+  // document as it was (and the refusal is logged) instead of half edited under a stale version.
+  const std::vector<ContentChange> changes = ContentChangesFrom(params);
+  const Json& identifier = params.at("textDocument");
+  const std::int64_t version = identifier.contains("version") ? VersionFrom(identifier) : document->text.Version();
+  for (const ContentChange& change : changes) {
+    if (change.range) {
+      document->text.Replace(*change.range, change.text, encoding_);
     } else {
-      document->text.ReplaceAll(change.at("text").get<std::string>());
+      document->text.ReplaceAll(std::string(change.text));
     }
     if (document->text.Text().size() > maxDocumentBytes_) return RefuseTooLarge(uri, document->text.Text().size());
   }
-  document->text.SetVersion(params.at("textDocument").value("version", document->text.Version()));
+  document->text.SetVersion(version);
   document->checkDue = now_ + kChangeSettleTime;
 }
 

@@ -16,7 +16,7 @@
 #include "language/target_terminal.h"
 #include "lsp/json_rpc.h"
 #include "lsp/language_features.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 #include "lsp/text_document.h"
 
 namespace zepbc::lsp {
@@ -27,11 +27,7 @@ inline constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 // would flood the client with lists that are stale when they arrive.
 inline constexpr std::chrono::milliseconds kChangeSettleTime{300};
 
-class MessageSink {
- public:
-  virtual ~MessageSink() = default;
-  virtual void Send(const std::string& body) = 0;
-};
+using base::MessageSink;
 
 class LanguageServer {
  public:
@@ -40,7 +36,7 @@ class LanguageServer {
   LanguageServer(MessageSink& sink, std::ostream& log, std::size_t maxDocumentBytes = kMaxDocumentBytes)
       : sink_(sink), log_(log), maxDocumentBytes_(maxDocumentBytes) {}
 
-  void HandleFrame(const Frame& frame, Clock::time_point now);
+  void HandleFrame(const base::Frame& frame, Clock::time_point now);
   // Publishes the diagnostics of every document whose check is due.
   void RunDueChecks(Clock::time_point now);
   // When the next check falls due; nothing while none is waiting.

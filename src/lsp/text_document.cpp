@@ -6,13 +6,7 @@ namespace zepbc::lsp {
 
 namespace {
 
-// The length of the UTF-8 sequence a lead byte starts (the protocol's text is valid UTF-8).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
+std::size_t SequenceLength(unsigned char lead) { return base::Utf8SequenceLength(lead); }
 
 // How many units of `encoding` one character of `sequenceLength` UTF-8 bytes counts.
 std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
@@ -27,18 +21,43 @@ std::size_t UnitsOf(std::size_t sequenceLength, PositionEncoding encoding) {
   return 1;
 }
 
-std::uint32_t DecodeCodePoint(std::string_view sequence) {
-  const auto byte = [&sequence](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(sequence[i])); };
-  switch (sequence.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+// The line starts that the line ends in text[from, to) give, as offsets of `text`; the one at
+// `to` included when a line end finishes there. A CR at the end of the range followed by an
+// LF after it is no line end of its own: the caller's range always ends behind a whole one.
+void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<std::size_t>& starts) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\n' || text[i] == '\r') starts.push_back(i + 1);
   }
+}
+
+// The same for text[from, to) line by line, whose line starts inside are `starts`: the
+// program's lines are the text's, each start pushed to `programStarts` as `base` plus its
+// offset in `program`. (A sequence cut short by a line end never swallows it.)
+void AppendProgramLines(std::string_view text, std::size_t from, std::size_t to, const std::vector<std::size_t>& starts,
+                        std::size_t base, std::string& program, std::vector<std::size_t>& programStarts) {
+  std::size_t segment = from;
+  for (const std::size_t start : starts) {
+    base::AppendUtf8AsLatin1(text.substr(segment, start - segment), program);
+    programStarts.push_back(base + program.size());
+    segment = start;
+  }
+  base::AppendUtf8AsLatin1(text.substr(segment, to - segment), program);
+}
+
+// text.replace(at, count, with), growing a full string by a sixteenth: the library would
+// double its memory at the first edit past its capacity (reserve too), for a document the
+// size of the text.
+void ReplaceBytes(std::string& text, std::size_t at, std::size_t count, std::string_view with) {
+  const std::size_t size = text.size() - count + with.size();
+  if (size <= text.capacity()) {
+    text.replace(at, count, with);
+    return;
+  }
+  std::string grown;
+  grown.reserve(size + size / 16 + 4096);
+  grown.append(text, 0, at).append(with).append(text, at + count);
+  text.swap(grown);
 }
 
 }  // namespace
@@ -63,27 +82,68 @@ TextDocument::TextDocument(std::string utf8Text, std::int64_t version)
 }
 
 void TextDocument::Reindex() {
-  lineStarts_.assign(1, 0);
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
-    if (text_[i] == '\n' || text_[i] == '\r') lineStarts_.push_back(i + 1);
-  }
+  std::vector<std::size_t> starts;
+  AppendLineStarts(text_, 0, text_.size(), starts);
   program_.clear();
   program_.reserve(text_.size());
-  for (std::size_t offset = 0; offset < text_.size();) {
-    const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text_[offset])), text_.size() - offset);
-    const std::uint32_t codePoint = DecodeCodePoint(std::string_view(text_).substr(offset, length));
-    program_.push_back(static_cast<char>(codePoint <= 0xFF ? codePoint : kUnmappableByte));
-    offset += length;
-  }
+  programLineStarts_.assign(1, 0);
+  AppendProgramLines(text_, 0, text_.size(), starts, 0, program_, programLineStarts_);
+  lineStarts_.assign(1, 0);
+  lineStarts_.insert(lineStarts_.end(), starts.begin(), starts.end());
 }
 
+std::size_t TextDocument::LineAt(std::size_t offset) const {
+  return static_cast<std::size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin()) - 1;
+}
+
+// The lines from the one before the edit (a CR there may meet an LF inserted) to the one the
+// edit ends in, with its line end, are read again in the new text; the line starts behind
+// them move by the change in length.
 void TextDocument::Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding) {
   std::size_t start = OffsetOf(range.start, encoding);
   std::size_t end = OffsetOf(range.end, encoding);
   if (end < start) std::swap(start, end);
-  text_.replace(start, end - start, utf8Text);
-  Reindex();
+  const std::size_t firstLine = LineAt(start);
+  const std::size_t fromLine = firstLine > 0 ? firstLine - 1 : 0;
+  const std::size_t pastLine = LineAt(end) + 1;  // the first line behind the edit, if any
+  const bool last = pastLine == lineStarts_.size();
+  const std::size_t from = lineStarts_[fromLine];
+  const std::size_t programFrom = programLineStarts_[fromLine];
+  const std::size_t oldTo = last ? text_.size() : lineStarts_[pastLine];
+  const std::size_t programOldTo = last ? program_.size() : programLineStarts_[pastLine];
+
+  ReplaceBytes(text_, start, end - start, utf8Text);
+  const std::size_t to = oldTo - (end - start) + utf8Text.size();
+
+  // The line starts inside the lines read again, then those behind them moved.
+  std::vector<std::size_t> starts;
+  AppendLineStarts(text_, from, to, starts);
+  std::string programBytes;
+  std::vector<std::size_t> programStarts;
+  AppendProgramLines(text_, from, to, starts, programFrom, programBytes, programStarts);
+  ReplaceBytes(program_, programFrom, programOldTo - programFrom, programBytes);
+  if (!last) {
+    // The scan ends behind the last line's end, so it gave that line start again.
+    starts.pop_back();
+    programStarts.pop_back();
+  }
+  // Overwrites the starts inside in place and inserts or erases only the difference, so that
+  // an edit that keeps the line count moves no line start.
+  const auto moveBehind = [](std::vector<std::size_t>& lines, std::size_t fromIndex, std::size_t pastIndex,
+                             const std::vector<std::size_t>& inside, std::size_t oldEnd, std::size_t newEnd) {
+    for (std::size_t i = pastIndex; i < lines.size(); ++i) lines[i] = lines[i] - oldEnd + newEnd;
+    const std::size_t oldCount = pastIndex - (fromIndex + 1);
+    const std::size_t kept = std::min(oldCount, inside.size());
+    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(fromIndex + 1);
+    std::copy_n(inside.begin(), kept, at);
+    if (inside.size() > oldCount) {
+      lines.insert(at + static_cast<std::ptrdiff_t>(kept), inside.begin() + static_cast<std::ptrdiff_t>(kept), inside.end());
+    } else {
+      lines.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(oldCount));
+    }
+  };
+  moveBehind(lineStarts_, fromLine, pastLine, starts, oldTo, to);
+  moveBehind(programLineStarts_, fromLine, pastLine, programStarts, programOldTo, programFrom + programBytes.size());
 }
 
 void TextDocument::ReplaceAll(std::string utf8Text) {
@@ -141,21 +201,6 @@ std::size_t TextDocument::ColumnOf(const Position& position, PositionEncoding en
     ++column;
   }
   return column;
-}
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value < 0x80) {
-      text.push_back(byte);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (value >> 6)));
-      text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-    }
-  }
-  return text;
 }
 
 std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/latin1_text.h"
+
 namespace zepbc::lsp {
 
 enum class PositionEncoding { kUtf8, kUtf16, kUtf32 };
@@ -48,7 +50,7 @@ struct Range {
 };
 
 // The character replacing one beyond Latin-1 in the compiler's bytes.
-inline constexpr std::uint8_t kUnmappableByte = '?';
+inline constexpr std::uint8_t kUnmappableByte = static_cast<std::uint8_t>(base::kUnmappableByte);
 
 class TextDocument {
  public:
@@ -59,7 +61,8 @@ class TextDocument {
   void SetVersion(std::int64_t version) { version_ = version; }
 
   // Replaces the text between two client positions (clamped to the document, as the
-  // protocol asks) by `utf8Text`.
+  // protocol asks) by `utf8Text`. Only the lines the edit touches are read again: the work
+  // is the edit's, besides moving the bytes and line starts behind it.
   void Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding);
   void ReplaceAll(std::string utf8Text);
 
@@ -81,15 +84,18 @@ class TextDocument {
 
  private:
   void Reindex();
+  // The line that holds byte `offset` of the text.
+  std::size_t LineAt(std::size_t offset) const;
 
   std::string text_;
   std::int64_t version_ = 0;
-  std::vector<std::size_t> lineStarts_;  // byte offset of each line's first character
+  std::vector<std::size_t> lineStarts_;         // byte offset of each line's first character
   std::string program_;
+  std::vector<std::size_t> programLineStarts_;  // the same lines' offsets in program_
 };
 
 // The client's UTF-8 text for 8-bit program bytes (each byte is the character U+00XX).
-std::string Latin1ToUtf8(std::string_view bytes);
+using base::Latin1ToUtf8;
 
 // How many units of `encoding` the 8-bit text counts (a byte from 0x80 on is two in UTF-8).
 std::uint32_t Latin1Units(std::string_view bytes, PositionEncoding encoding);

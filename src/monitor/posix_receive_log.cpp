@@ -1,10 +1,14 @@
 #include "monitor/receive_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "base/file_io.h"
+#include "base/posix_file.h"
 
 namespace zepbc::monitor {
 
@@ -12,9 +16,20 @@ ReceiveLog::~ReceiveLog() { Close(); }
 
 base::Status ReceiveLog::Open(const std::filesystem::path& path) {
   Close();
+  // The rules of every file written: a FIFO would block the open for ever, and a device
+  // (the port itself) would send every byte received back out.
+  const base::Result<std::filesystem::path> target = base::CheckOutputPath(path);
+  if (!target.ok()) return target.failure();
   // O_APPEND: every write lands at the end, also when another program appends too.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return base::Failure{std::strerror(errno)};
+  // O_NONBLOCK: a FIFO put there since the check fails the open instead of blocking it.
+  const int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return base::posix::ErrnoError();
+  struct stat info{};
+  const base::Status regular = ::fstat(fd, &info) == 0 ? base::posix::NotRegularFile(info) : base::posix::ErrnoError();
+  if (!regular.ok()) {
+    ::close(fd);
+    return regular;
+  }
   fd_ = fd;
   return {};
 }

@@ -7,6 +7,7 @@ namespace zepbc::simulator {
 
 ProgramToRun CompileForRun(std::vector<std::uint8_t> workCopy, language::TargetTerminal target) {
   compiler::CompileSession session(target);
+  const std::string text(workCopy.begin(), workCopy.end());
   compiler::MemoryWorkCopy source(std::move(workCopy));
   compiler::MemoryErrorListing listing;
   ProgramToRun result;
@@ -17,6 +18,7 @@ ProgramToRun CompileForRun(std::vector<std::uint8_t> workCopy, language::TargetT
     base::Result<codegen::ObjectProgram> read = codegen::ReadObjectProgram(*result.compile.objectProgram);
     if (read.ok()) result.program = std::move(read).value();
     result.variables = NamedVariables(session.tables());
+    SpellIntegersAsWritten(result.variables, text);
   }
   return result;
 }

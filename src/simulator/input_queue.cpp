@@ -5,6 +5,20 @@ namespace zepbc::simulator {
 namespace {
 constexpr std::string_view kScanMark = "scan:";
 constexpr std::string_view kRfidMark = "rfid:";
+
+// Keys up to their Enter as a line: a backspace key takes back the key before it.
+std::string EditedLine(std::string_view keys) {
+  std::string line;
+  for (const char key : keys) {
+    if (key != '\b') {
+      line += key;
+    } else if (!line.empty()) {
+      line.pop_back();
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 void InputQueue::AddStream(std::string_view stream) {
@@ -35,15 +49,7 @@ std::optional<std::string> InputQueue::TakeLine() {
   if (!keys_.empty()) {
     const std::size_t enter = keys_.find('\r');
     if (enter != std::string::npos) {
-      // A backspace key takes back the key before it.
-      std::string line;
-      for (const char key : std::string_view(keys_).substr(0, enter)) {
-        if (key != '\b') {
-          line += key;
-        } else if (!line.empty()) {
-          line.pop_back();
-        }
-      }
+      std::string line = EditedLine(std::string_view(keys_).substr(0, enter));
       keys_.erase(0, enter + 1);
       return line;
     }
@@ -53,6 +59,10 @@ std::optional<std::string> InputQueue::TakeLine() {
   std::string line = std::move(lines_.front());
   lines_.pop_front();
   return line;
+}
+
+std::string InputQueue::TypedLine() const {
+  return EditedLine(std::string_view(keys_).substr(0, keys_.find('\r')));
 }
 
 std::string InputQueue::TakeKey() {

@@ -23,6 +23,9 @@ class InputQueue {
   // INPUT: the next line of keypad input; nothing when there is none.
   std::optional<std::string> TakeLine();
   bool HasLine() const;
+  // The keys typed singly so far toward the next line, as INPUT would take them (each
+  // backspace takes back the key before it): what a waiting INPUT shows as it is typed.
+  std::string TypedLine() const;
   // INKEY: one key; "" when none is waiting. A typed line gives its bytes, then CR (Enter).
   std::string TakeKey();
   void ClearKeys();

@@ -55,6 +55,7 @@ Machine::Machine(codegen::ObjectProgram program, MachineSetup setup)
 RunStatus Machine::Run(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
   for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
+    if (step > 0 && AtLineStop()) break;
     Step();
   }
   devices_.files.Flush();
@@ -65,6 +66,7 @@ RunStatus Machine::StepLine(std::uint64_t maxSteps) {
   if (status_ == RunStatus::kWaitingForInput) status_ = RunStatus::kReady;
   const int line = CurrentSourceLine();
   for (std::uint64_t step = 0; step < maxSteps && status_ == RunStatus::kReady && !devices_.clock->WaitOwed(); ++step) {
+    if (step > 0 && AtLineStop()) break;
     Step();
     if (CurrentSourceLine() != line) break;
   }
@@ -82,6 +84,38 @@ std::optional<Value> Machine::Slot(VariableKind kind, std::uint32_t slot) const 
 }
 
 std::size_t Machine::SlotCount(VariableKind kind) const { return storage_[static_cast<std::size_t>(kind)].size(); }
+
+bool Machine::SetSlot(VariableKind kind, std::uint32_t slot, Value value) {
+  std::vector<Value>& values = storage_[static_cast<std::size_t>(kind)];
+  if (slot >= values.size()) return false;
+  values[slot] = std::move(value);
+  return true;
+}
+
+// A line's first element: the first one of the line in element order, where the element
+// before it belongs to another source line.
+void Machine::SetLineStops(const std::vector<int>& sourceLines) {
+  lineStops_.clear();
+  if (sourceLines.empty()) return;
+  const int lastLine = *std::max_element(sourceLines.begin(), sourceLines.end());
+  std::vector<std::uint8_t> wanted(static_cast<std::size_t>(std::max(lastLine, 0)) + 1, 0);
+  for (const int line : sourceLines) {
+    if (line > 0) wanted[static_cast<std::size_t>(line)] = 1;
+  }
+  lineStops_.assign(program_.elements.size(), 0);
+  int previous = 0;
+  for (std::size_t element = 0; element < program_.elements.size(); ++element) {
+    const int line = map_.SourceLineOf(map_.ParsingLineOf(element));
+    if (line != previous && line > 0 && static_cast<std::size_t>(line) < wanted.size()) lineStops_[element] = wanted[static_cast<std::size_t>(line)];
+    previous = line;
+  }
+}
+
+std::vector<int> Machine::GosubReturnLines() const {
+  std::vector<int> lines;
+  for (const std::size_t back : gosubs_) lines.push_back(map_.SourceLineOf(map_.ParsingLineOf(back)));
+  return lines;
+}
 
 void Machine::Step() {
   if (pc_ >= program_.elements.size()) {

@@ -67,6 +67,17 @@ class Machine {
   // The value in a slot, or nothing outside the storage.
   std::optional<Value> Slot(VariableKind kind, std::uint32_t slot) const;
   std::size_t SlotCount(VariableKind kind) const;
+  // Writes a slot as it is (the caller converted it); false outside the storage.
+  bool SetSlot(VariableKind kind, std::uint32_t slot, Value value);
+
+  // For a debugger. Run and StepLine also stop before the first element of each of these
+  // source lines (after at least one element), so a line that is not hit costs one test.
+  void SetLineStops(const std::vector<int>& sourceLines);
+  // The program stands before the first element of one of those lines.
+  bool AtLineStop() const { return pc_ < lineStops_.size() && lineStops_[pc_] != 0; }
+  // The GOSUB stack: the source line each return goes back to, the outermost first.
+  std::vector<int> GosubReturnLines() const;
+  std::size_t GosubDepth() const { return gosubs_.size(); }
 
  private:
   void Step();
@@ -102,6 +113,7 @@ class Machine {
   std::vector<NotPerformedCall> notPerformed_;
   std::optional<int> readerTrapLine_;   // ON READER: the handler's parsing line
   std::optional<std::size_t> trapDepth_;  // the GOSUB depth while a trap handler runs
+  std::vector<std::uint8_t> lineStops_;   // by element: 1 where a line stop is; empty: none
 };
 
 }  // namespace zepbc::simulator

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/symbol_tables.h"
@@ -23,6 +24,14 @@ struct NamedVariable {
 // Every variable of the four tables, integers first, each table in the order of creation.
 // The tables must be those of a finished pass 2 (the slots are assigned there).
 std::vector<NamedVariable> NamedVariables(const language::SymbolTables& tables);
+
+// An integer variable may be written with its "%" or without it (QTY% and QTY are one
+// variable, and the tables keep the bare name): each integer is named as the program first
+// writes it. `source` is the program's text; strings and comments are not looked into.
+void SpellIntegersAsWritten(std::vector<NamedVariable>& variables, std::string_view source);
+
+// One slot's value as PRINT would show it, strings in quotes; "?" outside the storage.
+std::string ShowSlot(const Machine& machine, VariableKind kind, std::uint32_t slot);
 
 // A variable's value as PRINT would show it, strings in quotes; an array's elements joined by
 // ", " (at most `maxElements`, then "...").

@@ -82,8 +82,12 @@ base::Status WriteNewProgram(const std::filesystem::path& program, const Program
   const auto settingsPath = base::WithExtension(program, ".ini");
   for (const auto& path : {program, settingsPath}) {
     std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
-      return base::Failure{base::PrintablePath(path) + " already exists"};
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) continue;
+    // A name the system cannot look up (too long, a folder not searchable) is no file that
+    // exists: its reason is the system's.
+    if (error) return base::Failure{base::PrintablePath(path) + ": " + error.message()};
+    return base::Failure{base::PrintablePath(path) + " already exists"};
   }
   auto settings = TemplateSettings(source, target);
   if (base::Status settingsWritten = st::WriteSettingsFile(settingsPath, settings); !settingsWritten.ok()) {

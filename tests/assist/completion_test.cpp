@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"AGAIN", "SHOW", "900"}, {"PRINT", "ABS"}},
         CompletionCase{"LabelsAfterGosub", "DONE:\nGOSUB D|", {"DONE"}, {"DIM"}},
         CompletionCase{"LabelsInOnList", "A:\nB:\nON X GOTO A, |", {"A", "B"}, {"ABS"}},
+        // A line-number label is typed as digits: they filter the labels as letters do.
+        CompletionCase{"LineLabelAfterGosub", "TOTAL% = 1\n900 PRINT\n910 PRINT\n10 PRINT\nGOSUB 9|",
+                       {"900", "910"}, {"10", "TOTAL%", "ABS"}},
+        CompletionCase{"LineLabelAfterGoto", "900 PRINT\n100 PRINT\nGOTO 10|", {"100"}, {"900"}},
+        CompletionCase{"LineLabelInOnList", "900 PRINT\n950 PRINT\nON X GOSUB 900, 9|", {"900", "950"}, {"ABS"}},
+        CompletionCase{"DigitsInAnExpression", "TOTAL% = 1\nX = 9|", {}, {"TOTAL%", "ABS"}},
         // The words of a compound statement.
         CompletionCase{"EnableWords", "ENABLE |", {"KBD", "READER", "DOWNLOAD"}, {"TIMER", "ABS"}},
         CompletionCase{"OnWords", "ON T|", {"TIMER", "TCPIP", "TOUCHSCREEN"}, {"THEN"}},

@@ -66,10 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"StoppingToken", "A = 1\r\nLOCATE 1 2\r\n", {{1, 9, 10, "Syntax error."}}},
         // Each line's first error only; the next line is compiled normally.
         DiagnosticCase{"OneEntryPerLine", "PRINT (1\nX = = 2\nPRINT 3\n",
-                       {{0, 0, 8, "Expects a ')'."}, {1, 4, 5, "Not a numeric expression."}}},
-        // At the line's end the compiler has no token: the whole line is marked (an operator's
-        // span stops before the blanks the lexer reads after it).
-        DiagnosticCase{"AtLineEnd", "  LOCATE 1,  \n", {{0, 2, 11, "Not a numeric expression."}}},
+                       {{0, 8, 8, "Expects a ')'."}, {1, 4, 5, "Not a numeric expression."}}},
+        // At the line's end the compiler has no token but a place, where the missing operand
+        // belongs (behind the blanks the lexer read): an empty range there.
+        DiagnosticCase{"AtLineEnd", "  LOCATE 1,  \n", {{0, 13, 13, "Not a numeric expression."}}},
+        DiagnosticCase{"MissingOperand", "DIM TOTAL&(3)\r\nPRINT \"Sum: \"; TOTAL&(1) +\r\n",
+                       {{1, 26, 26, "Not a numeric expression."}}},
         DiagnosticCase{"LabelDuplicated", "HERE:\nA = 1\nHERE:\n", {{2, 0, 5, "Label duplicated"}}},
         DiagnosticCase{"NumberTooLarge", "A& = 99999999999\n", {{0, 5, 16, "Number too large."}}},
         // Errors only pass 2 sees, on the label that does not exist.
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{0, 6, 9, "Undefined line label.", DiagnosticSource::kPass2},
                         {1, 5, 12, "Label does not exist.", DiagnosticSource::kPass2}}},
         // Pass 2 does not run after a pass-1 error, as Compile does not.
-        DiagnosticCase{"Pass2AfterPass1Error", "GOTO NOWHERE\nLOCATE 1\n", {{1, 0, 8, "Expects a ','."}}},
+        DiagnosticCase{"Pass2AfterPass1Error", "GOTO NOWHERE\nLOCATE 1\n", {{1, 8, 8, "Expects a ','."}}},
         // Structures left open: on the keyword of the innermost one of each kind.
         DiagnosticCase{"OpenStructures",
                        "WHILE N > 0\nFOR I = 1 TO 2\n  FOR J = 1 TO 2\n  NEXT\n  IF I = 1 THEN\n",
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"CedarOnlyOnBirch", "SET_TRIG2KEY(1, 2)\n", {{0, 12, 13, "Expects a '='."}}},
         DiagnosticCase{"CedarOnlyOnCedar", "SET_TRIG2KEY(1, 2)\n", {}, TargetTerminal::kCedar},
         // Lines end in CR LF, LF or CR alone, as the work copy reads them.
-        DiagnosticCase{"MixedLineEnds", "A = 1\rB = 2\r\nLOCATE 1\nC = 3", {{2, 0, 8, "Expects a ','."}}}),
+        DiagnosticCase{"MixedLineEnds", "A = 1\rB = 2\r\nLOCATE 1\nC = 3", {{2, 8, 8, "Expects a ','."}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DiagnosticsLimits, AProgramBeyondALimitGetsTheLimitationSentence) {

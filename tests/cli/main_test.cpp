@@ -82,12 +82,12 @@ TEST(ZepbcMain, HelpIsShownWhereverItIsAsked) {
   // Not a file named --help: the help, from wherever among the arguments.
   const RunResult show = RunZepbc({"settings", "show", "--help"});
   EXPECT_EQ(show.status, kExitOk);
-  EXPECT_TRUE(show.out.starts_with("Usage: zepbc settings show FILE.ini\n")) << show.out;
+  EXPECT_TRUE(show.out.starts_with("Usage: zepbc settings show [--json] FILE.ini\n")) << show.out;
   EXPECT_EQ(RunZepbc({"check", "a.bas", "--help"}).out, RunZepbc({"help", "check"}).out);
   // A group lists its subcommands.
   const RunResult group = RunZepbc({"settings", "--help"});
   EXPECT_EQ(group.status, kExitOk);
-  EXPECT_TRUE(group.out.starts_with("Usage: zepbc settings show|init ...\n")) << group.out;
+  EXPECT_TRUE(group.out.starts_with("Usage: zepbc settings show|init|schema|get|set ...\n")) << group.out;
   EXPECT_NE(group.out.find("  init [OPTIONS] FILE.ini  "), std::string::npos) << group.out;
   EXPECT_EQ(RunZepbc({"help", "settings"}).out, group.out);
 }
@@ -131,9 +131,9 @@ TEST(ZepbcMain, UsageErrorsAreOneLineWithAPointerToTheHelp) {
        "zepbc settings init: unknown reader type '3' (Usage: zepbc settings init [OPTIONS] FILE.ini; see "
        "'zepbc settings init --help')\n"},
       {{"settings"},
-       "zepbc settings: missing subcommand (Usage: zepbc settings show|init ...; see 'zepbc settings --help')\n"},
+       "zepbc settings: missing subcommand (Usage: zepbc settings show|init|schema|get|set ...; see 'zepbc settings --help')\n"},
       {{"settings", "edit", "a.ini"},
-       "zepbc settings: unknown subcommand 'edit' (Usage: zepbc settings show|init ...; see 'zepbc settings "
+       "zepbc settings: unknown subcommand 'edit' (Usage: zepbc settings show|init|schema|get|set ...; see 'zepbc settings "
        "--help')\n"},
       {{"help", "check", "extra"},
        "zepbc help: more than one COMMAND given (Usage: zepbc help [COMMAND ...]; see 'zepbc help --help')\n"},

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/special_files.h"
 #include "common/test_input.h"
 #include "cli/command.h"
 #include "cli/monitor_command.h"
@@ -211,14 +212,32 @@ TEST_F(MonitorLogTest, HexViewTimestampsAndTheLogOfRawBytes) {
   EXPECT_EQ(std::string(logged->bytes.begin(), logged->bytes.end()), "before\n" + std::string(kBytes));
 }
 
+// The log is written as every file is: never a FIFO (the open would block for ever), a
+// socket or a device (the port itself would echo every byte received back to the terminal).
 TEST_F(MonitorLogTest, LogThatCannotBeOpenedStopsBeforeThePortIsOpened) {
   FarEnd terminal;
-  download::SystemSerialPort probe;
-  MonitorRun run({"--port", terminal.device(), "--log", (dir_ / "missing" / "port.log").string()}, -1);
-  EXPECT_EQ(run.Wait(), kExitUsage);
-  EXPECT_EQ(run.Err(), "zepbc monitor: can't open the log " + (dir_ / "missing" / "port.log").string() +
-                           ": No such file or directory\n");
-  EXPECT_TRUE(probe.Open(terminal.device()).ok());  // not left busy
+  ASSERT_EQ(zepbc::testing::MakeFifo(dir_ / "fifo"), "");
+  const zepbc::testing::BoundSocket socket(dir_ / "socket");
+  ASSERT_TRUE(socket.bound());
+  struct Case {
+    std::string log;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {(dir_ / "missing" / "port.log").string(), "No such file or directory"},
+      {(dir_ / "fifo").string(), "Not a regular file: a FIFO"},
+      {(dir_ / "socket").string(), "Not a regular file: a socket"},
+      {terminal.device(), "Not a regular file: a character device"},
+      {dir_.string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    download::SystemSerialPort probe;
+    MonitorRun run({"--port", terminal.device(), "--log", c.log}, -1);
+    EXPECT_EQ(run.Wait(), kExitUsage);
+    EXPECT_EQ(run.Err(), "zepbc monitor: can't open the log " + c.log + ": " + c.reason + "\n");
+    EXPECT_TRUE(probe.Open(terminal.device()).ok());  // not left busy
+  }
 }
 
 TEST(MonitorCommandTest, PortThatDisappearsEndsTheMonitor) {

@@ -125,6 +125,7 @@ TEST_F(DownloadCommandTest, FileProblemsAreExitTwoAndSendNothing) {
   std::vector<std::uint8_t> bytes = MakeObjectProgram(2, 3);
   bytes.resize(bytes.size() - 64);
   ASSERT_TRUE(base::WriteFileAtomically(damaged, bytes, zepbc::base::Durability::kAtomicOnly).ok());
+  ASSERT_TRUE(base::WriteFileAtomically(dir_ / "BAD.ini", MakeSettingsBytes(7, 102), zepbc::base::Durability::kAtomicOnly).ok());
   const RunResult bad = RunZepbc({"download", "--port", terminal.devicePath(), damaged.string()});
   EXPECT_EQ(bad.status, kExitUsage);
   EXPECT_EQ(bad.err, "Error: The object program is damaged.\ncode area shorter than its code block count\n");
@@ -132,12 +133,27 @@ TEST_F(DownloadCommandTest, FileProblemsAreExitTwoAndSendNothing) {
   EXPECT_EQ(terminal.Record().handshakeRequests, 0);
 }
 
-TEST_F(DownloadCommandTest, MissingSettingsFileFailsTheDownload) {
+// The settings file is read before the port is opened: no terminal sees a handshake for a
+// download that cannot succeed, on any of the ports.
+TEST_F(DownloadCommandTest, MissingSettingsFileFailsBeforeAnyPortIsOpened) {
   const std::string program = WriteProgram("LONE.ZEP", false);
-  TerminalSimulator terminal(TerminalScript{});
-  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program});
-  EXPECT_EQ(result.status, kExitProgramErrors);
-  EXPECT_EQ(result.err, "Error: Can't open the ini file!\n");
+  const std::string ini = (dir_ / "LONE.ini").string();
+  for (const std::size_t ports : {1u, 2u}) {
+    SCOPED_TRACE(ports);
+    TerminalSimulator first(TerminalScript{});
+    TerminalSimulator second(TerminalScript{});
+    std::vector<std::string> args = {"download", "--port", first.devicePath()};
+    if (ports == 2) args.insert(args.end(), {"--port", second.devicePath()});
+    args.push_back(program);
+    const RunResult result = RunZepbc(args);
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "Error: Can't open the ini file!\n" + ini + ": no such file\n");
+    EXPECT_EQ(result.out, "");
+    first.Stop();
+    second.Stop();
+    EXPECT_EQ(first.Record().handshakeRequests, 0);
+    EXPECT_EQ(second.Record().handshakeRequests, 0);
+  }
 }
 
 TEST_F(DownloadCommandTest, PortThatCannotBeOpenedSaysWhy) {

@@ -26,7 +26,7 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 TEST(CommandTableTest, EveryCommandHasOneRowAndTheToolbarNamesKnownCommands) {
   std::set<int> ids;
   for (const CommandRow& row : CommandTable()) EXPECT_TRUE(ids.insert(static_cast<int>(row.id)).second);
-  EXPECT_EQ(ids.size(), 30u + 7u);  // with Run in Simulator, Serial Monitor and the seven editor commands
+  EXPECT_EQ(ids.size(), 30u + 7u + 5u);  // with Run in Simulator, Serial Monitor, the seven editor commands and the five of Debug
   for (const ToolbarRow& row : ToolbarTable()) EXPECT_NE(FindCommand(row.button.id), nullptr);
   EXPECT_EQ(ToolbarTable().size(), 10u);
 }

@@ -163,19 +163,23 @@ TEST_F(LanguageServerTest, DiagnosticsAreTheCompilersListing) {
   }
 }
 
-TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenElseItsLine) {
+TEST_F(LanguageServerTest, ADiagnosticSpansItsTokenOrMarksItsPlace) {
   LspClient client;
   client.Initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
   // "é" is two units in UTF-8: the "1" the parse stops at is character 12, units 13 to 14.
   // The FOR left open is marked at its keyword.
-  client.OpenDocument("untitled:1", "  PRINT \"\xC3\xA9\" 1 2\n  FOR I = 1 TO 2\n\n");
+  // At a line's end the parse stops where the missing operand belongs: an empty range there,
+  // so that the editors show the column the compiler knows, not the line's first.
+  client.OpenDocument("untitled:1",
+                      "  PRINT \"\xC3\xA9\" 1 2\n  FOR I = 1 TO 2\nDIM TOTAL&(3)\nPRINT \"Sum: \"; TOTAL&(1) +\n");
   const std::optional<Json> published = client.WaitForDiagnostics("untitled:1");
   ASSERT_TRUE(published);
   const Json& diagnostics = (*published)["params"]["diagnostics"];
-  ASSERT_EQ(diagnostics.size(), 2u);
+  ASSERT_EQ(diagnostics.size(), 3u) << diagnostics.dump();
   EXPECT_EQ(diagnostics[0]["range"], Json::parse(R"({"start":{"line":0,"character":13},"end":{"line":0,"character":14}})"));
   EXPECT_EQ(diagnostics[1]["message"], "missing NEXT for the FOR on this line");
   EXPECT_EQ(diagnostics[1]["range"], Json::parse(R"({"start":{"line":1,"character":2},"end":{"line":1,"character":5}})"));
+  EXPECT_EQ(diagnostics[2]["range"], Json::parse(R"({"start":{"line":3,"character":26},"end":{"line":3,"character":26}})"));
 }
 
 TEST_F(LanguageServerTest, ChangesClearTheDiagnosticsAfterTypingPauses) {
@@ -265,8 +269,15 @@ TEST_F(LanguageServerTest, MalformedInputIsAnsweredAndTheServerGoesOn) {
     std::optional<int> errorCode;  // nothing: no answer (a notification)
     Json id;
   };
-  const auto frame = [](const std::string& body) { return FrameMessage(body); };
+  const auto frame = [](const std::string& body) { return base::FrameMessage(body); };
+  // A million arrays nested: 2 MB that once overflowed the stack, wherever they stood.
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
   const Case cases[] = {
+      {frame(R"({"jsonrpc":"2.0","id":1,"method":"shutdown","params":)" + deep + "}"), -32700, nullptr},
+      {frame(R"({"jsonrpc":"2.0","id":)" + deep + R"(,"method":"shutdown"})"), -32700, nullptr},
+      {frame(R"({"jsonrpc":)" + deep + R"(,"method":"exit"})"), -32700, nullptr},
+      // Brackets inside strings are text, not nesting.
+      {frame(R"({"jsonrpc":"2.0","id":2,"method":"marker/)" + deep + R"("})"), -32601, 2},
       {"garbage\r\n\r\n", -32700, nullptr},
       {"Content-Length: x\r\n\r\n", -32700, nullptr},
       {frame("{not json"), -32700, nullptr},
@@ -282,6 +293,10 @@ TEST_F(LanguageServerTest, MalformedInputIsAnsweredAndTheServerGoesOn) {
       {frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"untitled:none"},"contentChanges":[]}})"),
        std::nullopt, nullptr},
       {frame(R"({"jsonrpc":"2.0","id":9,"result":null})"), std::nullopt, nullptr},  // a response to nothing
+      // Two lengths: neither is believed, the body goes with its header (and what follows up
+      // to the next header, so this case comes last).
+      {"Content-Length: 2\r\nContent-Length: 47\r\n\r\n" + std::string(R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})"),
+       -32700, nullptr},
   };
   LspClient client;
   client.Initialize();
@@ -305,6 +320,106 @@ TEST_F(LanguageServerTest, MalformedInputIsAnsweredAndTheServerGoesOn) {
   EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
   EXPECT_EQ(client.StrayOutput(), "");
   EXPECT_EQ(client.CloseInputAndWait(), 0);
+}
+
+// Positions and versions are the protocol's 32-bit integers: anything else is refused, never
+// wrapped (2^32 once answered for line 0 and an edit landed there; 1e300 was undefined).
+TEST_F(LanguageServerTest, PositionsAndVersionsOutOfRangeAreInvalidParams) {
+  LspClient client;
+  client.Initialize();
+  const std::string uri = "untitled:positions";
+  client.OpenDocument(uri, "TOTAL = 1\nPRINT TOTAL\n");
+  ASSERT_EQ((*client.WaitForDiagnostics(uri))["params"]["diagnostics"], Json::array());
+  const auto at = [&](Json line, Json character) {
+    return Json{{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", character}}}};
+  };
+  const Json refused[] = {4294967296.0, Json(std::uint64_t{1} << 32), -1, Json(std::int64_t{-4294967296}),
+                          1e300, 2147483648u, 0.5, "0", nullptr, Json(std::uint64_t{18446744073709551615u})};
+  for (const Json& number : refused) {
+    SCOPED_TRACE(number.dump());
+    EXPECT_EQ(client.Request("textDocument/hover", at(number, 0))["error"]["code"], -32602);
+    EXPECT_EQ(client.Request("textDocument/hover", at(0, number))["error"]["code"], -32602);
+  }
+  // The largest position is one: clamped to the document as the protocol says.
+  EXPECT_FALSE(client.Request("textDocument/hover", at(2147483647, 2147483647)).contains("error"));
+  EXPECT_EQ(client.Request("textDocument/hover", at(0, 2))["result"]["range"]["start"]["line"], 0);
+
+  // An edit at such a position changes nothing; nor does a version that is no integer.
+  const Json range = {{"start", {{"line", std::uint64_t{1} << 32}, {"character", 0}}},
+                      {"end", {{"line", std::uint64_t{1} << 32}, {"character", 0}}}};
+  client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                                           {"contentChanges", Json::array({{{"range", range}, {"text", "NEXT\n"}}})}});
+  client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 1e300}}},
+                                           {"contentChanges", Json::array({{{"text", "NEXT\n"}}})}});
+  client.Notify("textDocument/didSave", {{"textDocument", {{"uri", uri}}}});
+  const std::optional<Json> published = client.WaitForDiagnostics(uri);
+  ASSERT_TRUE(published);
+  EXPECT_EQ((*published)["params"]["version"], 1);
+  EXPECT_EQ((*published)["params"]["diagnostics"], Json::array());
+  // A document opened with such a version is not opened.
+  client.Send({{"jsonrpc", "2.0"},
+               {"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", "untitled:v"}, {"languageId", "b"}, {"version", 1e300}, {"text", ""}}}}}});
+  EXPECT_EQ(client.Request("textDocument/documentSymbol", {{"textDocument", {{"uri", "untitled:v"}}}})["error"]["code"],
+            -32602);
+  EXPECT_NE(client.Log().find("is not an integer from"), std::string::npos) << client.Log();
+}
+
+// A didChange applies all of its changes or none: a malformed second change once left the
+// first applied under the old version, so the server's text no longer was the client's.
+TEST_F(LanguageServerTest, ADidChangeAppliesAllOfItsChangesOrNone) {
+  LspClient client;
+  client.Initialize();
+  const std::string uri = "untitled:atomic";
+  client.OpenDocument(uri, "A = 1\n");
+  ASSERT_EQ((*client.WaitForDiagnostics(uri))["params"]["diagnostics"], Json::array());
+  const Json start = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
+  const Json malformed[] = {
+      {{"range", {{"start", {{"line", "x"}}}}}, {"text", "B"}},
+      {{"range", start}, {"text", 7}},
+      {{"range", start}},
+      "not a change",
+  };
+  for (const Json& second : malformed) {
+    SCOPED_TRACE(second.dump());
+    client.Notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                   {"contentChanges", Json::array({{{"range", start}, {"text", "NEXT\n"}}, second})}});
+    // Nothing is checked or published for a version the server does not have.
+    EXPECT_TRUE(client.Drain(std::chrono::milliseconds(400)).empty());
+  }
+  client.Notify("textDocument/didSave", {{"textDocument", {{"uri", uri}}}});
+  const std::optional<Json> published = client.WaitForDiagnostics(uri);
+  ASSERT_TRUE(published);
+  EXPECT_EQ((*published)["params"]["version"], 1);
+  EXPECT_EQ((*published)["params"]["diagnostics"], Json::array());  // no "NEXT without FOR"
+  EXPECT_NE(client.Log().find("textDocument/didChange: "), std::string::npos) << client.Log();
+  // The next good change applies as usual.
+  client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 3}}},
+                                           {"contentChanges", Json::array({{{"range", start}, {"text", "NEXT\n"}}})}});
+  const std::optional<Json> changed = client.WaitForDiagnostics(uri);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ((*changed)["params"]["version"], 3);
+  EXPECT_EQ(DiagnosticEntries(*changed), (std::vector<Entry>{{1, "NEXT without FOR"}}));
+}
+
+// After GOSUB, GOTO or in an ON list, digits typed are the start of a line-number label.
+TEST_F(LanguageServerTest, LineNumberLabelsAreCompletedFromTheirDigits) {
+  LspClient client;
+  client.Initialize();
+  const std::string uri = "untitled:labels";
+  client.OpenDocument(uri, "TOTAL = 1\n900 PRINT TOTAL\n100 RETURN\nGOSUB 9\nON TOTAL GOTO 100, 9\n");
+  const auto labelsAt = [&](int line, int character) {
+    const Json result = client.Request("textDocument/completion", {{"textDocument", {{"uri", uri}}},
+                                                                   {"position", {{"line", line}, {"character", character}}}})["result"];
+    std::vector<std::string> labels;
+    for (const Json& item : result["items"]) labels.push_back(item["label"]);
+    return std::pair{labels, result["items"].empty() ? Json() : result["items"][0]["textEdit"]["range"]};
+  };
+  const auto [afterGosub, replaced] = labelsAt(3, 7);
+  EXPECT_EQ(afterGosub, std::vector<std::string>{"900"});
+  EXPECT_EQ(replaced, Json::parse(R"({"start":{"line":3,"character":6},"end":{"line":3,"character":7}})"));
+  EXPECT_EQ(labelsAt(4, 20).first, std::vector<std::string>{"900"});
 }
 
 TEST_F(LanguageServerTest, LifecycleAndExitStatus) {
@@ -336,7 +451,7 @@ TEST_F(LanguageServerTest, ADocumentBeyondTheLimitIsRefusedAndTheServerGoesOn) {
   client.Initialize();
   // Written as bytes: building a 64 MiB JSON value in the test would take longer than the
   // server's work. Parsing it still takes a while in a sanitizer build.
-  client.SendBytes(FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+  client.SendBytes(base::FrameMessage(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
                                 R"({"uri":"untitled:huge","languageId":"b","version":1,"text":")" +
                                 std::string((64u << 20) + 1, 'A') + R"("}}})"));
   const std::optional<Json> shown = client.WaitFor(

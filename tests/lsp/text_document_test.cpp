@@ -2,6 +2,7 @@
 // compiler's 8-bit bytes.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,32 @@ TEST(TextDocumentTest, ProgramBytesAreOneBytePerCharacter) {
   EXPECT_EQ(Latin1ToUtf8("A\xE9\xFF\x7F"), "A\xC3\xA9\xC3\xBF\x7F");
   EXPECT_EQ(Latin1Units("A\xE9", PositionEncoding::kUtf8), 3u);
   EXPECT_EQ(Latin1Units("A\xE9", PositionEncoding::kUtf16), 2u);
+}
+
+// An edit reads only the lines it touches again: after each of many edits (line ends of
+// every kind made, split and joined, characters of every length), the document is what it
+// would be read afresh from its text.
+TEST(TextDocumentTest, EditsKeepTheLinesAndBytesOfTheWholeText) {
+  const std::string pieces[] = {"\r", "\n", "\r\n", "A", "PRINT 1", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", ""};
+  std::mt19937 random(29);
+  TextDocument edited("A = 1\r\nB\rC\n\xC3\xA9\r", 1);
+  for (int step = 0; step < 3000; ++step) {
+    const auto line = [&] { return static_cast<std::uint32_t>(random() % (edited.LineCount() + 1)); };
+    const Range range{{line(), static_cast<std::uint32_t>(random() % 9)}, {line(), static_cast<std::uint32_t>(random() % 9)}};
+    std::string insert;
+    for (std::uint32_t count = random() % 3; count > 0; --count) insert += pieces[random() % std::size(pieces)];
+    const auto encoding = static_cast<E>(random() % 3);
+    const std::string before = edited.Text();
+    edited.Replace(range, insert, encoding);
+    if (edited.Text().size() > 400) edited.Replace({{0, 0}, {3, 0}}, "", encoding);  // keep it small
+    const TextDocument fresh(edited.Text(), 1);
+    ASSERT_EQ(edited.LineCount(), fresh.LineCount()) << "step " << step << " after " << ::testing::PrintToString(before);
+    for (std::size_t i = 0; i <= fresh.LineCount(); ++i) ASSERT_EQ(edited.LineText(i), fresh.LineText(i)) << step;
+    ASSERT_EQ(edited.ProgramText(), fresh.ProgramText()) << step;
+    // The positions agree too (they read the line starts).
+    const Position probe{line(), static_cast<std::uint32_t>(random() % 9)};
+    ASSERT_EQ(edited.OffsetOf(probe, encoding), fresh.OffsetOf(probe, encoding)) << step;
+  }
 }
 
 TEST(TextDocumentTest, EncodingNamesAsTheProtocolSpellsThem) {

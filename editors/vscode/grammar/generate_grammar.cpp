@@ -7,52 +7,23 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "compiler/builtins/function_catalogue.h"
+#include "editors/keyword_classes.h"
 #include "language/keyword_table.h"
-#include "language/token_codes.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace token = zepbc::language::token;
+using zepbc::editors::kLabelReferrerCodes;
+using zepbc::editors::RowsOf;
+using zepbc::editors::WordClass;
 using zepbc::language::KeywordRow;
-using zepbc::language::TokenCode;
 
 constexpr std::string_view kScopeSuffix = ".tamsel-basic";
-
-// Words that steer the flow of a program, by the codes the compiler gives them.
-constexpr TokenCode kControlCodes[] = {
-    token::kIf,   token::kThen, token::kElse, token::kEnd,   token::kFor,  token::kTo,
-    token::kStep, token::kNext, token::kWhile, token::kWend, token::kGoto, token::kGosub,
-    token::kReturn, token::kSub, token::kExit, token::kOn,
-};
-// Words after which a label is named (SUB names the label its GOSUB jumps to).
-constexpr TokenCode kLabelReferrerCodes[] = {token::kGoto, token::kGosub, token::kReturn, token::kSub};
-
-enum class WordClass { kControl, kOperator, kFunction, kStatement, kComment };
-
-bool Contains(auto&& codes, TokenCode code) { return std::ranges::find(codes, code) != std::end(codes); }
-
-bool IsFunction(TokenCode code) {
-  return std::ranges::any_of(zepbc::compiler::builtins::kFunctionCatalogue,
-                             [code](const auto& row) { return row.code == code; });
-}
-
-WordClass ClassOf(const KeywordRow& row) {
-  if (row.code == token::kRem) return WordClass::kComment;
-  if (Contains(kControlCodes, row.code)) return WordClass::kControl;
-  // Operators are coded by the character they stand for (AND is '&', MOD '%').
-  if (row.code >= 0x20 && row.code < 0x80) return WordClass::kOperator;
-  if (IsFunction(row.code)) return WordClass::kFunction;
-  return WordClass::kStatement;
-}
 
 std::string Scope(std::string_view name) { return std::string(name) + std::string(kScopeSuffix); }
 
@@ -69,14 +40,6 @@ std::string Alternation(const std::vector<const KeywordRow*>& rows) {
   return alternation;
 }
 
-std::vector<const KeywordRow*> RowsOf(WordClass wanted) {
-  std::vector<const KeywordRow*> rows;
-  for (const KeywordRow& row : zepbc::language::kKeywordTable) {
-    if (ClassOf(row) == wanted) rows.push_back(&row);
-  }
-  return rows;
-}
-
 Json WordRule(WordClass wordClass, std::string_view scope) {
   return {{"match", "(?i)\\b(?:" + Alternation(RowsOf(wordClass)) + ")(?![A-Za-z0-9_])"}, {"name", Scope(scope)}};
 }
@@ -84,7 +47,7 @@ Json WordRule(WordClass wordClass, std::string_view scope) {
 std::string LabelReferrers() {
   std::vector<const KeywordRow*> rows;
   for (const KeywordRow& row : zepbc::language::kKeywordTable) {
-    if (Contains(kLabelReferrerCodes, row.code)) rows.push_back(&row);
+    if (std::ranges::find(kLabelReferrerCodes, row.code) != std::end(kLabelReferrerCodes)) rows.push_back(&row);
   }
   return Alternation(rows);
 }
@@ -132,19 +95,5 @@ Json Grammar() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string grammar = Grammar().dump(2) + "\n";
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cout << grammar;
-    return 0;
-  }
-  if (args.size() == 2 && args[0] == "--check") {
-    std::ifstream file{std::string(args[1]), std::ios::binary};
-    const std::string stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (stored == grammar) return 0;
-    std::cerr << args[1] << " is not the grammar of the keyword table; regenerate it with zepbc-textmate-grammar\n";
-    return 1;
-  }
-  std::cerr << "usage: zepbc-textmate-grammar [--check FILE]\n";
-  return 2;
+  return zepbc::editors::PrintOrCheck(Grammar().dump(2) + "\n", argc, argv, "zepbc-textmate-grammar");
 }

@@ -17,7 +17,9 @@ function loadExtension(settings) {
         },
         onDidChangeConfiguration: () => ({ dispose() {} }),
       },
-      window: { showInformationMessage() {} },
+      window: { showInformationMessage() {}, registerCustomEditorProvider: () => ({ dispose() {} }) },
+      commands: { registerCommand: () => ({ dispose() {} }) },
+      EventEmitter: class { constructor() { this.event = () => ({ dispose() {} }); } fire() {} },
     },
     'vscode-languageclient/node': {
       LanguageClient: class {
@@ -35,16 +37,14 @@ function loadExtension(settings) {
       },
     },
   };
+  // The fakes stay in place: activate() loads the settings editor's module, which asks for vscode.
   const load = Module._load;
   Module._load = function (request, ...rest) {
     return request in fakes ? fakes[request] : load.call(this, request, ...rest);
   };
-  try {
-    delete require.cache[require.resolve('../extension.js')];
-    return { extension: require('../extension.js'), started };
-  } finally {
-    Module._load = load;
-  }
+  delete require.cache[require.resolve('../extension.js')];
+  delete require.cache[require.resolve('../src/settings_editor.js')];
+  return { extension: require('../extension.js'), started };
 }
 
 test('starts zepbc lsp for file and untitled programs, with the default command', async () => {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "ide/widgets/choice_list.h"
 #include "ide/widgets/control_binding.h"
 
 namespace zepbc::ide {

@@ -9,12 +9,11 @@
 #include <span>
 #include <string_view>
 
+#include "configure/control_binding.h"
+
 namespace zepbc::ide {
 
-struct Choice {
-  std::string_view text;  // Latin-1
-  unsigned value;
-};
+using configure::Choice;
 
 class ChoiceList : public QComboBox {
   Q_OBJECT

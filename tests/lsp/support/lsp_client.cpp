@@ -1,5 +1,7 @@
 #include "lsp/support/lsp_client.h"
 
+#include "common/child_pipes.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,47 +21,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Pipe {
-  int read = -1;
-  int write = -1;
-};
-
-Pipe MakePipe() {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  return {fds[0], fds[1]};
-}
-
-// Starts `args` with the three pipes as its standard streams.
-pid_t Spawn(const std::vector<std::string>& args, const Pipe& in, const Pipe& out, const Pipe& err) {
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    ::dup2(in.read, STDIN_FILENO);
-    ::dup2(out.write, STDOUT_FILENO);
-    ::dup2(err.write, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// Appends what is available on `fd` to `into`; false at its end.
-bool ReadAvailable(int fd, std::string& into) {
-  std::array<char, 65536> chunk;
-  const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-  if (count <= 0) return count < 0 && errno == EINTR;
-  into.append(chunk.data(), static_cast<std::size_t>(count));
-  return true;
-}
-
-int StatusOf(int waitStatus) {
-  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-  return 128 + WTERMSIG(waitStatus);
-}
+using zepbc::testing::MakePipe;
+using zepbc::testing::Pipe;
+using zepbc::testing::ReadAvailable;
+using zepbc::testing::Spawn;
+using zepbc::testing::StatusOf;
 
 }  // namespace
 
@@ -68,29 +34,7 @@ std::string ZepbcPath() { return std::string(ZEPBC_BINARY_DIR) + "/bin/zepbc"; }
 ProcessRun RunZepbc(const std::vector<std::string>& args) {
   std::vector<std::string> command{ZepbcPath()};
   command.insert(command.end(), args.begin(), args.end());
-  const Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
-  const pid_t pid = Spawn(command, in, out, err);
-  ::close(in.read);
-  ::close(in.write);
-  ::close(out.write);
-  ::close(err.write);
-  ProcessRun run;
-  pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-  int open = 2;
-  while (open > 0 && ::poll(fds, 2, -1) >= 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      if (!ReadAvailable(fds[i].fd, i == 0 ? run.out : run.err)) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int waitStatus = 0;
-  ::waitpid(pid, &waitStatus, 0);
-  run.status = StatusOf(waitStatus);
-  return run;
+  return zepbc::testing::RunCaptured(command);
 }
 
 LspClient::LspClient() {
@@ -127,7 +71,7 @@ void LspClient::SendBytes(std::string_view bytes) {
   }
 }
 
-void LspClient::Send(const Json& message) { SendBytes(FrameMessage(message.dump())); }
+void LspClient::Send(const Json& message) { SendBytes(base::FrameMessage(message.dump())); }
 
 void LspClient::Notify(std::string_view method, Json params) {
   Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
@@ -160,7 +104,7 @@ void LspClient::OpenDocument(const std::string& uri, const std::string& text, in
 
 std::optional<Json> LspClient::ReadMessage(Clock::time_point until) {
   while (true) {
-    if (std::optional<Frame> frame = framer_.Next()) {
+    if (std::optional<base::Frame> frame = framer_.Next()) {
       if (frame->error) {
         stray_ += *frame->error + "\n";
         continue;

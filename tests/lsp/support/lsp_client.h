@@ -13,19 +13,15 @@
 #include <vector>
 
 #include "lsp/json_rpc.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
+#include "common/child_pipes.h"
 
 namespace zepbc::lsp::testing {
 
 // The zepbc executable of this build.
 std::string ZepbcPath();
 
-// What a command printed and how it ended.
-struct ProcessRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using zepbc::testing::ProcessRun;
 ProcessRun RunZepbc(const std::vector<std::string>& args);
 
 inline constexpr std::chrono::seconds kReplyDeadline{20};
@@ -72,7 +68,7 @@ class LspClient {
   int fromServer_ = -1;
   int serverLog_ = -1;
   int nextId_ = 1;
-  MessageFramer framer_;
+  base::MessageFramer framer_;
   std::string stray_;
   std::string log_;
   std::optional<int> exitStatus_;

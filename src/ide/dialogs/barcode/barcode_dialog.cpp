@@ -37,8 +37,8 @@ int ItemOfReaderType(barcode::ReaderType type) {
 
 BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, UserInteraction& user, QWidget* parent)
     : QDialog(parent), settings_(settings), user_(user) {
-  setObjectName(QStringLiteral("BARCODEDLG"));
-  setWindowTitle(QStringLiteral("Barcode Settings"));
+  setObjectName(Latin1(barcode_dialog::kName.objectName));
+  setWindowTitle(Latin1(barcode_dialog::kName.title));
   auto* column = new QVBoxLayout(this);
   buildReaderType();
   buildGrid();
@@ -50,12 +50,12 @@ BarcodeDialog::BarcodeDialog(settings::ProjectSettings& settings, UserInteractio
 }
 
 void BarcodeDialog::buildReaderType() {
-  auto* group = Named(new QGroupBox(QStringLiteral("Reader Type"), this), kReaderTypeGroupId);
+  auto* group = Named(new QGroupBox(Latin1(barcode_dialog::kReaderTypeGroup), this), kReaderTypeGroupId);
   auto* line = new QHBoxLayout(group);
-  line->addWidget(Named(new QLabel(QStringLiteral("Barcode Reader :"), group), kReaderTypeLabelId));
+  line->addWidget(Named(new QLabel(Latin1(barcode_dialog::kReaderTypeLabel), group), kReaderTypeLabelId));
   readerTypes_ = Named(new QComboBox(group), kReaderTypeListId);
   line->addWidget(readerTypes_);
-  auto* reset = Named(new QPushButton(QStringLiteral("Reset"), group), kResetId);
+  auto* reset = Named(new QPushButton(Latin1(barcode_dialog::kResetText), group), kResetId);
   line->addWidget(reset);
   scanner_ = Named(new QPushButton(QStringLiteral("Barcode  Scanner  Settings..."), group), kScannerId);
   line->addWidget(scanner_);
@@ -68,7 +68,7 @@ void BarcodeDialog::buildReaderType() {
 }
 
 void BarcodeDialog::buildGrid() {
-  auto* group = Named(new QGroupBox(QStringLiteral("Barcode && Parameters"), this), kGridGroupId);
+  auto* group = Named(new QGroupBox(Latin1(barcode_dialog::kGridGroup), this), kGridGroupId);
   auto* grid = new QGridLayout(group);
   for (int i = 0; i < kSlotCount; ++i) {
     const int row = i % kSlotsPerColumn;

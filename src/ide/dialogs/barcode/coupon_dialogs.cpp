@@ -22,8 +22,8 @@ constexpr int kEan13CouponId = 1009;
 constexpr int kPreambleRowId = 1010;
 constexpr int kFirstTickId = 1011;
 
-QCheckBox* AddCheck(QLayout* layout, int id, const char* text, bool on) {
-  auto* box = new QCheckBox(QString::fromLatin1(text));
+QCheckBox* AddCheck(QLayout* layout, int id, std::string_view text, bool on) {
+  auto* box = new QCheckBox(Latin1(text));
   box->setObjectName(ControlName(id));
   box->setChecked(on);
   layout->addWidget(box);
@@ -44,14 +44,14 @@ void AddContentRow(QGridLayout* grid, int row, QLabel* text, int tickId, bool ti
 CouponParametersDialog::CouponParametersDialog(CouponFlags& flags, barcode::BarcodeSettings& settings,
                                                UserInteraction& user, QWidget* parent)
     : QDialog(parent), flags_(flags), saved_(flags), settings_(settings), user_(user) {
-  setObjectName(QStringLiteral("dlg110"));
-  setWindowTitle(QStringLiteral("Coupon Code Parameters"));
+  setObjectName(Latin1(coupon_dialog::kName.objectName));
+  setWindowTitle(Latin1(coupon_dialog::kName.title));
   auto* column = new QVBoxLayout(this);
-  auto* group = new QGroupBox(QStringLiteral("Coupon Code"), this);
+  auto* group = new QGroupBox(Latin1(coupon_dialog::kGroup), this);
   auto* checks = new QVBoxLayout(group);
   const CouponChoice choice = InitialCouponChoice(flags_);
-  upcA_ = AddCheck(checks, kUpcACouponId, "UPC-A Coupon Code", choice.upcA);
-  ean13_ = AddCheck(checks, kEan13CouponId, "EAN-13 Coupon Code", choice.ean13);
+  upcA_ = AddCheck(checks, kUpcACouponId, coupon_dialog::kUpcAText, choice.upcA);
+  ean13_ = AddCheck(checks, kEan13CouponId, coupon_dialog::kEan13Text, choice.ean13);
   column->addWidget(group);
   column->addWidget(CreateOkCancel(this));
   connect(upcA_, &QCheckBox::clicked, this, &CouponParametersDialog::upcAClicked);
@@ -99,10 +99,10 @@ CouponContentDialog::CouponContentDialog(CouponMode mode, CouponFlags& flags, co
   top->addWidget(warning, 0, Qt::AlignTop);
 
   auto* groups = new QVBoxLayout;
-  auto* coupon = new QGroupBox(QStringLiteral("Coupon Code"), this);
+  auto* coupon = new QGroupBox(Latin1(coupon_dialog::kGroup), this);
   auto* couponRows = new QGridLayout(coupon);
-  AddContentRow(couponRows, 0, new QLabel(QStringLiteral("UPC-A Coupon Code")), kFirstTickId, ticks[0]);
-  AddContentRow(couponRows, 1, new QLabel(QStringLiteral("EAN-13 Coupon Code")), kFirstTickId + 1, ticks[1]);
+  AddContentRow(couponRows, 0, new QLabel(Latin1(coupon_dialog::kUpcAText)), kFirstTickId, ticks[0]);
+  AddContentRow(couponRows, 1, new QLabel(Latin1(coupon_dialog::kEan13Text)), kFirstTickId + 1, ticks[1]);
   groups->addWidget(coupon);
 
   auto* decoding = new QGroupBox(QStringLiteral("New Decoding Setting"), this);

@@ -16,10 +16,6 @@ namespace zepbc::ide {
 
 class UserInteraction;
 
-inline constexpr std::string_view kPreambleWarning =
-    "The transmit preamble parameter of UPC-A will be changed from \"System Character & Country Code\" to "
-    "\"System Character\"";
-
 // Template 110. Works on the barcode dialog's flags; Cancel, and a cancelled content dialog,
 // give them back as they were on opening.
 class CouponParametersDialog : public QDialog {

@@ -19,8 +19,6 @@
 namespace zepbc::ide {
 namespace {
 
-constexpr std::string_view kLength1DModes[] = {"Fixed Length", "Max / Min Length"};
-
 // Ids of the length statics and of the 1D length fields, the same in every length dialog.
 constexpr int kFirstLengthLabelId = 501;
 constexpr int kSecondLengthLabelId = 502;

@@ -6,49 +6,15 @@
 #include <algorithm>
 #include <string_view>
 
-#include "configure/config_images.h"
+#include "configure/config_dialogs.h"
 #include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
+#include "ide/widgets/latin_text.h"
 
 namespace zepbc::ide {
 namespace {
 
-constexpr int kFileList = 301;
-constexpr int kSdBox = 101;
-constexpr int kShareBox = 102;
-constexpr int kRecordLength = 601;
-constexpr int kIndexCount = 602;
-constexpr int kFirstKeyEdit = 603;  // offset, then length, per index file
-// Record lengths, key offsets and key lengths are 1-based positions within a record of at
-// most 250 bytes.
-constexpr unsigned kMaxRecordBytes = 250;
-constexpr int kDigits = 3;
-// A stored count above 5 comes only from foreign data and enables no key row.
-constexpr unsigned kMaxShownCount = settings::DbfLayout17::kMaxKeys;
-
-// The rows of a record form whose record length, index count and first key are at these bytes.
-template <std::size_t Keys>
-constexpr auto RecordFields(std::uint8_t lengthByte, std::uint8_t countByte, std::uint8_t countBits,
-                            std::string_view countLabel, std::uint8_t firstKeyByte) {
-  std::array<ControlBinding, 2 + 2 * Keys> rows{};
-  rows[0] = NumberField(kRecordLength, "Record Length (0..250) :", lengthByte, kMaxRecordBytes, kDigits);
-  rows[1] = NumberField(kIndexCount, countLabel, countByte, Keys, kDigits, 0, countBits);
-  for (std::size_t i = 0; i < 2 * Keys; ++i) {
-    rows[2 + i] = NumberField(kFirstKeyEdit + static_cast<int>(i), "",
-                              static_cast<std::uint8_t>(firstKeyByte + i), kMaxRecordBytes, kDigits);
-  }
-  return rows;
-}
-
-// DbfLayout8: the count is bits 0-6 of byte 1 (bit 7, the SD bit, is moved out while open).
-constexpr auto kDbf8Fields =
-    RecordFields<settings::DbfLayout8::kMaxKeys>(0, 1, 7, "Create Index file(s) (0..3) :", 2);
-constexpr auto kDbf17Fields =
-    RecordFields<settings::DbfLayout17::kMaxKeys>(1, 2, 8, "Create Index file(s) (0..5) :", 3);
-static_assert(FieldsFit(kDbf8Fields, Dbf8Image{}.size()));
-static_assert(FieldsFit(kDbf17Fields, Dbf17Image{}.size()));
-
-constexpr const char* kFileTexts[] = {"#1", "#2", "#3", "#4", "#5"};
+using namespace dbf_dialog;
 
 // The record of `file` in the form in use as its byte image, and back.
 std::array<std::uint8_t, Dbf17Image{}.size()> RecordImage(const settings::ProjectSettings& settings, bool longRecords,
@@ -74,8 +40,6 @@ void StoreRecordImage(base::ConstBytes image, bool longRecords, int file, settin
 
 }  // namespace
 
-std::span<const ControlBinding> Dbf8Fields() { return kDbf8Fields; }
-std::span<const ControlBinding> Dbf17Fields() { return kDbf17Fields; }
 
 DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* parent)
     : QDialog(parent),
@@ -83,19 +47,19 @@ DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* paren
       longRecords_(settings::UsesLongRecords(settings.targetTerminal)),
       hasSdCard_(settings::TerminalModelOf(settings.targetTerminal).hasSdCard),
       maxKeys_(static_cast<unsigned>(settings::MaxIndexFiles(settings.targetTerminal))),
-      fields_(longRecords_ ? std::span<const ControlBinding>(kDbf17Fields) : std::span<const ControlBinding>(kDbf8Fields)),
+      fields_(DbfFieldsFor(settings.targetTerminal)),
       savedDbf8_(settings.dbf8),
       savedDbf17_(settings.dbf17),
       savedTransactionSdMask_(settings.transactionFiles.transactionSdMask),
       fileList_(new ChoiceList(this)),
       recordControls_(fields_, this),
-      sdBox_(CreateCheckBox(kSdBox, "Create files on SD Card", this)),
-      shareBox_(CreateCheckBox(kShareBox, "Share file space with other applications", this)) {
-  setObjectName(QStringLiteral("DBFFileSettingDlg"));
-  setWindowTitle(QStringLiteral("Create DBF files"));
+      sdBox_(CreateCheckBox(kSdBox, kSdBoxText, this)),
+      shareBox_(CreateCheckBox(kShareBox, kShareBoxText, this)) {
+  setObjectName(LatinText(kDbfFileDialogName.objectName));
+  setWindowTitle(LatinText(kDbfFileDialogName.title));
   fileList_->setObjectName(ControlName(kFileList));
   for (int file = 0; file < static_cast<int>(settings::kDbfFileCount); ++file) {
-    fileList_->addItem(QString::fromLatin1(kFileTexts[file]), file);
+    fileList_->addItem(LatinText(kFileTexts[file]), file);
   }
   fileList_->showValue(0);
 
@@ -127,7 +91,7 @@ DbfFileDialog::DbfFileDialog(settings::ProjectSettings& settings, QWidget* paren
 
 void DbfFileDialog::layOut() {
   auto* grid = new QGridLayout;
-  auto* fileLabel = new QLabel(QStringLiteral("DBF file :"), this);
+  auto* fileLabel = new QLabel(LatinText(kFileListLabel), this);
   fileLabel->setBuddy(fileList_);
   grid->addWidget(fileLabel, 0, 0);
   grid->addWidget(fileList_, 0, 1);
@@ -135,11 +99,11 @@ void DbfFileDialog::layOut() {
   grid->addWidget(recordControls_.control(kRecordLength), 1, 1);
   grid->addWidget(recordControls_.labelFor(kIndexCount), 2, 0);
   grid->addWidget(recordControls_.control(kIndexCount), 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Key Offset"), this), 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Key Length"), this), 3, 2);
+  grid->addWidget(new QLabel(LatinText(kKeyOffsetHeading), this), 3, 1);
+  grid->addWidget(new QLabel(LatinText(kKeyLengthHeading), this), 3, 2);
   for (std::size_t row = 0; row < kKeyRows; ++row) {
     const int line = 4 + static_cast<int>(row);
-    grid->addWidget(new QLabel(QStringLiteral("Index file #%1").arg(row + 1), this), line, 0);
+    grid->addWidget(new QLabel(LatinText(kKeyRowLabel) + QString::number(row + 1), this), line, 0);
     grid->addWidget(keyEdit(row, 0), line, 1);
     grid->addWidget(keyEdit(row, 1), line, 2);
   }

@@ -17,10 +17,6 @@
 
 namespace zepbc::ide {
 
-// The rows of one DBF record in each stored form (config_images.h), record length first,
-// then the index count and the key offset and length of each index file.
-std::span<const ControlBinding> Dbf8Fields();
-std::span<const ControlBinding> Dbf17Fields();
 
 class DbfFileDialog : public QDialog {
   Q_OBJECT

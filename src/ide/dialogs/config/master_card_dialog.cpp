@@ -1,5 +1,6 @@
 #include "ide/dialogs/config/master_card_dialog.h"
 
+#include "configure/config_dialogs.h"
 #include "ide/widgets/control_binding.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/latin_text.h"
@@ -13,13 +14,13 @@ constexpr qsizetype kMaxCharacters = settings::MasterCardId::kTextSize;
 
 MasterCardDialog::MasterCardDialog(settings::ProjectSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), edit_(new QLineEdit(this)) {
-  setObjectName(QStringLiteral("MasterDlg"));
-  setWindowTitle(QStringLiteral("Master Card ID (fixed terminal only)"));
-  edit_->setObjectName(ControlName(601));
+  setObjectName(LatinText(configure::kMasterCardDialogName.objectName));
+  setWindowTitle(LatinText(configure::kMasterCardDialogName.title));
+  edit_->setObjectName(ControlName(configure::kMasterCardEditId));
   edit_->setText(LatinText(settings_.masterCardId.Text()));
   connect(edit_, &QLineEdit::textChanged, this, &MasterCardDialog::cutToFieldSize);
 
-  LayOutSingleField(this, QStringLiteral("Master Card ID :"), edit_);
+  LayOutSingleField(this, LatinText(configure::kMasterCardLabel), edit_);
 }
 
 void MasterCardDialog::cutToFieldSize(const QString& text) {

@@ -11,8 +11,6 @@
 
 namespace zepbc::ide {
 
-// The dialog's rows over the RfidSettings image (config_images.h).
-std::span<const ControlBinding> RfidFields();
 
 class RfidDialog : public QDialog {
   Q_OBJECT

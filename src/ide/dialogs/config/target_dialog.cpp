@@ -1,5 +1,6 @@
 #include "ide/dialogs/config/target_dialog.h"
 
+#include "configure/config_dialogs.h"
 #include "ide/widgets/control_binding.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/latin_text.h"
@@ -8,13 +9,13 @@ namespace zepbc::ide {
 
 TargetDialog::TargetDialog(settings::ProjectSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), list_(new ChoiceList(this)) {
-  setObjectName(QStringLiteral("TargetDlg"));
-  setWindowTitle(QStringLiteral("Target Tamsel Terminal"));
-  list_->setObjectName(ControlName(301));
+  setObjectName(LatinText(configure::kTargetDialogName.objectName));
+  setWindowTitle(LatinText(configure::kTargetDialogName.title));
+  list_->setObjectName(ControlName(configure::kTargetListId));
   for (const language::TerminalModel& model : language::kTerminalModels) list_->addItem(LatinText(model.name), model.code);
   list_->showValue(settings_.targetTerminal);
 
-  LayOutSingleField(this, QStringLiteral("&Target terminal :"), list_);
+  LayOutSingleField(this, LatinText(configure::kTargetListLabel), list_);
 }
 
 void TargetDialog::accept() {

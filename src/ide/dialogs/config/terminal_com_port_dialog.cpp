@@ -4,31 +4,18 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "configure/config_images.h"
+#include "configure/config_dialogs.h"
 #include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
 #include "ide/widgets/latin_text.h"
 
 namespace zepbc::ide {
-namespace {
-
-constexpr int kBaudList = 301;
-constexpr std::array kComPortFields{
-    IndexListField(kBaudList, "&Baud rate :", 0, settings::kBaudTextsModern),  // refilled for the target
-    IndexListField(302, "&Data bits :", 1, settings::kDataBitsTexts),
-    IndexListField(303, "&Parity :", 2, settings::kParityTexts),
-    IndexListField(304, "&Flow control :", 3, settings::kFlowControlTexts),
-};
-static_assert(FieldsFit(kComPortFields, ComPortImage{}.size()));
-
-}  // namespace
-
 TerminalComPortDialog::TerminalComPortDialog(settings::ProjectSettings& settings, const TerminalComPortDialogKind& kind,
                                              QWidget* parent)
     : QDialog(parent), settings_(settings), port_(settings.*kind.port), controls_(kComPortFields, this) {
-  setObjectName(LatinText(kind.templateName));
-  setWindowTitle(LatinText(kind.title));
-  controls_.control<ChoiceList>(kBaudList)->setIndexTexts(settings::BaudTexts(settings_.targetTerminal));
+  setObjectName(LatinText(kind.name.objectName));
+  setWindowTitle(LatinText(kind.name.title));
+  controls_.control<ChoiceList>(kBaudListId)->setIndexTexts(settings::BaudTexts(settings_.targetTerminal));
   controls_.load(ToImage(port_));
 
   auto* form = new QFormLayout;

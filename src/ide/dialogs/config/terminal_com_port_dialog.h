@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <string_view>
 
+#include "configure/config_dialogs.h"
 #include "ide/widgets/bound_controls.h"
 #include "settings/project_settings.h"
 
@@ -13,13 +14,12 @@ namespace zepbc::ide {
 
 // Which port a COM port dialog edits.
 struct TerminalComPortDialogKind {
-  std::string_view templateName;
-  std::string_view title;
+  configure::DialogName name;
   settings::ComPortSettings settings::ProjectSettings::* port;
 };
-inline constexpr TerminalComPortDialogKind kPrimaryPortDialog{"Com1SettingDlg", "Primary COM Port Properties",
+inline constexpr TerminalComPortDialogKind kPrimaryPortDialog{configure::kPrimaryPortDialogName,
                                                               &settings::ProjectSettings::primaryPort};
-inline constexpr TerminalComPortDialogKind kSecondaryPortDialog{"Com2SettingDlg", "Secondary COM Port Properties",
+inline constexpr TerminalComPortDialogKind kSecondaryPortDialog{configure::kSecondaryPortDialogName,
                                                                 &settings::ProjectSettings::secondaryPort};
 
 class TerminalComPortDialog : public QDialog {

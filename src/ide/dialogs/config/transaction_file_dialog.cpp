@@ -5,46 +5,26 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "configure/config_images.h"
+#include "configure/config_dialogs.h"
 #include "ide/dialogs/configure_names.h"
 #include "ide/widgets/dialog_buttons.h"
+#include "ide/widgets/latin_text.h"
 
 namespace zepbc::ide {
 namespace {
 
-namespace layout = transaction_image;
-constexpr int kFiles = static_cast<int>(settings::kTransactionFileCount);
-constexpr int kFirstLengthBox = 101;
-constexpr int kFirstLengthEdit = 401;
-constexpr int kFirstSdBox = kFirstLengthBox + kFiles;
-constexpr int kShareBox = kFirstSdBox + kFiles;
-// A length edit takes any three digits while typed; OK stores what is above 255 as 255.
-constexpr unsigned kAnyThreeDigits = 999;
-
-constexpr auto kFields = [] {
-  std::array<ControlBinding, 2 * kFiles + 1> rows{};
-  for (int i = 0; i < kFiles; ++i) {
-    const auto file = static_cast<std::uint8_t>(i);
-    rows[file] = CheckedNumberField(kFirstLengthBox + i, kFirstLengthEdit + i, "Fix data length (1..255)",
-                                    static_cast<std::uint8_t>(layout::kLengths + file), kAnyThreeDigits, 3);
-    rows[kFiles + file] = CheckBoxField(kFirstSdBox + i, "SD Card", layout::kSdMask, file);
-  }
-  rows.back() = ClearedCheckBoxField(kShareBox, "Share file space with other applications",
-                                     layout::kFileSpaceFlag, 0, 8);
-  return rows;
-}();
-static_assert(FieldsFit(kFields, layout::kSize));
+using namespace transaction_dialog;
+constexpr const auto& kFields = kTransactionFileFields;
 
 constexpr const char* kHeadings[] = {"File No.", "Use fixed data length", "Data length", "File location"};
 
 }  // namespace
 
-std::span<const ControlBinding> TransactionFileFields() { return kFields; }
 
 TransactionFileDialog::TransactionFileDialog(settings::ProjectSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), controls_(kFields, this) {
-  setObjectName(QStringLiteral("TRANSACTIONFILEDLG"));
-  setWindowTitle(QStringLiteral("Configure Transaction Files"));
+  setObjectName(LatinText(kTransactionFileDialogName.objectName));
+  setWindowTitle(LatinText(kTransactionFileDialogName.title));
   controls_.load(ReadTransactionImage(settings_));
 
   auto* grid = new QGridLayout;

@@ -11,8 +11,6 @@
 
 namespace zepbc::ide {
 
-// The dialog's rows over its working image (config_images.h).
-std::span<const ControlBinding> TransactionFileFields();
 
 class TransactionFileDialog : public QDialog {
   Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-// The protocol's base layer: every message is a header block ("Content-Length: N", other
+// The base layer of the language and debug protocols: every message is a header block ("Content-Length: N" once, other
 // fields ignored, each line ended by CR LF, the block by an empty line) and N bytes of JSON.
 //
 //   Content-Length: 52\r\n
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace zepbc::lsp {
+namespace zepbc::base {
 
 // A header block longer than this is not a header: the fields a client sends fit in a few
 // dozen bytes.
@@ -57,4 +57,11 @@ class MessageFramer {
 // The frame of one message body.
 std::string FrameMessage(std::string_view body);
 
-}  // namespace zepbc::lsp
+// Where a protocol's messages go: each body is sent as one frame.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void Send(const std::string& body) = 0;
+};
+
+}  // namespace zepbc::base

@@ -1,15 +1,13 @@
-// The base layer: frames cut from a byte stream however it arrives, and malformed headers
+// The framing of the language and debug protocols: frames cut from a byte stream however it arrives, and malformed headers
 // answered once each without losing the frames behind them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/system_file.h"
-#include "lsp/document_uri.h"
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 
-namespace zepbc::lsp {
+namespace zepbc::base {
 namespace {
 
 // What the framer hands out for a stream: bodies, and "!reason" for each error.
@@ -48,6 +46,9 @@ TEST(MessageFramingTest, MalformedHeadersAreOneErrorEachAndReadingGoesOn) {
       // A field inside the unreadable block starts the next frame.
       {"junk\r\n" + good, {"!malformed header line", "{}"}},
       {std::string(kMaxHeaderBytes + 10, 'x') + good, {"!header too long", "{}"}},
+      // Two lengths, equal or not: neither is taken, the body is dropped with its header.
+      {"Content-Length: 2\r\nContent-Length: 7\r\n\r\n{}{\"a\":1}" + good, {"!two Content-Length fields", "{}"}},
+      {"Content-Length: 2\r\ncontent-length: 2\r\n\r\n{}" + good, {"!two Content-Length fields", "{}"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream.substr(0, 40));
@@ -65,36 +66,5 @@ TEST(MessageFramingTest, ABodyTooLargeIsSkippedUnread) {
   EXPECT_EQ(FramesOf(stream, stream.size(), 20), (std::vector<std::string>{std::string(20, 'x'), "{}"}));
 }
 
-TEST(DocumentUriTest, FileUrisAndTheirPaths) {
-  struct Case {
-    std::string_view uri;
-    std::optional<std::string> path;
-  };
-  const Case cases[] = {
-      {"file:///home/user/grading.bas", "/home/user/grading.bas"},
-      {"file:///tmp/with%20space/%C3%A9.bas", "/tmp/with space/\xC3\xA9.bas"},
-      {"FILE:///upper/case.bas", "/upper/case.bas"},
-      {"file://localhost/srv/p.bas", "/srv/p.bas"},
-      {"file:///p.bas?query#fragment", "/p.bas"},
-      {"file://server/share/p.bas", std::nullopt},  // another host's file
-      {"untitled:Untitled-1", std::nullopt},
-      {"file:///bad%2", std::nullopt},
-      {"file:///bad%zz", std::nullopt},
-      {"file:///nul%00byte", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.uri);
-    const std::optional<std::filesystem::path> path = PathOfFileUri(c.uri);
-    EXPECT_EQ(path.has_value(), c.path.has_value());
-    if (path && c.path) {
-      EXPECT_EQ(path->string(), *c.path);
-    }
-  }
-  for (const std::string path : {"/home/user/grading.bas", "/tmp/with space/#1%.bas", "/x/\xC3\xA9.bas"}) {
-    EXPECT_EQ(base::system::PathText(*PathOfFileUri(FileUriOf(base::system::PathFromText(path)))), path);
-  }
-  EXPECT_EQ(FileUriOf("/tmp/a b.bas"), "file:///tmp/a%20b.bas");
-}
-
 }  // namespace
-}  // namespace zepbc::lsp
+}  // namespace zepbc::base

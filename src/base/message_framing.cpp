@@ -1,10 +1,10 @@
-#include "lsp/message_framing.h"
+#include "base/message_framing.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
-namespace zepbc::lsp {
+namespace zepbc::base {
 
 namespace {
 
@@ -27,6 +27,7 @@ std::string_view Trimmed(std::string_view text) {
 struct HeaderBlock {
   std::optional<std::size_t> contentLength;
   std::optional<std::string> error;
+  bool bodyUnknown = false;  // a body follows, of a length not known
 };
 
 HeaderBlock ParseHeaderBlock(std::string_view block) {
@@ -38,6 +39,9 @@ HeaderBlock ParseHeaderBlock(std::string_view block) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return {std::nullopt, "malformed header line"};
     if (!EqualsIgnoringCase(Trimmed(line.substr(0, colon)), kContentLength)) continue;
+    // Two lengths leave the body's end unknown: whichever were taken, the other reader of
+    // the stream (a proxy, a log) may have taken the other.
+    if (header.contentLength) return {std::nullopt, "two Content-Length fields", true};
     const std::string_view value = Trimmed(line.substr(colon + 1));
     std::size_t length = 0;
     const auto [rest, status] = std::from_chars(value.data(), value.data() + value.size(), length);
@@ -84,6 +88,12 @@ std::optional<Frame> MessageFramer::ReadHeader() {
     return Frame{{}, "header too long"};
   }
   const HeaderBlock header = ParseHeaderBlock(std::string_view(buffer_).substr(0, end));
+  if (header.bodyUnknown) {
+    // Neither length is taken: the body is dropped up to the next header field.
+    buffer_.erase(0, end + kBlockEnd.size());
+    lost_ = true;
+    return Frame{{}, header.error};
+  }
   if (header.error) {
     Resynchronise(end + kBlockEnd.size());
     return Frame{{}, header.error};
@@ -127,4 +137,4 @@ std::string FrameMessage(std::string_view body) {
   return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
 }
 
-}  // namespace zepbc::lsp
+}  // namespace zepbc::base

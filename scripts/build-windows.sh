@@ -7,6 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZEPBC_WINDOWS_BUILD_DIR:-$root/build-windows}
 jobs=${ZEPBC_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
+# The build runs the tests under Wine to list them: in a prefix of the build's own (never the
+# user's ~/.wine), without Wine's notes on stderr.
+export WINEPREFIX=${WINEPREFIX:-$build_dir/wine-build}
+export WINEDEBUG=${WINEDEBUG:--all}
 
 # What the cross-build, its tests under Wine and the packages need, from Debian's packages
 # (besides the build's own); setup.sh installs those missing, with sudo when not root.

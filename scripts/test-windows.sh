@@ -126,6 +126,16 @@ frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
   frame '{"jsonrpc":"2.0","method":"exit"}'
 } >"$work/same/lsp.in"
 same_as_linux "a language server session" "$work/same/lsp.in" lsp
+# A debug adapter's session: the example run to its end, its output sent as events.
+printf '85\r\n' >"$work/same/score.txt"
+{
+  frame '{"seq":1,"type":"request","command":"initialize","arguments":{"adapterID":"zepbc"}}'
+  frame '{"seq":2,"type":"request","command":"launch","arguments":{"program":"grading.bas","input":"score.txt","noDebug":true}}'
+  frame '{"seq":3,"type":"request","command":"configurationDone"}'
+  frame '{"seq":4,"type":"request","command":"disconnect"}'
+} >"$work/same/dap.in"
+same_as_linux "a debug adapter session" "$work/same/dap.in" debug
+grep -q 'Grade' "$work/same/windows.out"
 
 echo "-- downloads and the monitor over COM ports"
 bash "$root/scripts/windows-port-tests.sh" "$work" "$windows_build/bin/zepbc.exe" "$linux_build/bin"

@@ -3,8 +3,7 @@
 # pseudo-terminals, against the project's terminal simulator (and an echoing far end for the
 # monitor); each result is compared with what the Linux zepbc does against the same far end.
 # Every test has a Wine prefix of its own in which each COM port it uses is mapped to its own
-# pseudo-terminal and every other one is disabled; where a mount namespace can be had, the
-# machine's serial devices are hidden behind /dev/null as well, so no test can reach one.
+# pseudo-terminal and every other one is disabled.
 # Usage: windows-port-tests.sh WORK_FOLDER ZEPBC_EXE LINUX_BIN_FOLDER
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,14 +12,9 @@ exe=$2
 bin=$3
 template=${ZEPBC_WINE_TEMPLATE:?the template prefix (scripts/test-windows.sh makes it)}
 
-if [ -z "${ZEPBC_PORTS_ISOLATED:-}" ] && unshare --mount true 2>/dev/null; then
-  exec env ZEPBC_PORTS_ISOLATED=1 unshare --mount bash "$0" "$@"
-fi
-if [ -n "${ZEPBC_PORTS_ISOLATED:-}" ]; then
-  for device in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*; do
-    if [ -e "$device" ] && ! mountpoint -q "$device"; then mount --bind /dev/null "$device"; fi
-  done
-else
+# scripts/test-windows.sh, which runs this, hides the machine's serial devices first where it
+# can (ZEPBC_PORTS_ISOLATED).
+if [ -z "${ZEPBC_PORTS_ISOLATED:-}" ]; then
   echo "note: no mount namespace here; only the COM port mapping keeps the tests off the machine's serial devices"
 fi
 

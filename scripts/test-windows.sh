@@ -69,7 +69,8 @@ fi
 linux=$linux_build/bin/zepbc
 export WINEPREFIX
 WINEPREFIX=$(new_prefix compare)
-windows() { wine "$windows_build/bin/zepbc.exe" "$@"; }
+# Wine turns the arguments into UTF-16 by the locale's encoding: UTF-8, as the names are.
+windows() { LC_ALL=C.UTF-8 wine "$windows_build/bin/zepbc.exe" "$@"; }
 
 echo "-- zepbc.exe --version is Linux's"
 [ "$(windows --version)" = "$("$linux" --version)" ]
@@ -114,6 +115,13 @@ printf '85\r\n42\r\n' >"$work/same/input.txt"
 same_as_linux "check of a faulty program" /dev/null check faulty.bas
 same_as_linux "check of an example, the report" /dev/null check grading.bas
 same_as_linux "compile listing of a faulty program" /dev/null compile faulty.bas
+# A name beyond ASCII, through the arguments, the wide file API and the messages.
+unicode_name=$(printf '\xc3\xa9tiquette \xe6\x97\xa5')
+cp "$work/same/faulty.bas" "$work/same/$unicode_name.bas"
+same_as_linux "check of a program with a name beyond ASCII" /dev/null check --diagnostics=json "$unicode_name.bas"
+cp "$root/examples/grading.bas" "$work/same/$unicode_name.bas"
+same_as_linux "compile of a program with a name beyond ASCII" /dev/null compile "$unicode_name.bas"
+[ -f "$work/same/$unicode_name.zep" ]
 same_as_linux "run of an example" "$work/same/input.txt" run grading.bas
 # A language client's session (stdin read through the reader thread on Windows).
 frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }

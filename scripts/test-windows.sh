@@ -37,7 +37,8 @@ trap cleanup EXIT
 # a test maps the ports it uses itself.
 template=$windows_build/wine-template
 export ZEPBC_WINE_TEMPLATE=$template
-ZEPBC_WINDOWS_BUILD_DIR=$windows_build ZEPBC_JOBS=$jobs bash "$root/scripts/build-windows.sh"
+# With the tests, also where the folder was configured without them before.
+ZEPBC_WINDOWS_BUILD_DIR=$windows_build ZEPBC_JOBS=$jobs bash "$root/scripts/build-windows.sh" -DZEPBC_BUILD_TESTS=ON
 if [ ! -f "$template/.zepbc-ready" ]; then
   rm -rf "$template"
   WINEPREFIX=$template wineboot --init >/dev/null 2>&1
@@ -59,6 +60,8 @@ echo "-- the test suite under Wine"
 # No test of the suite opens a COM port: one prefix serves them all. A test process that Wine
 # fails to start under a full machine (it ends at once, without a line of output) gets one more
 # run; a test that fails fails both.
+# A suite that lists no test (a folder built without them) must not pass for one.
+[ "$(ctest --test-dir "$windows_build" -N | sed -n 's/^Total Tests: //p')" -gt 0 ]
 WINEPREFIX=$(new_prefix suite) ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs" --timeout 300 \
   --repeat until-pass:2
 

@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "download/driver.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 
@@ -43,7 +43,7 @@ void DownloadLargeProgram(benchmark::State& state, int replyDelayMs, bool checks
   double wallSeconds = 0;
   for (auto _ : state) {
     testing::RecordingUi ui;
-    PosixSerialPort port;
+    SystemSerialPort port;
     const double cpuStart = ThreadCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     const DownloadResult result = RunDownload({portSettings, program, settingsBlock}, {port, ui, clock, cancel});

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "download/parallel_download.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 
@@ -47,7 +47,7 @@ class CpuMeteredPort final : public SerialPort {
   void Close() override { port_.Close(); }
 
  private:
-  PosixSerialPort port_;
+  SystemSerialPort port_;
   std::atomic<std::int64_t>& total_;
   std::int64_t start_;
 };

@@ -28,6 +28,9 @@ rm -rf "$release_check"
 echo "== the VS Code extension"
 bash "$root/scripts/test_vscode_extension.sh"
 
+echo "== Windows build and tests under Wine"
+ZEPBC_JOBS="$jobs" bash "$root/scripts/test-windows.sh"
+
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,81 +1,27 @@
-#include "base/file_io.h"
+// What the file functions share on every system.
 
-#include <fcntl.h>
+#include "base/file_io.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <string_view>
+#include <string>
 
-#include "base/posix_file.h"
+#include "base/system_file.h"
 
 namespace zepbc::base {
 
-namespace posix {
-
-FileError ErrnoError() { return FileError{std::strerror(errno)}; }
-
-namespace {
-
-struct FileTypeName {
-  mode_t type;
-  std::string_view reason;
-};
-
-// What a file that is not a regular one is called when it is refused.
-constexpr std::array<FileTypeName, 5> kNonRegularTypes = {{
-    {S_IFDIR, "Is a directory"},
-    {S_IFIFO, "Not a regular file: a FIFO"},
-    {S_IFCHR, "Not a regular file: a character device"},
-    {S_IFBLK, "Not a regular file: a block device"},
-    {S_IFSOCK, "Not a regular file: a socket"},
-}};
-
-}  // namespace
-
-Status NotRegularFile(const struct stat& info) {
-  const mode_t type = info.st_mode & S_IFMT;
-  if (type == S_IFREG) return {};
-  for (const FileTypeName& name : kNonRegularTypes) {
-    if (name.type == type) return FileError{std::string(name.reason)};
-  }
-  return FileError{"Not a regular file"};
-}
-
-Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path) {
-  // The type is checked before the open too: opening a FIFO or a terminal device can block
-  // or change the line.
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return ErrnoError();
-  if (Status regular = NotRegularFile(info); !regular.ok()) return regular.failure();
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.valid()) return ErrnoError();
-  // The name may have been given to another file between the two looks.
-  if (::fstat(file.get(), &info) != 0) return ErrnoError();
-  if (Status regular = NotRegularFile(info); !regular.ok()) return regular.failure();
-  return OpenedFile{std::move(file), static_cast<std::uint64_t>(info.st_size)};
-}
+namespace system {
 
 FileError TooLarge(std::uint64_t size, std::uint64_t limit) {
   return FileError{"File too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit)};
 }
 
-Result<std::size_t> ReadAvailable(int fd, std::span<std::uint8_t> into) {
-  for (;;) {
-    const ssize_t got = ::read(fd, into.data(), into.size());
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return ErrnoError();
-  }
-}
-
-}  // namespace posix
+}  // namespace system
 
 namespace {
 
-using posix::ErrnoError;
-using posix::FileDescriptor;
-using posix::TooLarge;
+using system::FileDescriptor;
+using system::TooLarge;
 
 // Reads at most `count` bytes; fewer when the file ends first.
 Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
@@ -95,16 +41,11 @@ Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
       bytes.resize(before + size);
       into = bytes.data() + before;
     }
-    const ssize_t got = ::read(fd, into, size);
-    const int readError = errno;
-    if (!full) bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got < 0) {
-      if (readError == EINTR) continue;
-      errno = readError;
-      return ErrnoError();
-    }
-    if (got == 0) break;
-    if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + got);
+    const Result<std::size_t> got = system::ReadAvailable(fd, std::span(into, size));
+    if (!full) bytes.resize(before + got.value_or(0));
+    if (!got.ok()) return got.failure();
+    if (*got == 0) break;
+    if (full) bytes.insert(bytes.end(), probe.begin(), probe.begin() + static_cast<std::ptrdiff_t>(*got));
   }
   return {};
 }
@@ -112,7 +53,7 @@ Status ReadUpTo(int fd, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, InputLimit limit) {
-  Result<posix::OpenedFile> opened = posix::OpenRegularFile(path);
+  Result<system::OpenedFile> opened = system::OpenRegularFile(path);
   if (!opened.ok()) return opened.failure();
   const FileDescriptor file = std::move(opened->file);
 

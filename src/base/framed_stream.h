@@ -1,10 +1,12 @@
 #pragma once
 
 // Framed messages on file descriptors, for the protocol servers on stdin and stdout: a sink
-// that writes whole frames, and a read that waits for input with a deadline.
+// that writes whole frames, and a read that waits for input with a deadline (through the
+// input stream, which waits as each system can).
 
 #include <string>
 
+#include "base/input_stream.h"
 #include "base/message_framing.h"
 
 namespace zepbc::base {
@@ -24,6 +26,6 @@ class FileDescriptorSink final : public MessageSink {
 enum class InputState { kMore, kNone, kClosed };
 
 // Waits for input until `timeoutMs` (-1: without end); feeds whatever arrives to the framer.
-InputState ReadFramedInput(int fd, int timeoutMs, MessageFramer& framer);
+InputState ReadFramedInput(InputStream& input, int timeoutMs, MessageFramer& framer);
 
 }  // namespace zepbc::base

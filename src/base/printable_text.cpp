@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/system_file.h"
+
 namespace zepbc::base {
 
 namespace {
@@ -36,11 +38,15 @@ void AppendEscaped(std::string& out, char c) {
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) {
+namespace {
+
+// A backslash is escaped so that an escape cannot be mistaken for text; where it is the
+// system's path separator (Windows), no file name holds one, and a path keeps it as it is.
+std::string Printable(std::string_view text, bool escapeBackslash) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (IsControl(static_cast<unsigned char>(c)) || c == '\\') {
+    if (IsControl(static_cast<unsigned char>(c)) || (c == '\\' && escapeBackslash)) {
       AppendEscaped(out, c);
     } else {
       out += c;
@@ -49,6 +55,13 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
-std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(path.native()); }
+}  // namespace
+
+std::string PrintableText(std::string_view text) { return Printable(text, true); }
+
+std::string PrintablePath(const std::filesystem::path& path) {
+  constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == L'\\';
+  return Printable(system::PathText(path), !kBackslashSeparates);
+}
 
 }  // namespace zepbc::base

@@ -6,6 +6,7 @@
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "compiler/compile_driver.h"
@@ -52,7 +53,7 @@ int RunCompile(const base::ParsedArguments& args, CommandIo& io) {
   const ProgramOptions& options = program->options;
   const std::optional<std::string_view> outputArg = args.Value(kOutputOption.flag);
   const std::filesystem::path output =
-      outputArg ? std::filesystem::path(std::string(*outputArg)) : base::WithExtension(options.file, ".zep");
+      outputArg ? base::system::PathFromText(*outputArg) : base::WithExtension(options.file, ".zep");
   // Neither the program (a program named *.zep, or -o naming it) nor the settings file its
   // target came from may be replaced by the object program. Checked before the compile too,
   // so that an output that cannot be written is known at once.

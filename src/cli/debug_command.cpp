@@ -1,9 +1,6 @@
 #include "cli/debug_command.h"
 
-#include <unistd.h>
-
-#include <csignal>
-
+#include "cli/console.h"
 #include "cli/text_output_stream.h"
 #include "dap/adapter_loop.h"
 
@@ -36,10 +33,10 @@ const base::CommandSyntax kDebugCommand{
 
 int RunDebugCommand(const base::ParsedArguments&, CommandIo& io) {
   // A client that goes away must end the adapter through a failed write, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipe();
   io.out.Flush();
   TextOutputStream log(io.err);
-  return dap::ServeDebugAdapter(STDIN_FILENO, STDOUT_FILENO, log);
+  return dap::ServeDebugAdapter(kStandardInput, kStandardOutput, log);
 }
 
 }  // namespace zepbc::cli

@@ -14,6 +14,7 @@
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
@@ -25,7 +26,7 @@
 #include "compiler/compile_report.h"
 #include "compiler/work_files.h"
 #include "download/driver.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/settings_block_source.h"
 #include "language/target_terminal.h"
 #include "settings/program_files.h"
@@ -93,7 +94,7 @@ std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
-  options.file = std::filesystem::path(std::string(args.operands().front()));
+  options.file = base::system::PathFromText(args.operands().front());
   return options;
 }
 
@@ -171,7 +172,7 @@ int Download(const DownloadOptions& options, std::span<const std::uint8_t> objec
     return DownloadToPorts(job, settingsBlock, io);
   }
   CommandLineUi ui(io, options.retries);
-  download::PosixSerialPort port;
+  download::SystemSerialPort port;
   download::SteadyClock clock;
   StopSignalCheck stop;
   const download::DownloadJob job{options.port, objectProgram, settingsBlock};

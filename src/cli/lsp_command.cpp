@@ -1,8 +1,6 @@
 #include "cli/lsp_command.h"
 
-#include <unistd.h>
-
-#include <csignal>
+#include "cli/console.h"
 #include "cli/text_output_stream.h"
 #include "lsp/server_loop.h"
 
@@ -43,11 +41,11 @@ const base::CommandSyntax kLspCommand{
 
 int RunLspCommand(const base::ParsedArguments&, CommandIo& io) {
   // A client that goes away must end the server through a failed write, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipe();
   io.out.Flush();
   // The server logs to a stream; only this command makes one.
   TextOutputStream log(io.err);
-  return lsp::ServeLanguageProtocol(STDIN_FILENO, STDOUT_FILENO, log);
+  return lsp::ServeLanguageProtocol(kStandardInput, kStandardOutput, log);
 }
 
 }  // namespace zepbc::cli

@@ -1,10 +1,7 @@
 // zepbc monitor: a serial console for a terminal program under development. What the port
 // receives goes to stdout as it arrives; each line typed on stdin goes out with a line end.
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/input_stream.h"
+#include "base/system_file.h"
+#include "cli/console.h"
 #include "cli/monitor_command.h"
 #include "cli/port_options.h"
 #include "cli/stop_signals.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "monitor/line_end.h"
 #include "monitor/monitor_port.h"
 #include "monitor/receive_log.h"
@@ -65,7 +65,7 @@ MonitorOptions OptionsOf(const base::ParsedArguments& args) {
   options.view.view = args.Has(kHexOption.flag) ? monitor::ReceivedView::kHex : monitor::ReceivedView::kText;
   options.view.timestamps = args.Has(kTimestampsOption.flag);
   if (const auto choice = args.Choice(kEolOption.flag)) options.lineEnd = monitor::kLineEnds[*choice].end;
-  if (const auto log = args.Value(kLogOption.flag)) options.log = std::filesystem::path(std::string(*log));
+  if (const auto log = args.Value(kLogOption.flag)) options.log = base::system::PathFromText(*log);
   return options;
 }
 
@@ -74,7 +74,7 @@ class MonitorLoop {
  public:
   MonitorLoop(const MonitorOptions& options, download::SerialPort& port, monitor::ReceiveLog& log, CommandIo& io,
               int inputFd)
-      : options_(options), port_(port), log_(log), io_(io), inputFd_(inputFd), formatter_(options.view) {}
+      : options_(options), port_(port), log_(log), io_(io), input_(inputFd), formatter_(options.view) {}
 
   // Runs until a stop signal or a failure; the exit status.
   int Run() {
@@ -121,16 +121,14 @@ class MonitorLoop {
 
   // The lines completed on the input since the last look; the input is not waited for.
   std::vector<std::string> ReadTypedLines() {
-    if (inputFd_ < 0) return {};
-    pollfd entry{inputFd_, POLLIN, 0};
-    if (::poll(&entry, 1, 0) <= 0) return {};
-    char buffer[1024];
-    const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
-    if (count > 0) return typed_.Feed(std::string_view(buffer, static_cast<std::size_t>(count)));
-    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return {};
+    if (inputEnded_) return {};
+    std::array<char, 1024> buffer;
+    const base::InputStream::Got got = input_.Read(buffer, std::chrono::milliseconds(0));
+    if (got.state == base::InputStream::State::kData) return typed_.Feed(std::string_view(buffer.data(), got.count));
+    if (got.state == base::InputStream::State::kNothingYet) return {};
     // End of the input (or an input that cannot be read): the last line goes, then only
     // the port is watched.
-    inputFd_ = -1;
+    inputEnded_ = true;
     return typed_.Finish();
   }
 
@@ -147,7 +145,8 @@ class MonitorLoop {
   download::SerialPort& port_;
   monitor::ReceiveLog& log_;
   CommandIo& io_;
-  int inputFd_;
+  base::InputStream input_;
+  bool inputEnded_ = false;
   monitor::ReceivedFormatter formatter_;
   monitor::TypedLines typed_;
 };
@@ -177,7 +176,7 @@ int MonitorPort(const base::ParsedArguments& args, CommandIo& io, int inputFd) {
                              io);
     }
   }
-  download::PosixSerialPort port;
+  download::SystemSerialPort port;
   if (const monitor::PortStatus opened = monitor::OpenMonitorPort(port, options.port); !opened.ok()) {
     io.err << "Error: " << opened.failure().notice.text << '\n' << opened.failure().detail << '\n';
     return kExitProgramErrors;
@@ -186,6 +185,6 @@ int MonitorPort(const base::ParsedArguments& args, CommandIo& io, int inputFd) {
   return MonitorLoop(options, port, log, io, inputFd).Run();
 }
 
-int RunMonitorCommand(const base::ParsedArguments& args, CommandIo& io) { return MonitorPort(args, io, STDIN_FILENO); }
+int RunMonitorCommand(const base::ParsedArguments& args, CommandIo& io) { return MonitorPort(args, io, kStandardInput); }
 
 }  // namespace zepbc::cli

@@ -7,7 +7,7 @@
 
 #include "cli/stop_signals.h"
 #include "download/parallel_download.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 
 namespace zepbc::cli {
 
@@ -171,7 +171,7 @@ int DownloadToPorts(const ManyPortsJob& job, download::SettingsBlockSource& sett
   // Held back before the workers start, so that every one of them inherits the mask.
   StopSignalCheck stop;
   const download::ParallelServices services{
-      .makePort = [] { return std::make_unique<download::PosixSerialPort>(); },
+      .makePort = [] { return std::make_unique<download::SystemSerialPort>(); },
       .makeClock = [] { return std::make_unique<download::SteadyClock>(); },
       .settingsBlock = settingsBlock,
       .cancel = stop,

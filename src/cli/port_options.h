@@ -8,6 +8,7 @@
 
 #include "base/command_line.h"
 #include "download/port_settings.h"
+#include "platform_texts.h"
 
 namespace zepbc::cli {
 
@@ -19,7 +20,7 @@ inline constexpr std::string_view kFlowValues[] = {"none", "hardware", "xon-xoff
 inline constexpr base::OptionSyntax kPortOption{
     .flag = "--port",
     .valueName = "DEVICE",
-    .help = "a device path, or a COM port number N (COM N is /dev/ttyS(N-1))",
+    .help = kPortOptionHelp,
     .required = true,
 };
 inline constexpr base::OptionSyntax kBaudOption{

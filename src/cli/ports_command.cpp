@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/ports_command.h"
+#include "platform_texts.h"
 #include "download/port_descriptions.h"
 
 namespace zepbc::cli {
@@ -24,11 +25,7 @@ constexpr base::ExitCodeRow kExitCodes[] = {
 const base::CommandSyntax kPortsCommand{
     .name = "ports",
     .summary = "list the serial devices a download can use",
-    .description =
-        "Lists the serial ports a download can use, one per line: /dev/ttyUSB*, /dev/ttyACM* and\n"
-        "the built-in /dev/ttyS* ports that have a UART behind them. A USB adapter's line also\n"
-        "names its maker and product, and its serial number in parentheses, as the system reports\n"
-        "them (/dev/ttyUSB0  FTDI FT232R USB UART (A50285BI)). No device is opened.",
+    .description = kPortsDescription,
     .options = {},
     .operand = "",
     .maxOperands = 0,

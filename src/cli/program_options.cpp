@@ -6,6 +6,7 @@
 
 #include "base/file_io.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "compiler/work_files.h"
 #include "settings/settings_file.h"
 
@@ -35,7 +36,7 @@ ProgramOptions ProgramOptionsOf(const base::ParsedArguments& args) {
   if (const auto target = args.Choice(kTargetOption.flag)) options.target = language::kTerminalModels[*target].code;
   options.raw = args.Has(kRawOption.flag);
   if (const auto format = args.Choice(kDiagnosticsOption.flag)) options.diagnostics = static_cast<DiagnosticsFormat>(*format);
-  options.file = std::filesystem::path(std::string(args.operands().front()));
+  options.file = base::system::PathFromText(args.operands().front());
   return options;
 }
 
@@ -57,10 +58,10 @@ base::Result<std::vector<std::uint8_t>> LoadWorkCopy(const ProgramOptions& optio
 
 base::Result<ProgramFile> OpenProgram(const base::ParsedArguments& args) {
   ProgramOptions options = ProgramOptionsOf(args);
-  base::Result<base::posix::OpenedFile> opened = base::posix::OpenRegularFile(options.file);
+  base::Result<base::system::OpenedFile> opened = base::system::OpenRegularFile(options.file);
   if (!opened.ok()) return CannotReadProgram(options.file, opened.failure());
   if (opened->size > kProgramFileInput.maxBytes) {
-    return CannotReadProgram(options.file, base::posix::TooLarge(opened->size, kProgramFileInput.maxBytes));
+    return CannotReadProgram(options.file, base::system::TooLarge(opened->size, kProgramFileInput.maxBytes));
   }
   const base::Result<language::TargetTerminal> target = ResolveTarget(options);
   if (!target.ok()) return target.failure();

@@ -3,12 +3,10 @@
 
 #include "cli/run_command.h"
 
-#include <fcntl.h>
-
 #include <charconv>
 #include <string>
 
-#include "base/posix_file.h"
+#include "base/system_file.h"
 #include "cli/listing_output.h"
 #include "cli/program_options.h"
 #include "cli/stop_signals.h"
@@ -69,8 +67,8 @@ struct RunOptions {
 
 base::Result<RunOptions> RunOptionsOf(const base::ParsedArguments& args) {
   RunOptions options;
-  if (const auto input = args.Value(kInputOption.flag)) options.input = std::filesystem::path(std::string(*input));
-  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = std::filesystem::path(std::string(*folder));
+  if (const auto input = args.Value(kInputOption.flag)) options.input = base::system::PathFromText(*input);
+  if (const auto folder = args.Value(kFolderOption.flag)) options.folder = base::system::PathFromText(*folder);
   options.screen = args.Has(kScreenOption.flag);
   if (const auto steps = args.Value(kMaxStepsOption.flag)) {
     const auto [end, ec] = std::from_chars(steps->data(), steps->data() + steps->size(), options.maxSteps);
@@ -232,12 +230,13 @@ int RunRunCommand(const base::ParsedArguments& args, CommandIo& io) {
   const base::Result<settings::ProjectSettings> programSettings = LoadSettings(check);
   if (!programSettings.ok()) return ReportFileError(kRunCommand, programSettings.message(), io);
 
-  base::posix::FileDescriptor inputFile(-1);
+  base::system::FileDescriptor inputFile(-1);
   std::optional<TextInput> fileInput;
   TextInput* input = io.in;
   if (runOptions->input) {
-    inputFile = base::posix::FileDescriptor(::open(runOptions->input->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!inputFile.valid()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    base::Result<base::system::FileDescriptor> opened = base::system::OpenForReading(*runOptions->input);
+    if (!opened.ok()) return ReportFileError(kRunCommand, "cannot read " + runOptions->input->string(), io);
+    inputFile = std::move(*opened);
     input = &fileInput.emplace(inputFile.get());
   }
   // A terminal is typed at; any other device may never end, so it is no input.

@@ -8,6 +8,7 @@
 
 #include "barcode/bit_fields.h"
 #include "base/printable_text.h"
+#include "base/system_file.h"
 #include "cli/program_options.h"
 #include "cli/settings_edit_commands.h"
 #include "settings/settings_file.h"
@@ -264,7 +265,7 @@ const base::CommandSyntax kSettingsInitCommand{
 };
 
 int RunSettingsShow(const base::ParsedArguments& args, CommandIo& io) {
-  const std::filesystem::path path(std::string(args.operands().front()));
+  const std::filesystem::path path = base::system::PathFromText(args.operands().front());
   if (args.Has("--json")) return ShowSettingsJson(path, io);
   return Show(path, io);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 // Ctrl+C, SIGTERM and SIGHUP for a command that holds a port: the three are held back while
-// the command runs, and the command looks for them between its waits, so no handler and no
-// shared flag are needed and the port is always closed cleanly. A signal that arrived is
-// taken on the way out, and the command ends with 128 + its number, as if it had ended the
-// process (130 for Ctrl+C).
+// the command runs, and the command looks for them between its waits, so the port is always
+// closed cleanly. A signal that arrived is taken on the way out, and the command ends with
+// 128 + its number, as if it had ended the process (130 for Ctrl+C). On Windows, Ctrl+C and
+// Ctrl+Break count as SIGINT and closing the console window as SIGHUP.
+// posix_stop_signals.cpp and win32_stop_signals.cpp implement it.
 
-#include <signal.h>
+#include <memory>
 
 #include "download/clock.h"
 
@@ -26,8 +27,9 @@ class StopSignalCheck final : public download::CancelCheck {
   int ExitStatus() const { return 128 + received_; }
 
  private:
-  sigset_t stopSignals_{};
-  sigset_t previousMask_{};
+  // What the system needs to hold the signals back and give them back.
+  struct Held;
+  std::unique_ptr<Held> held_;
   int received_ = 0;
 };
 

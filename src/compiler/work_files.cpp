@@ -1,7 +1,5 @@
 #include "compiler/work_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -44,7 +42,7 @@ std::size_t MemoryWorkCopy::Read(std::span<std::uint8_t> into) {
   return count;
 }
 
-StreamedWorkCopy::StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion)
+StreamedWorkCopy::StreamedWorkCopy(base::system::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion)
     : file_(std::move(file)),
       byteLimit_(byteLimit),
       conversion_(conversion),
@@ -58,8 +56,8 @@ bool StreamedWorkCopy::Open() {
   finalLineBreak_ = false;
   queuedAt_ = queuedEnd_ = 0;
   readStatus_ = {};
-  if (::lseek(file_.get(), 0, SEEK_SET) != 0) {
-    readStatus_ = base::posix::ErrnoError();
+  if (base::Status rewound = base::system::Rewind(file_.get()); !rewound.ok()) {
+    readStatus_ = std::move(rewound);
     fileEnded_ = true;
   }
   return true;
@@ -67,13 +65,13 @@ bool StreamedWorkCopy::Open() {
 
 bool StreamedWorkCopy::Refill() {
   if (fileEnded_) return false;
-  const base::Result<std::size_t> got = base::posix::ReadAvailable(file_.get(), std::span(chunk_.get(), kChunkSize));
+  const base::Result<std::size_t> got = base::system::ReadAvailable(file_.get(), std::span(chunk_.get(), kChunkSize));
   const std::size_t count = got.value_or(0);
   fileBytes_ += count;
   if (!got.ok()) {
     readStatus_ = got.failure();
   } else if (fileBytes_ > byteLimit_) {
-    readStatus_ = base::posix::TooLarge(fileBytes_, byteLimit_);  // it grew while it was read
+    readStatus_ = base::system::TooLarge(fileBytes_, byteLimit_);  // it grew while it was read
   }
   if (!readStatus_.ok() || count == 0) {
     fileEnded_ = true;

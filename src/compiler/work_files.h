@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "base/posix_file.h"
+#include "base/system_file.h"
 
 namespace zepbc::compiler {
 
@@ -62,7 +62,7 @@ class MemoryWorkCopy final : public WorkCopySource {
 class StreamedWorkCopy final : public WorkCopySource {
  public:
   enum class Conversion : bool { kWorkCopy, kRaw };
-  StreamedWorkCopy(base::posix::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion);
+  StreamedWorkCopy(base::system::FileDescriptor file, std::uint64_t byteLimit, Conversion conversion);
   bool Open() override;
   std::size_t Read(std::span<std::uint8_t> into) override;
   void Close() override {}
@@ -75,7 +75,7 @@ class StreamedWorkCopy final : public WorkCopySource {
   std::size_t ReadRaw(std::span<std::uint8_t> into);
   std::size_t ReadConverted(std::span<std::uint8_t> into);
 
-  base::posix::FileDescriptor file_;
+  base::system::FileDescriptor file_;
   std::uint64_t byteLimit_;
   Conversion conversion_;
   // Not cleared first: a small program's chunk touches only the pages its bytes fill.

@@ -7,10 +7,11 @@ namespace zepbc::dap {
 
 int ServeDebugAdapter(int inputFd, int outputFd, std::ostream& log) {
   base::FileDescriptorSink sink(outputFd);
+  base::InputStream input(inputFd);
   DebugAdapter adapter(sink, log);
   base::MessageFramer framer;
   while (!adapter.Finished() && !sink.Broken()) {
-    if (base::ReadFramedInput(inputFd, adapter.WaitTimeoutMs(), framer) == base::InputState::kClosed) {
+    if (base::ReadFramedInput(input, adapter.WaitTimeoutMs(), framer) == base::InputState::kClosed) {
       adapter.InputClosed();
       break;
     }

@@ -49,18 +49,22 @@ std::uint32_t LineBaudRate(int baudIndex);
 // control, one stop bit, DTR and RTS held on.
 LineSettings LineSettingsFor(const DownloadPortSettings& settings);
 
-// The device for a port field: a plain number N is COM N, which is /dev/ttyS(N-1); anything
-// else is taken as a device path. COM port 0 (also an empty field) has no device and fails
-// with kNoComPortZero.
+// The device for a port field: a plain number N is COM N (ComPortDevice); anything else is
+// taken as a device path (on Windows also COMn or \\.\COMn). COM port 0 (also an empty
+// field) has no device and fails with kNoComPortZero.
 inline constexpr std::string_view kNoComPortZero = "No such device: COM port 0";
 base::Result<std::string> DevicePathForPort(std::string_view port);
 // The device a port field stands for where no device is no error (to tell ports apart, to
 // name one): its COM number's device, else the field as it is.
 std::string DeviceOfPort(std::string_view port);
 
+// The device of COM port `number` (from 1): /dev/ttyS(N-1) on POSIX systems, COMn on Windows.
+std::string ComPortDevice(unsigned number);
+
 // The serial devices in `deviceDirectory` (ttyUSB*, ttyACM*, ttyS*), sorted by kind and then
 // by number. A device whose port type in `ttyClassDirectory` (sysfs) says there is no UART
-// behind it is left out; no device is opened to find out.
+// behind it is left out; no device is opened to find out. On Windows the system's list of COM
+// ports is asked instead (the folders are not used).
 std::vector<std::filesystem::path> ListSerialDevices(const std::filesystem::path& deviceDirectory = "/dev",
                                                      const std::filesystem::path& ttyClassDirectory = "/sys/class/tty");
 

@@ -1,4 +1,4 @@
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "download/group_file.h"
+#include "download/posix_group_file.h"
+#include "download/posix_serial_port.h"
 
 namespace zepbc::download {
 
@@ -87,6 +88,8 @@ void SetModemLines(int fd, const LineSettings& settings) {
   ::ioctl(fd, TIOCMSET, &lines);
 }
 
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<Milliseconds::rep>(left.count(), 0));
@@ -113,9 +116,9 @@ std::string DescribeOpenError(const std::string& device, int error) {
   }
 }
 
-PosixSerialPort::~PosixSerialPort() { Close(); }
+SystemSerialPort::~SystemSerialPort() { Close(); }
 
-base::Status PosixSerialPort::Open(const std::string& device) {
+base::Status SystemSerialPort::Open(const std::string& device) {
   Close();
   // Non-blocking so that the open does not wait for a carrier; reads wait in poll().
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -130,68 +133,72 @@ base::Status PosixSerialPort::Open(const std::string& device) {
     ::close(fd);
     return base::Failure{DescribeOpenError(device, error)};
   }
-  fd_ = fd;
+  handle_ = fd;
   return {};
 }
 
-base::Status PosixSerialPort::Apply(const LineSettings& settings) {
+base::Status SystemSerialPort::Apply(const LineSettings& settings) {
+  const int fd = Descriptor(handle_);
   const std::optional<speed_t> speed = BaudCodeFor(settings.baudRate);
   if (!speed) return base::Failure{"unsupported baud rate " + std::to_string(settings.baudRate)};
   termios tio{};
-  if (::tcgetattr(fd_, &tio) != 0) return base::Failure{std::strerror(errno)};
+  if (::tcgetattr(fd, &tio) != 0) return base::Failure{std::strerror(errno)};
   MakeRaw(tio, settings, *speed);
   termios applied{};
-  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return base::Failure{std::strerror(errno)};
-  if (::tcgetattr(fd_, &applied) != 0) return base::Failure{std::strerror(errno)};
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0) return base::Failure{std::strerror(errno)};
+  if (::tcgetattr(fd, &applied) != 0) return base::Failure{std::strerror(errno)};
   if (!SameLine(tio, applied)) return base::Failure{"the device did not take the line settings"};
-  SetModemLines(fd_, settings);
+  SetModemLines(fd, settings);
   return {};
 }
 
-bool PosixSerialPort::Write(std::span<const std::uint8_t> bytes) {
+bool SystemSerialPort::Write(std::span<const std::uint8_t> bytes) {
+  const int fd = Descriptor(handle_);
   const auto deadline = std::chrono::steady_clock::now() + timeouts_.constant +
                         timeouts_.perByte * static_cast<Milliseconds::rep>(bytes.size());
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(written));
       continue;
     }
     if (written < 0 && errno != EAGAIN && errno != EINTR) return false;
     // The output queue is full (or flow control holds it): wait for room until the deadline.
-    pollfd entry{fd_, POLLOUT, 0};
+    pollfd entry{fd, POLLOUT, 0};
     const int wait = MillisecondsUntil(deadline);
     if (wait == 0 || ::poll(&entry, 1, wait) <= 0) return false;
   }
   return true;
 }
 
-ReadResult PosixSerialPort::Read(std::span<std::uint8_t> into, Milliseconds wait) {
-  pollfd entry{fd_, POLLIN, 0};
+ReadResult SystemSerialPort::Read(std::span<std::uint8_t> into, Milliseconds wait) {
+  const int fd = Descriptor(handle_);
+  pollfd entry{fd, POLLIN, 0};
   const int ready = ::poll(&entry, 1, static_cast<int>(wait.count()));
   if (ready < 0) return {0, errno != EINTR};
   if (ready == 0) return {};
-  const ssize_t count = ::read(fd_, into.data(), into.size());
+  const ssize_t count = ::read(fd, into.data(), into.size());
   if (count < 0) return {0, errno != EAGAIN && errno != EINTR};
   // A hang-up with nothing to read is an error, not an empty read: the caller must not spin.
   if (count == 0) return {0, (entry.revents & (POLLHUP | POLLERR)) != 0};
   return {static_cast<std::size_t>(count), false};
 }
 
-void PosixSerialPort::PurgeInput() {
-  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+void SystemSerialPort::PurgeInput() {
+  if (handle_ != kNoHandle) ::tcflush(Descriptor(handle_), TCIFLUSH);
 }
 
-void PosixSerialPort::Close() {
-  if (fd_ < 0) return;
+void SystemSerialPort::Close() {
+  if (handle_ == kNoHandle) return;
+  const int fd = Descriptor(handle_);
   // Output still queued can only be what flow control held back from a terminal that stopped
   // answering; dropping it keeps close() from waiting for the driver to drain it.
-  ::tcflush(fd_, TCOFLUSH);
+  ::tcflush(fd, TCOFLUSH);
   // Exclusive mode belongs to the device, not to this descriptor: it would outlive the close
   // while any other program still holds the device open.
-  ::ioctl(fd_, TIOCNXCL);
-  ::close(fd_);
-  fd_ = -1;
+  ::ioctl(fd, TIOCNXCL);
+  ::close(fd);
+  handle_ = kNoHandle;
 }
 
 }  // namespace zepbc::download

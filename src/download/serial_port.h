@@ -1,8 +1,8 @@
 #pragma once
 
 // The PC side of the cable to the terminal: a port that opens a device, takes line
-// settings and moves bytes. The download protocol is written against this interface; the
-// POSIX implementation lives in posix_serial_port.h.
+// settings and moves bytes. The download protocol is written against this interface;
+// system_serial_port.h has the system's own.
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "codegen/object_file.h"
 #include "download/driver.h"
 #include "download/port_descriptions.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "ide/com_port_dialog.h"
 #include "download/port_rows.h"
 #include "ide/frame_disabler.h"
@@ -211,7 +211,7 @@ void DownloadController::run(const QString& objectPath, settings::ProjectSetting
 void DownloadController::downloadToOnePort(std::span<const std::uint8_t> program, download::SettingsBlockSource& block) {
   const FrameDisabler disabled(frame_);
   IdeDownloadUi ui(user_);
-  download::PosixSerialPort port;
+  download::SystemSerialPort port;
   download::SteadyClock clock;
   download::RunDownload({portSettings_, program, block}, {port, ui, clock, ui});
 }

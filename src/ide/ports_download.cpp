@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "download/parallel_download.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "ide/ports_progress_window.h"
 
 namespace zepbc::ide {
@@ -129,7 +129,7 @@ download::PortRows RunPortsDownload(const PortsDownloadJob& job) {
   QueuedReport report(session);
   download::BuiltSettingsBlock block(job.block);
   const download::ParallelServices services{
-      .makePort = [] { return std::make_unique<download::PosixSerialPort>(); },
+      .makePort = [] { return std::make_unique<download::SystemSerialPort>(); },
       .makeClock = [] { return std::make_unique<download::SteadyClock>(); },
       .settingsBlock = block,
       .cancel = session,

@@ -17,7 +17,7 @@
 
 #include "base/file_io.h"
 #include "download/port_descriptions.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "ide/com_port_dialog.h"
 #include "ide/qt_text.h"
 #include "ide/screen_placement.h"
@@ -39,7 +39,7 @@ QString FailureText(const monitor::PortFailure& failure) {
 SerialMonitorWindow::SerialMonitorWindow(UserInteraction& user, QWidget* owner)
     : QWidget(owner, Qt::Window),
       user_(user),
-      session_(std::make_unique<download::PosixSerialPort>()),
+      session_(std::make_unique<download::SystemSerialPort>()),
       transcript_(monitor::ViewOptions{}) {
   setObjectName("SerialMonitor");
   setWindowTitle("Serial Monitor");

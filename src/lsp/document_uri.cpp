@@ -1,6 +1,9 @@
 #include "lsp/document_uri.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "base/system_file.h"
 
 namespace zepbc::lsp {
 
@@ -14,6 +17,9 @@ std::optional<int> HexValue(char digit) {
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return std::nullopt;
 }
+
+// Windows paths: backslashes and drive letters, which a URI writes as "/C:/folder".
+constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == L'\\';
 
 // Characters kept as they are in a path component of a URI.
 bool IsUnreserved(unsigned char c) {
@@ -47,13 +53,20 @@ std::optional<std::filesystem::path> PathOfFileUri(std::string_view uri) {
     path.push_back(decoded);
     i += 2;
   }
-  return std::filesystem::path(path);
+  // A URI names a drive's folder as "/C:/folder"; the drive comes first in the path.
+  if (kBackslashSeparates && path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
+  return base::system::PathFromText(path);
 }
 
 std::string FileUriOf(const std::filesystem::path& path) {
   constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string uri(kFileScheme);
-  for (const char c : path.string()) {
+  std::string text = base::system::PathText(path);
+  if (kBackslashSeparates) {
+    std::ranges::replace(text, '\\', '/');
+    if (!text.starts_with('/')) text.insert(0, 1, '/');  // a drive: "/C:/folder"
+  }
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (IsUnreserved(byte)) {
       uri.push_back(c);

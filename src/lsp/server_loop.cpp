@@ -25,11 +25,12 @@ int PollTimeout(const LanguageServer& server) {
 
 int ServeLanguageProtocol(int inputFd, int outputFd, std::ostream& log) {
   base::FileDescriptorSink sink(outputFd);
+  base::InputStream input(inputFd);
   LanguageServer server(sink, log);
   base::MessageFramer framer;
   while (!server.Finished() && !sink.Broken()) {
-    const base::InputState input = base::ReadFramedInput(inputFd, PollTimeout(server), framer);
-    if (input == base::InputState::kClosed) {
+    const base::InputState state = base::ReadFramedInput(input, PollTimeout(server), framer);
+    if (state == base::InputState::kClosed) {
       server.InputClosed();
       break;
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/system_time.h"
+
 namespace zepbc::monitor {
 
 namespace {
@@ -28,8 +30,7 @@ std::string FormatTimestamp(const TimeOfDay& time) {
 
 TimeOfDay LocalTimeOfDay(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
+  const std::tm local = base::LocalTimeAt(seconds).fields;
   const auto sinceSecond = time - std::chrono::system_clock::from_time_t(seconds);
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(milliseconds)};

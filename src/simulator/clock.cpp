@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "base/system_time.h"
+
 namespace zepbc::simulator {
 
 namespace {
@@ -13,9 +15,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 std::int64_t SystemClock::NowSeconds() {
   // Local time: the UTC seconds moved by the zone's offset at this moment.
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<std::int64_t>(now) + local.tm_gmtoff;
+  return static_cast<std::int64_t>(now) + base::LocalTimeAt(now).utcOffsetSeconds;
 }
 
 void SystemClock::Wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }

@@ -8,6 +8,7 @@ std::optional<std::filesystem::path> FindDataFolder(const std::filesystem::path&
                                                     std::string_view kind) {
   const std::filesystem::path candidates[] = {
       executableDirectory.parent_path() / "share" / "zepbc" / kind,
+      executableDirectory / kind,  // the Windows zip and installer keep them beside the executable
       std::filesystem::path(ZEPBC_SOURCE_DIR) / kind,
   };
   for (const auto& folder : candidates) {

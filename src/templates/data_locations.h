@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the installed examples and templates are: beside the executable's prefix
-// (PREFIX/bin/zepbc-ide finds PREFIX/share/zepbc/examples), else, for a program run from its
-// build folder, the source tree it was built from.
+// (PREFIX/bin/zepbc-ide finds PREFIX/share/zepbc/examples), or beside the executable itself
+// (the Windows packages), else, for a program run from its build folder, the source tree it
+// was built from.
 
 #include <filesystem>
 #include <optional>

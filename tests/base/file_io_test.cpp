@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -203,6 +204,48 @@ TEST_F(TempDir, WriteInterruptedHalfwayLeavesTheOldFileIntact) {
   ASSERT_FALSE(error.ok());
   EXPECT_EQ(ReadFileBytes(file, kLarge)->bytes, Bytes(102, 0x33));
   EXPECT_EQ(Others({"a.ini"}), std::vector<std::string>{});
+}
+
+// A writer that dies while it writes (kill -9, a crash, a power cut) leaves no temporary file
+// in the user's folder: the file has no name until it is whole. The writer is killed once the
+// parent sees it holding a file open in the folder, which is while it writes.
+TEST_F(TempDir, AWriterKilledWhileItWritesLeavesNoTemporaryFile) {
+  constexpr int kKills = 12;  // each one lands in a write; enough to show a file left at once
+  constexpr std::size_t kBigWrite = 32 << 20;
+  const fs::path target = dir_ / "big.bas";
+  const std::vector<std::uint8_t> old = Bytes(1000, 0x31);
+  const std::vector<std::uint8_t> fresh = Bytes(kBigWrite, 0x32);
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    const bool replacing = kill % 2 == 0;  // also a new file, which is linked in as the target
+    if (replacing) ASSERT_TRUE(WriteFileAtomically(target, old, Durability::kDurable).ok());
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int write = 0;; ++write) {
+        (void)WriteFileAtomically(target, fresh, write % 2 == 0 ? Durability::kAtomicOnly : Durability::kDurable);
+      }
+    }
+    ASSERT_GT(child, 0);
+    const fs::path descriptors = "/proc/" + std::to_string(child) + "/fd";
+    bool writing = false;
+    for (int look = 0; look < 20000 && !writing; ++look) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+        const fs::path open = fs::read_symlink(entry.path(), error);
+        writing = writing || (!error && open.parent_path() == dir_ && open != target);
+      }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(writing) << "the writer was never seen writing";
+    EXPECT_EQ(Others({"big.bas"}), std::vector<std::string>{});
+    if (fs::exists(target)) {
+      const std::vector<std::uint8_t> now = ReadFileBytes(target, kLarge)->bytes;
+      EXPECT_TRUE(now == old || now == fresh) << "a half-written file of " << now.size() << " bytes";
+    }
+    fs::remove(target);
+  }
 }
 
 // With the default action of SIGXFSZ, a write past the file-size limit would end the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "common/file_names.h"
 #include "support/command_runner.h"
 
 namespace zepbc::cli {
@@ -44,13 +45,13 @@ TEST_F(JsonDiagnosticsTest, RecordsCarryFileLineColumnsSeverityAndMessage) {
     const json records = json::parse(run.err);
     ASSERT_EQ(records.size(), 3u) << run.err;
     // The stray "2" on line 2, columns 9 to 10 (1-based, end one past the last).
-    EXPECT_EQ(records[0], json::parse(R"({"file":")" + program +
-                                      R"(","line":2,"column":9,"endColumn":10,"severity":"error","message":"Syntax error."})"));
+    EXPECT_EQ(records[0], json::parse(R"({"file":)" + json(program).dump() +
+                                      R"(,"line":2,"column":9,"endColumn":10,"severity":"error","message":"Syntax error."})"));
     EXPECT_EQ(records[1]["line"], 4);
     EXPECT_EQ(records[1]["message"], "Not a numeric expression.");
     // The FOR left open: the line of its statement, no columns.
-    EXPECT_EQ(records[2], json::parse(R"({"file":")" + program +
-                                      R"(","line":3,"severity":"error","message":"missing NEXT for the FOR on this line"})"));
+    EXPECT_EQ(records[2], json::parse(R"({"file":)" + json(program).dump() +
+                                      R"(,"line":3,"severity":"error","message":"missing NEXT for the FOR on this line"})"));
   }
 }
 
@@ -83,6 +84,7 @@ TEST_F(JsonDiagnosticsTest, CleanProgramsAndOddFileNames) {
   EXPECT_EQ(clean.status, kExitOk);
   EXPECT_EQ(clean.err, "");
   // A name with a quote and a byte that is no UTF-8 still gives valid JSON.
+  if (zepbc::testing::kWindowsFileNames) GTEST_SKIP() << "Windows file names hold no quote and only UTF-16";
   const std::string odd = Write("say \"hi\" \xE9.bas", "NEXT\n");
   const CommandRun run = Zepbc({"check", "--diagnostics=json", odd});
   const json records = json::parse(run.err);

@@ -23,7 +23,7 @@
 #include "cli/command.h"
 #include "cli/monitor_command.h"
 #include "cli/support/command_runner.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "monitor/support/far_end.h"
 
 namespace zepbc::cli {
@@ -232,7 +232,7 @@ TEST_F(MonitorLogTest, LogThatCannotBeOpenedStopsBeforeThePortIsOpened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    download::PosixSerialPort probe;
+    download::SystemSerialPort probe;
     MonitorRun run({"--port", terminal.device(), "--log", c.log}, -1);
     EXPECT_EQ(run.Wait(), kExitUsage);
     EXPECT_EQ(run.Err(), "zepbc monitor: can't open the log " + c.log + ": " + c.reason + "\n");
@@ -261,13 +261,13 @@ TEST(MonitorCommandTest, PortIsHeldExclusively) {
   {
     MonitorRun run({"--port", terminal.device()}, -1);
     ASSERT_TRUE(run.Started()) << run.Err();
-    download::PosixSerialPort other;
+    download::SystemSerialPort other;
     const auto error = other.Open(terminal.device());
     ASSERT_FALSE(error.ok());
     EXPECT_EQ(error.message(), terminal.device() + " is busy: another program is using it");
     EXPECT_EQ(run.Interrupt(), kExitCancelled);
   }
-  download::PosixSerialPort holder;
+  download::SystemSerialPort holder;
   ASSERT_TRUE(holder.Open(terminal.device()).ok());
   MonitorRun run({"--port", terminal.device()}, -1);
   EXPECT_EQ(run.Wait(), kExitProgramErrors);

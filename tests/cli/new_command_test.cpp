@@ -7,6 +7,7 @@
 
 #include "common/test_input.h"
 #include "base/file_io.h"
+#include "common/file_names.h"
 #include "common/test_input.h"
 #include "cli/support/command_runner.h"
 #include "settings/settings_file.h"
@@ -73,8 +74,12 @@ TEST_F(NewCommandTest, RefusesWithoutWritingAnything) {
       {{"new"}, "zepbc new: FILE.bas is missing"},
       {{"new", text}, "zepbc new: the program must be named *.bas"},
       {{"new", noExtension}, "zepbc new: the program must be named *.bas"},
-      // The system's reason, not "already exists", for a name it cannot look up.
-      {{"new", tooLong}, "zepbc new: " + tooLong + ": File name too long"},
+      // The system's reason, not "already exists", for a name it cannot look up (Windows
+      // finds no such file, and refuses it when the settings file is written).
+      {{"new", tooLong},
+       zepbc::testing::kWindowsFileNames
+           ? "zepbc new: Can't create the file " + tooLong.substr(0, tooLong.size() - 4) + ".ini: File name too long"
+           : "zepbc new: " + tooLong + ": File name too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errStart);

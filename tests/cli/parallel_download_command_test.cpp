@@ -12,7 +12,7 @@
 
 #include "cli/command.h"
 #include "cli/support/command_runner.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 
@@ -146,7 +146,7 @@ TEST_F(ParallelDownloadCommandTest, InterruptStopsEveryDownloadAndClosesEveryPor
   for (const auto& terminal : terminals) {
     EXPECT_NE(run.err.find(terminal->devicePath() + ": Download cancelled.\n"), std::string::npos) << run.err;
     EXPECT_EQ(terminal->Record().endMarks, 0);
-    download::PosixSerialPort port;
+    download::SystemSerialPort port;
     EXPECT_TRUE(port.Open(terminal->devicePath()).ok()) << "left busy: " << terminal->devicePath();
   }
 }

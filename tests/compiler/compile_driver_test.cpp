@@ -83,6 +83,7 @@ TEST(CompileDriver, WorkFilesOnDisk) {
   EXPECT_FALSE(RunSyntaxCheck(session, source, listing).ok);
   std::ifstream in(dir / "_korvan_.err", std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();  // an open file cannot be removed on every system
   EXPECT_EQ(written, testing::Entry(2, "Syntax error."));
   EXPECT_TRUE(listing.written().ok());
 

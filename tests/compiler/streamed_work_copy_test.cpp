@@ -1,8 +1,5 @@
 // The work copy made while the program file is read: the same bytes as the in-memory work
 // copy however the file's chunks and the reader's requests cut the line breaks.
-#include <fcntl.h>
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/posix_file.h"
+#include "base/system_file.h"
+#include "common/temp_folder.h"
 #include "compiler/work_files.h"
 
 namespace zepbc::compiler {
@@ -27,16 +25,14 @@ constexpr std::uint64_t kNoLimit = 1ull << 40;
 class StreamedWorkCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zepbc-stream-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = zepbc::testing::MakeTempFolder("zepbc-stream-");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   StreamedWorkCopy Source(const std::string& text, Conversion conversion, std::uint64_t limit = kNoLimit) {
     const fs::path path = dir_ / "program.bas";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    base::posix::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    base::system::FileDescriptor file = base::system::OpenForReading(path).value();
     EXPECT_TRUE(file.valid());
     return StreamedWorkCopy(std::move(file), limit, conversion);
   }

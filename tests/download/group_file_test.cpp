@@ -4,7 +4,7 @@
 
 #include <grp.h>
 
-#include "download/group_file.h"
+#include "download/posix_group_file.h"
 
 namespace zepbc::download {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "download/parallel_download.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/protocol.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
@@ -115,7 +115,7 @@ template <typename ClockType = SteadyClock>
 Outcome RunStation(Station& station, CancelCheck& cancel, RecordingReport& report, bool stationMode = false) {
   BuiltSettingsBlock block(kBlock);
   const ParallelServices services{
-      .makePort = [] { return std::make_unique<PosixSerialPort>(); },
+      .makePort = [] { return std::make_unique<SystemSerialPort>(); },
       .makeClock = [] { return std::make_unique<ClockType>(); },
       .settingsBlock = block,
       .cancel = cancel,
@@ -129,7 +129,7 @@ Outcome RunStation(Station& station, CancelCheck& cancel, RecordingReport& repor
 
 
 bool PortIsFree(const std::string& device) {
-  PosixSerialPort port;
+  SystemSerialPort port;
   return port.Open(device).ok();
 }
 

@@ -148,7 +148,7 @@ TEST(DistinctPortsTest, ThePortFieldComesFirstAndEveryDeviceOnce) {
       {"/dev/ttyUSB0", {}, {"/dev/ttyUSB0"}},
       {"/dev/ttyUSB0", {"/dev/ttyUSB1", "/dev/ttyUSB2"}, {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}},
       {"/dev/ttyUSB0", {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB1"}, {"/dev/ttyUSB0", "/dev/ttyUSB1"}},
-      {"1", {"/dev/ttyS0", "/dev/ttyS1"}, {"1", "/dev/ttyS1"}},  // COM1 is /dev/ttyS0
+      {"1", {ComPortDevice(1), ComPortDevice(2)}, {"1", ComPortDevice(2)}},  // COM1's device is the field's
       {"", {"/dev/ttyUSB1", ""}, {"", "/dev/ttyUSB1"}},          // an empty field is still the first port
   };
   for (const PortsCase& row : kCases) EXPECT_EQ(DistinctPorts(row.field, row.others), row.ports) << row.field;

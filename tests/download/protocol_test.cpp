@@ -462,7 +462,7 @@ TEST(Cancellation, StopsAtOnceAndClosesThePort) {
     if (frame == 4) cancel.cancelled = true;
   };
   BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
-  PosixSerialPort port;
+  SystemSerialPort port;
   const DownloadRun run = RunAgainstTerminal(setup, source, &port, &cancel);
   EXPECT_EQ(run.result, DownloadResult::kCancelled);
   EXPECT_EQ(run.ui.Texts(), std::vector<std::string>{"Download cancelled."});
@@ -480,7 +480,7 @@ TEST(Cancellation, WorksWhileASilentTerminalIsWaitedFor) {
   setup.program = MakeObjectProgram(1, 1);
   setup.script.silentHandshakes = kAlways;
   BuiltSettingsBlock source(MakeSettingsBlock(kBirch, 100));
-  PosixSerialPort port;
+  SystemSerialPort port;
   std::thread user([&cancel] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     cancel.cancelled = true;
@@ -502,7 +502,7 @@ TEST(PortFailures, PortThatCannotBeOpenedSaysWhy) {
                                        {"0", "No such device: COM port 0"},
                                        {"", "No such device: COM port 0"}}) {
     testing::RecordingUi ui;
-    PosixSerialPort port;
+    SystemSerialPort port;
     SteadyClock clock;
     testing::CancelSwitch cancel;
     DownloadJob job{{}, program, source};

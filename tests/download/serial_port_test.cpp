@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "download/port_settings.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/serial_link.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
@@ -68,7 +68,7 @@ class LineSettingsTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineSettingsTest, DeviceTakesTheChosenLine) {
   TerminalSimulator terminal(TerminalScript{});
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   ASSERT_TRUE(port.Apply(LineSettingsFor(GetParam().settings)).ok());
   ExpectLine(terminal.Line(), GetParam().expected);
@@ -91,7 +91,7 @@ TEST(LineSettings, CharacterFormatFollowsTheDialogIndexes) {
 // The device has the last word: a line it does not take is a failure, not a silent change.
 TEST(LineSettings, PseudoTerminalRefusesSevenBitsAndParity) {
   TerminalSimulator terminal(TerminalScript{});
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   LineSettings line;
   line.dataBits = 7;
@@ -105,7 +105,7 @@ TEST(LineSettings, PseudoTerminalRefusesSevenBitsAndParity) {
 
 TEST(LineSettings, OneFlowControlNeverLingersAfterTheOther) {
   TerminalSimulator terminal(TerminalScript{});
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   ASSERT_TRUE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 2))).ok());
   ASSERT_TRUE(port.Apply(LineSettingsFor(PortSettings(0, 1, 0, 1))).ok());
@@ -130,7 +130,7 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
     ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
     ::close(fd);
   }
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   ASSERT_TRUE(port.Apply(LineSettingsFor(DownloadPortSettings{})).ok());
   port.Close();  // the line stays as set: the simulator holds the device open
@@ -146,7 +146,7 @@ TEST(LineSettings, LineIsRawWhateverTheDeviceWasLeftIn) {
 }
 
 TEST(OpenPort, SaysWhyItFailed) {
-  PosixSerialPort port;
+  SystemSerialPort port;
   const base::Status missing = port.Open("/dev/zepbc-no-such-port");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.message(), "No such device: /dev/zepbc-no-such-port");
@@ -158,9 +158,9 @@ TEST(OpenPort, SaysWhyItFailed) {
 
 TEST(OpenPort, APortInUseIsBusy) {
   TerminalSimulator terminal(TerminalScript{});
-  PosixSerialPort first;
+  SystemSerialPort first;
   ASSERT_TRUE(first.Open(terminal.devicePath()).ok());
-  PosixSerialPort second;
+  SystemSerialPort second;
   const base::Status busy = second.Open(terminal.devicePath());
   ASSERT_FALSE(busy.ok());
   EXPECT_EQ(busy.message(), terminal.devicePath() + " is busy: another program is using it");
@@ -181,7 +181,7 @@ TEST(OpenPort, ExclusiveModeEndsWithClose) {
     ::close(fd);
     return flag != 0;
   };
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(terminal.devicePath()).ok());
   EXPECT_TRUE(exclusive());
   port.Close();
@@ -207,7 +207,7 @@ TEST(OpenPort, PermissionDeniedNamesTheGroupToJoin) {
     ::close(pipeFds[0]);
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
-    PosixSerialPort port;
+    SystemSerialPort port;
     const base::Status error = port.Open(terminal.devicePath());
     const std::string reason = error.ok() ? "opened" : error.message();
     [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], reason.data(), reason.size());
@@ -326,7 +326,7 @@ class ResponseTest : public ::testing::TestWithParam<ResponseCase> {};
 
 TEST_P(ResponseTest, ReadsUpToTheCarriageReturn) {
   RawLine line;
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(line.path()).ok());
   ASSERT_TRUE(port.Apply(LineSettings{}).ok());
   SteadyClock clock;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ResponseTest, ::testing::ValuesIn(kResponseCas
 
 TEST(Response, ReplyCutOffByTheDeadlineLosesItsLastCharacter) {
   RawLine line;
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(line.path()).ok());
   ASSERT_TRUE(port.Apply(LineSettings{}).ok());
   SteadyClock clock;
@@ -355,7 +355,7 @@ TEST(Response, ReplyCutOffByTheDeadlineLosesItsLastCharacter) {
 
 TEST(Response, CancellationEndsTheWait) {
   RawLine line;
-  PosixSerialPort port;
+  SystemSerialPort port;
   ASSERT_TRUE(port.Open(line.path()).ok());
   SteadyClock clock;
   CancelSwitch cancel;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 #include "ide/com_port_dialog.h"
@@ -232,7 +232,7 @@ TEST_F(PortsDownloadTest, CancelStopsEveryPortAndEveryRowSaysCancelled) {
   for (auto& terminal : terminals) {
     SCOPED_TRACE(terminal->devicePath());
     EXPECT_EQ(terminal->Record().endMarks, 0);
-    download::PosixSerialPort again;
+    download::SystemSerialPort again;
     EXPECT_TRUE(again.Open(terminal->devicePath()).ok());
     again.Close();
   }

@@ -20,7 +20,7 @@
 #include <functional>
 #include <thread>
 
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 #include "ide/com_port_dialog.h"
@@ -128,7 +128,7 @@ TEST_F(SerialMonitorTest, ShowsWhatArrivesAndSendsLinesWithTheChosenEnd) {
   monitor.connectButton()->click();
   EXPECT_FALSE(monitor.isConnected());
   EXPECT_TRUE(monitor.portField()->isEnabled());
-  download::PosixSerialPort released;
+  download::SystemSerialPort released;
   EXPECT_TRUE(released.Open(terminal.device()).ok());
 }
 

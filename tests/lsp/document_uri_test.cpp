@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/system_file.h"
 #include "lsp/document_uri.h"
 
 namespace zepbc::lsp {
@@ -35,7 +36,7 @@ TEST(DocumentUriTest, FileUrisAndTheirPaths) {
     }
   }
   for (const std::string path : {"/home/user/grading.bas", "/tmp/with space/#1%.bas", "/x/\xC3\xA9.bas"}) {
-    EXPECT_EQ(PathOfFileUri(FileUriOf(path))->string(), path);
+    EXPECT_EQ(base::system::PathText(*PathOfFileUri(FileUriOf(base::system::PathFromText(path)))), path);
   }
   EXPECT_EQ(FileUriOf("/tmp/a b.bas"), "file:///tmp/a%20b.bas");
 }

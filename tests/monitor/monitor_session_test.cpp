@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "monitor/monitor_session.h"
 #include "monitor/support/far_end.h"
 
@@ -17,7 +17,7 @@ using testing::kGiveUpAfter;
 
 constexpr TimeOfDay kNoon{12, 0, 0, 0};
 
-MonitorSession MakeSession() { return MonitorSession(std::make_unique<download::PosixSerialPort>()); }
+MonitorSession MakeSession() { return MonitorSession(std::make_unique<download::SystemSerialPort>()); }
 
 download::DownloadPortSettings PortOf(const FarEnd& end) {
   download::DownloadPortSettings settings;
@@ -69,7 +69,7 @@ TEST(MonitorSessionTest, GivesThePortUpForADownloadAndTakesItBack) {
   ASSERT_TRUE(session.Connect(PortOf(terminal), {}).ok());
   EXPECT_FALSE(session.ReleaseFor(other.device()));
   EXPECT_TRUE(session.IsConnected());
-  download::PosixSerialPort download;
+  download::SystemSerialPort download;
   ASSERT_FALSE(download.Open(terminal.device()).ok());  // busy while the monitor holds it
 
   ASSERT_TRUE(session.ReleaseFor(terminal.device()));
@@ -89,7 +89,7 @@ TEST(MonitorSessionTest, ReclaimFailsWhileTheDownloadStillHoldsThePort) {
   MonitorSession session = MakeSession();
   ASSERT_TRUE(session.Connect(PortOf(terminal), {}).ok());
   ASSERT_TRUE(session.ReleaseFor(terminal.device()));
-  download::PosixSerialPort download;
+  download::SystemSerialPort download;
   ASSERT_TRUE(download.Open(terminal.device()).ok());
   const monitor::PortStatus reclaimed = session.Reclaim();
   ASSERT_FALSE(reclaimed.ok());

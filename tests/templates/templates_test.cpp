@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/file_names.h"
+#include "common/temp_folder.h"
 #include "common/test_input.h"
 #include "compiler/compile_session.h"
 #include "compiler/work_files.h"
@@ -42,10 +42,7 @@ std::string CompileListing(const std::vector<std::uint8_t>& text, st::TargetTerm
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zepbc-templates-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
+  TempFolder() : path_(zepbc::testing::MakeTempFolder("zepbc-templates-")) {}
   ~TempFolder() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 
@@ -146,6 +143,7 @@ TEST(WriteNewProgramTest, RefusesWhenTheProgramOrItsSettingsFileExists) {
     TempFolder folder;
     const fs::path existing = folder.path() / c.existing;
     if (c.asDanglingLink) {
+      if (zepbc::testing::kWindowsFileNames) continue;  // no symbolic links for users (nor under Wine)
       fs::create_symlink(folder.path() / "nowhere", existing);
     } else {
       const std::vector<std::uint8_t> old{'o', 'l', 'd'};

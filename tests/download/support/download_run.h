@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "download/driver.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 
@@ -33,7 +33,7 @@ inline DownloadRun RunAgainstTerminal(const DownloadSetup& setup, SettingsBlockS
   TerminalSimulator terminal(setup.script);
   DownloadRun run;
   run.ui = RecordingUi(setup.retryAnswers);
-  PosixSerialPort ownPort;
+  SystemSerialPort ownPort;
   CancelSwitch ownCancel;
   SteadyClock clock;
   DownloadJob job{setup.portSettings, setup.program, settingsBlock};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "download/clock.h"
-#include "download/posix_serial_port.h"
+#include "download/system_serial_port.h"
 
 namespace zepbc::download::testing {
 
@@ -60,7 +60,7 @@ class RecordingPort final : public SerialPort {
   std::vector<PortEvent> events;
 
  private:
-  PosixSerialPort port_;
+  SystemSerialPort port_;
 };
 
 }  // namespace zepbc::download::testing

@@ -26,15 +26,16 @@ using zepbc::download::testing::TerminalSimulator;
 constexpr std::string_view kUsage =
     "usage: zepbc-simulate-terminal [--checksum] [--silent] [--nak-confirmation N] [--nak-frame K]\n"
     "                               [--end-reply TEXT] [--delay MS] [--split] [--ir-rate BAUD] [--swap-after N]\n"
-    "                               [--seconds N] [--received FILE]\n";
+    "                               [--seconds N] [--received FILE] [--frames FILE]\n";
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
 }
 
-// Fills `script`, `seconds` and `received` from the arguments; false on a usage error.
-bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds, std::string& received) {
+// Fills `script`, `seconds`, `received` and `framesFile` from the arguments; false on a usage error.
+bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds, std::string& received,
+                    std::string& framesFile) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -47,6 +48,8 @@ bool ParseArguments(int argc, char** argv, TerminalScript& script, int& seconds,
       script.splitReplies = true;
     } else if (arg == "--received" && hasValue) {
       received = argv[++i];
+    } else if (arg == "--frames" && hasValue) {
+      framesFile = argv[++i];
     } else if (arg == "--end-reply" && hasValue) {
       script.endReply = std::string(argv[++i]) + "\r";
     } else if (!hasValue || !ParseInt(argv[++i], number)) {
@@ -81,13 +84,23 @@ void PrintRecord(const TerminalRecord& record) {
   std::cout << "\nunexpected bytes: " << record.unexpectedBytes << '\n';
 }
 
+// Every frame received, in hex, one per line: to compare two downloads byte for byte.
+void WriteFrames(const TerminalRecord& record, const std::string& path) {
+  std::ofstream out(path);
+  for (const auto& frame : record.frames) {
+    for (const std::uint8_t byte : frame) out << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 0xF];
+    out << '\n';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   TerminalScript script;
   int seconds = 600;
   std::string received;  // where the program's bytes go at the end, for tools that compare them
-  if (!ParseArguments(argc, argv, script, seconds, received)) {
+  std::string framesFile;
+  if (!ParseArguments(argc, argv, script, seconds, received, framesFile)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -111,5 +124,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!framesFile.empty()) WriteFrames(terminal.Record(), framesFile);
   return 0;
 }

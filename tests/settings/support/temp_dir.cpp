@@ -1,16 +1,15 @@
 #include "temp_dir.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "common/temp_folder.h"
+
 namespace zepbc::settings::testing {
 
 void TempDirTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zepbc-settings-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
+  dir_ = zepbc::testing::MakeTempFolder("zepbc-settings-");
 }
 
 void TempDirTest::TearDown() {

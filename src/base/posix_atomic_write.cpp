@@ -124,13 +124,15 @@ std::string RandomName() {
   return name;
 }
 
-// A new temporary file in `directory`, created with the mode the umask leaves of 0666.
+// A new temporary file in `directory`, created with the mode the umask leaves of 0666. Where
+// the file system can, it has no name while it is written (O_TMPFILE), so that a crash in the
+// middle leaves nothing behind; it gets one only once it is whole.
 struct TemporaryFile {
   FileDescriptor file{-1};
-  std::filesystem::path path;
+  std::filesystem::path path;  // empty while the file has no name
 };
 
-Status CreateTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
+Status CreateNamedTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::filesystem::path candidate = directory / RandomName();
     FileDescriptor file(
@@ -144,6 +146,46 @@ Status CreateTemporary(const std::filesystem::path& directory, TemporaryFile& te
   }
   errno = EEXIST;
   return ErrnoError();
+}
+
+// An unnamed file in `directory`, or nothing where the file system (or the kernel) has none.
+bool CreateUnnamedTemporary(const std::filesystem::path& directory, TemporaryFile& temporary) {
+  FileDescriptor file(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+  if (!file.valid()) return false;
+  temporary.file = std::move(file);
+  temporary.path.clear();
+  return true;
+}
+
+// Gives the unnamed file `name`: through /proc, which any user may, else through the
+// descriptor itself, which needs a privilege. Fails with EEXIST when `name` is taken.
+bool LinkUnnamed(int fd, const std::filesystem::path& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Names the written unnamed file: the target itself when nothing is there (nothing is ever
+// left to clean up), else a temporary name beside it for the rename that replaces the target.
+// False (errno set) when it cannot be named at all.
+bool NameUnnamed(TemporaryFile& temporary, const std::filesystem::path& directory,
+                 const std::filesystem::path& target, bool replacing, bool& placed) {
+  placed = false;
+  if (!replacing && LinkUnnamed(temporary.file.get(), target)) {
+    placed = true;
+    return true;
+  }
+  if (!replacing && errno != EEXIST) return false;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::filesystem::path candidate = directory / RandomName();
+    if (LinkUnnamed(temporary.file.get(), candidate)) {
+      temporary.path = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 // A replaced file keeps its owner and group where the writer may set them (root rewriting a
@@ -160,13 +202,18 @@ void SyncDirectory(const std::filesystem::path& directory) {
   if (dir.valid()) ::fsync(dir.get());
 }
 
+// Writes `bytes` (flushed to disk when durable); the file stays open.
 Status WriteTemporary(TemporaryFile& temporary, std::span<const std::uint8_t> bytes, Durability durability,
                       const std::optional<struct stat>& replaced) {
   if (replaced) KeepOwnerAndMode(temporary.file.get(), *replaced);
   Status status = WriteAll(temporary.file.get(), bytes);
   if (status.ok() && durability == Durability::kDurable && ::fsync(temporary.file.get()) != 0) status = ErrnoError();
-  if (!temporary.file.Close() && status.ok()) status = ErrnoError();
   return status;
+}
+
+Status CloseTemporary(TemporaryFile& temporary) {
+  if (!temporary.file.Close()) return ErrnoError();
+  return {};
 }
 
 // Puts the written temporary file in the target's place. An artefact is exchanged with the
@@ -207,28 +254,76 @@ Result<std::filesystem::path> CheckOutputPath(const std::filesystem::path& path,
   return target;
 }
 
+namespace {
+
+struct WriteTarget {
+  std::filesystem::path target;
+  std::filesystem::path directory;
+  std::optional<struct stat> replaced;
+};
+
+void RemoveNamed(const TemporaryFile& temporary) {
+  if (!temporary.path.empty()) ::unlink(temporary.path.c_str());
+}
+
+// Moves the named, written temporary file over the target; looked at again just before: a
+// device or FIFO put there meanwhile stays.
+Status PlaceNamed(const TemporaryFile& temporary, const WriteTarget& to, Durability durability) {
+  if (struct stat now{}; ::lstat(to.target.c_str(), &now) == 0) {
+    if (Status regular = posix::NotRegularFile(now); !regular.ok()) return regular;
+  }
+  return MoveIntoPlace(temporary, to.target, durability, to.replaced.has_value());
+}
+
+// The named temporary's way: written under a temporary name, then renamed over the target.
+Status WriteThroughNamed(const WriteTarget& to, std::span<const std::uint8_t> bytes, Durability durability) {
+  TemporaryFile temporary;
+  if (Status created = CreateNamedTemporary(to.directory, temporary); !created.ok()) return created;
+  Status status = WriteTemporary(temporary, bytes, durability, to.replaced);
+  if (Status closed = CloseTemporary(temporary); status.ok()) status = closed;
+  if (status.ok()) status = PlaceNamed(temporary, to, durability);
+  if (!status.ok()) RemoveNamed(temporary);
+  return status;
+}
+
+enum class UnnamedOutcome { kDone, kFailed, kUnsupported };
+
+// The unnamed temporary's way: written without a name, then linked in as the target (nothing
+// there) or under a temporary name that the rename moves over the target at once.
+UnnamedOutcome WriteThroughUnnamed(const WriteTarget& to, std::span<const std::uint8_t> bytes,
+                                   Durability durability, Status& status) {
+  TemporaryFile temporary;
+  if (!CreateUnnamedTemporary(to.directory, temporary)) return UnnamedOutcome::kUnsupported;
+  status = WriteTemporary(temporary, bytes, durability, to.replaced);
+  if (!status.ok()) return UnnamedOutcome::kFailed;  // closing it drops it: nothing to remove
+  bool placed = false;
+  if (!NameUnnamed(temporary, to.directory, to.target, to.replaced.has_value(), placed)) {
+    return UnnamedOutcome::kUnsupported;
+  }
+  status = CloseTemporary(temporary);
+  if (status.ok() && !placed) status = PlaceNamed(temporary, to, durability);
+  if (!status.ok()) {
+    if (placed) ::unlink(to.target.c_str());  // a late write error: the new file is not whole
+    RemoveNamed(temporary);
+    return UnnamedOutcome::kFailed;
+  }
+  return UnnamedOutcome::kDone;
+}
+
+}  // namespace
+
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            Durability durability, std::span<const ProtectedInput> inputs) {
   const Result<std::filesystem::path> checked = CheckOutputPath(path, inputs);
   if (!checked.ok()) return checked.failure();
-  const std::filesystem::path& target = *checked;
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  std::optional<struct stat> replaced;
-  if (struct stat info{}; ::stat(target.c_str(), &info) == 0) replaced = info;
+  WriteTarget to{*checked, checked->has_parent_path() ? checked->parent_path() : ".", std::nullopt};
+  if (struct stat info{}; ::stat(to.target.c_str(), &info) == 0) to.replaced = info;
 
-  TemporaryFile temporary;
-  if (Status created = CreateTemporary(directory, temporary); !created.ok()) return created;
-  Status status = WriteTemporary(temporary, bytes, durability, replaced);
-  // Looked at again just before the rename: a device or FIFO put there meanwhile stays.
-  if (status.ok()) {
-    if (struct stat now{}; ::lstat(target.c_str(), &now) == 0) status = posix::NotRegularFile(now);
-  }
-  if (status.ok()) status = MoveIntoPlace(temporary, target, durability, replaced.has_value());
-  if (!status.ok()) {
-    ::unlink(temporary.path.c_str());
-    return status;
-  }
-  if (durability == Durability::kDurable) SyncDirectory(directory);
+  Status status;
+  const UnnamedOutcome unnamed = WriteThroughUnnamed(to, bytes, durability, status);
+  if (unnamed == UnnamedOutcome::kUnsupported) status = WriteThroughNamed(to, bytes, durability);
+  if (!status.ok()) return status;
+  if (durability == Durability::kDurable) SyncDirectory(to.directory);
   return {};
 }
 

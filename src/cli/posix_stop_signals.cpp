@@ -1,6 +1,7 @@
 #include "cli/stop_signals.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <ctime>
 
@@ -12,10 +13,15 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
-StopSignalCheck::StopSignalCheck() {
-  sigemptyset(&stopSignals_);
-  for (const int signal : kStopSignals) sigaddset(&stopSignals_, signal);
-  pthread_sigmask(SIG_BLOCK, &stopSignals_, &previousMask_);
+struct StopSignalCheck::Held {
+  sigset_t previousMask{};
+};
+
+StopSignalCheck::StopSignalCheck() : held_(std::make_unique<Held>()) {
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  for (const int signal : kStopSignals) sigaddset(&stopSignals, signal);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, &held_->previousMask);
 }
 
 StopSignalCheck::~StopSignalCheck() {
@@ -33,7 +39,7 @@ StopSignalCheck::~StopSignalCheck() {
       sigtimedwait(&one, nullptr, &noWait);
     }
   }
-  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  pthread_sigmask(SIG_SETMASK, &held_->previousMask, nullptr);
 }
 
 bool StopSignalCheck::IsCancelled() {

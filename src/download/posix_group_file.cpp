@@ -1,4 +1,4 @@
-#include "download/group_file.h"
+#include "download/posix_group_file.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,10 +1,11 @@
 #include "base/framed_stream.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 namespace zepbc::base {
 
@@ -22,17 +23,15 @@ void FileDescriptorSink::Send(const std::string& body) {
   }
 }
 
-InputState ReadFramedInput(int fd, int timeoutMs, MessageFramer& framer) {
-  pollfd waiting{fd, POLLIN, 0};
-  const int ready = ::poll(&waiting, 1, timeoutMs);
-  if (ready < 0) return errno == EINTR ? InputState::kNone : InputState::kClosed;
-  if (ready == 0) return InputState::kNone;
+InputState ReadFramedInput(InputStream& input, int timeoutMs, MessageFramer& framer) {
   constexpr std::size_t kReadChunk = 64 * 1024;
   std::array<char, kReadChunk> chunk;
-  const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-  if (count < 0) return errno == EINTR || errno == EAGAIN ? InputState::kNone : InputState::kClosed;
-  if (count == 0) return InputState::kClosed;
-  framer.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+  std::optional<std::chrono::milliseconds> wait;
+  if (timeoutMs >= 0) wait = std::chrono::milliseconds(timeoutMs);
+  const InputStream::Got got = input.Read(chunk, wait);
+  if (got.state == InputStream::State::kEnded) return InputState::kClosed;
+  if (got.state == InputStream::State::kNothingYet) return InputState::kNone;
+  framer.Feed(std::string_view(chunk.data(), got.count));
   return InputState::kMore;
 }
 

@@ -14,6 +14,14 @@
 
 namespace zepbc::base {
 
+// What a descriptor reads from, as far as a reader must tell them apart.
+enum class InputKind {
+  kTerminal,  // typed: read as it is needed
+  kStream,    // a file, a pipe, a FIFO, a socket or the null device: it ends
+  kDevice,    // any other device (/dev/zero, a serial port): it may never end
+};
+InputKind KindOfInput(int fd);
+
 class InputStream {
  public:
   explicit InputStream(int fd);

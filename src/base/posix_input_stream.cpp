@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,6 +7,17 @@
 #include "base/input_stream.h"
 
 namespace zepbc::base {
+
+InputKind KindOfInput(int fd) {
+  if (::isatty(fd) == 1) return InputKind::kTerminal;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return InputKind::kStream;  // it fails to read: it has ended
+  if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) return InputKind::kStream;
+  // The null device is how scripts and services say "no input": it ends at once.
+  struct stat null {};
+  const bool isNull = ::stat("/dev/null", &null) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == null.st_rdev;
+  return isNull ? InputKind::kStream : InputKind::kDevice;
+}
 
 struct InputStream::Reader {};
 

@@ -6,24 +6,22 @@
 // is one typed line.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/input_stream.h"
 #include "download/clock.h"
 
 namespace zepbc::cli {
 
 // What a descriptor reads from, as far as a command must tell them apart.
-enum class InputSource {
-  kTerminal,  // typed: read as it is needed
-  kStream,    // a file, a pipe, a FIFO, a socket or the null device: it ends
-  kDevice,    // any other device (/dev/zero, /dev/urandom): it may never end
-};
+using InputSource = base::InputKind;
 
 class TextInput {
  public:
-  explicit TextInput(int fd) : fd_(fd) {}
+  explicit TextInput(int fd) : fd_(fd), stream_(std::make_unique<base::InputStream>(fd)) {}
   explicit TextInput(std::string_view text) : pending_(text) {}
 
   // The next line without its "\n"; false at the end, when no character is left. A last line
@@ -46,10 +44,9 @@ class TextInput {
   // Takes in one more piece from the descriptor; false at its end.
   bool ReadLine(std::string& line, download::CancelCheck* cancel);
   bool Fill(download::CancelCheck* cancel = nullptr);
-  // Waits until the descriptor can be read; false when `cancel` said stop first.
-  bool WaitReadable(download::CancelCheck& cancel) const;
 
   int fd_ = -1;           // none: the string is all there is
+  std::unique_ptr<base::InputStream> stream_;  // none once it has ended
   std::string pending_;   // taken in; read up to start_
   std::size_t start_ = 0;
 };

@@ -50,8 +50,9 @@ function activate(context) {
   const diagnostics = vscode.languages.createDiagnosticCollection('zepbc');
   const target = new TargetStatus(host);
   const serial = new SerialCommands(host, context.workspaceState);
-  const simulator = new Simulator(host);
-  const parts = { build: new BuildCommands(host, server, diagnostics), serial, target, starters: new Starters(host), simulator };
+  const build = new BuildCommands(host, server, diagnostics);
+  const simulator = new Simulator(host, build);
+  const parts = { build, serial, target, starters: new Starters(host), simulator };
   for (const [id, run] of Object.entries(commandTable(parts))) {
     context.subscriptions.push(vscode.commands.registerCommand(id, run));
   }

@@ -20,13 +20,24 @@ function launchConfiguration(program) {
 }
 
 class Simulator {
-  constructor(host) {
+  // `build` reports a program that does not compile, as Check Syntax does.
+  constructor(host, build) {
     this.host = host;
+    this.build = build;
   }
 
   async run(uri) {
     const file = await savedProgram(uri);
     if (!file) return undefined;
+    // A program that does not compile would end the terminal's process at once, and VS Code
+    // would show that as a terminal that failed to start, the listing lost: its errors go
+    // where Check Syntax puts them instead.
+    const checked = await this.host.run(['check', '--', file], { cwd: path.dirname(file) });
+    if (checked.error) return undefined;
+    if (checked.code !== 0) {
+      await this.build.runOnProgram('check', file);
+      return undefined;
+    }
     const terminal = vscode.window.createTerminal(runTerminalOptions(this.host.path(), file));
     terminal.show();
     return terminal;

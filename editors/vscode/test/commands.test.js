@@ -42,15 +42,16 @@ function setUp({ file, answers = [], settings = {} } = {}) {
     simulator: loadWith(fakes, 'simulator.js'),
   };
   const server = { isRunning: () => false };
+  const build = new modules.build.BuildCommands(host, server, vscode.languages.createDiagnosticCollection('zepbc'));
   return {
     vscode,
     host,
     state,
-    build: new modules.build.BuildCommands(host, server, vscode.languages.createDiagnosticCollection('zepbc')),
+    build,
     serial: new modules.serial.SerialCommands(host, state),
     target: new modules.target.TargetStatus(host),
     starters: new modules.starters.Starters(host),
-    simulator: new modules.simulator.Simulator(host),
+    simulator: new modules.simulator.Simulator(host, build),
     kAskDownload: modules.build.kAskDownload,
   };
 }
@@ -278,5 +279,20 @@ test('Run in Simulator and Debug in Simulator run zepbc on the saved program', a
   // F5 without a launch configuration debugs the active program.
   assert.deepStrictEqual(simulator.resolveDebugConfiguration(undefined, {}),
     { type: 'zepbc', request: 'launch', name: 'Debug in Simulator', program: '${file}' });
+  fs.rmSync(folder, { recursive: true });
+});
+
+test('Run in Simulator of a program that does not compile shows its errors, not a terminal that fails', async () => {
+  const folder = scratch();
+  const bad = path.join(folder, 'bad.bas');
+  fs.writeFileSync(bad, kBadProgram, 'latin1');
+  const { vscode, simulator } = setUp({ file: bad });
+  assert.strictEqual(await simulator.run(), undefined);
+  assert.deepStrictEqual(vscode.record.terminals, []);
+  const expected = parseGccDiagnostics(zepbc(['check', '--diagnostics=gcc', bad]).stderr);
+  assert.deepStrictEqual(vscode.record.diagnostics.get(bad).map((d) => [d.range.startLine + 1, d.message]),
+    expected.map((e) => [e.line, e.message]));
+  assert.deepStrictEqual(vscode.record.messages.map((m) => [m.severity, m.text]),
+    [['error', `bad.bas: ${expected.length} errors; see the Problems panel.`]]);
   fs.rmSync(folder, { recursive: true });
 });

@@ -13,6 +13,7 @@ const manifest = require('../package.json');
 // The models are the zepbc.target setting's choices; '' stands for zepbc's default.
 const kTargets = manifest.contributes.configuration.properties['zepbc.target'].enum.filter(Boolean);
 const kDefaultTarget = 'birch';
+const kEditSettingsLabel = '$(settings-gear) Edit Terminal Settings...';
 
 function displayName(target) {
   return target.charAt(0).toUpperCase() + target.slice(1);
@@ -71,10 +72,17 @@ class TargetStatus {
   async select() {
     const document = activeProgramDocument();
     const current = await this.targetOf(document);
-    const picked = await vscode.window.showQuickPick(kTargets.map((target) => ({ label: displayName(target), target,
-      description: target === current.target ? 'current' : '' })), { title: 'Target Tamsel Terminal',
+    const items = kTargets.map((target) => ({ label: displayName(target), target,
+      description: target === current.target ? 'current' : '' }));
+    // The target item leads to the program's other settings too, once it has a settings file.
+    if (current.settingsFile) items.push({ label: kEditSettingsLabel, description: path.basename(current.settingsFile) });
+    const picked = await vscode.window.showQuickPick(items, { title: 'Target Tamsel Terminal',
       placeHolder: `Target terminal (now ${displayName(current.target)}, from ${current.source})` });
     if (!picked) return undefined;
+    if (!picked.target) {
+      await vscode.commands.executeCommand('zepbc.editSettings', document.uri);
+      return undefined;
+    }
     if (document && !document.isUntitled) {
       const settingsFile = siblingPath(document.uri.fsPath, '.ini');
       const result = await this.host.run(targetChangeArguments(settingsFile, picked.target, fs.existsSync(settingsFile)));
@@ -91,4 +99,4 @@ class TargetStatus {
   }
 }
 
-module.exports = { TargetStatus, kTargets, kDefaultTarget, displayName, targetChangeArguments };
+module.exports = { TargetStatus, kTargets, kDefaultTarget, kEditSettingsLabel, displayName, targetChangeArguments };

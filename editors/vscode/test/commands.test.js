@@ -121,6 +121,23 @@ test('the target in the status bar, and Select Target Terminal changes NAME.ini 
   assert.strictEqual(target.item.text, '$(device-mobile) Alder');
   assert.deepStrictEqual(vscode.record.settingsUpdates, []);
   assert.deepStrictEqual(vscode.record.messages, []);
+  // The first pick, without a settings file, offered the models only; later ones lead on to
+  // the settings editor as well.
+  assert.deepStrictEqual(vscode.record.quickPicks.map((shown) => shown.items.length), [3, 4]);
+  assert.deepStrictEqual(vscode.record.quickPicks[1].items[3].description, 'prog.ini');
+  fs.rmSync(folder, { recursive: true });
+});
+
+test('Select Target Terminal leads on to Edit Terminal Settings for a program with a settings file', async () => {
+  const folder = scratch();
+  const file = path.join(folder, 'prog.bas');
+  fs.writeFileSync(file, kGoodProgram, 'latin1');
+  assert.strictEqual(zepbc(['settings', 'init', path.join(folder, 'prog.ini')]).status, 0);
+  const { vscode, target } = setUp({ file, answers: [(items) => items.find((item) => !item.target)] });
+  const before = fs.readFileSync(path.join(folder, 'prog.ini'));
+  assert.strictEqual(await target.select(), undefined);
+  assert.deepStrictEqual(vscode.record.executed.map(({ id, args }) => [id, args[0].fsPath]), [['zepbc.editSettings', file]]);
+  assert.deepStrictEqual(fs.readFileSync(path.join(folder, 'prog.ini')), before);
   fs.rmSync(folder, { recursive: true });
 });
 

@@ -25,11 +25,12 @@ for program in "$root"/examples/*.bas; do
 done
 rm -rf "$release_check"
 
-echo "== the VS Code extension"
-bash "$root/scripts/test_vscode_extension.sh"
-
 echo "== Windows build and tests under Wine"
 ZEPBC_JOBS="$jobs" bash "$root/scripts/test-windows.sh"
+
+# After the Windows build, so that the win32-x64 package carries its zepbc.exe and is checked.
+echo "== the VS Code extension"
+bash "$root/scripts/test_vscode_extension.sh"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

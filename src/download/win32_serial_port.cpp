@@ -100,7 +100,9 @@ base::Status SystemSerialPort::Open(const std::string& device) {
   HANDLE port = ::CreateFileW(DeviceName(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (port == INVALID_HANDLE_VALUE) return base::Failure{DescribeOpenError(device, ::GetLastError())};
-  if (DCB dcb{.DCBlength = sizeof(DCB)}; !::GetCommState(port, &dcb)) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof(DCB);
+  if (!::GetCommState(port, &dcb)) {
     ::CloseHandle(port);
     return base::Failure{device + " is not a serial device"};
   }

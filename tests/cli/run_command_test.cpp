@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/command.h"
+#include "common/temp_folder.h"
 
 namespace zepbc::cli {
 namespace {
@@ -14,10 +15,8 @@ namespace {
 class RunCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zepbc-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    // A folder of its own: two runs of the suite at once (two builds) never share one.
+    dir_ = zepbc::testing::MakeTempFolder("zepbc-run-");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

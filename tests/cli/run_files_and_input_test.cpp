@@ -18,6 +18,7 @@
 
 #include "cli/command.h"
 #include "common/child_process.h"
+#include "common/temp_folder.h"
 
 namespace zepbc::cli {
 namespace {
@@ -35,9 +36,8 @@ std::string Read(const fs::path& path) {
 class RunFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zepbc-run-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    // A folder of its own: two runs of the suite at once (two builds) never share one.
+    root_ = zepbc::testing::MakeTempFolder("zepbc-run-files-");
     fs::create_directories(folder());
   }
   void TearDown() override { fs::remove_all(root_); }

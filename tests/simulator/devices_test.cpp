@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/temp_folder.h"
 #include "simulator/support/run_source.h"
 
 namespace zepbc::simulator {
@@ -151,11 +152,8 @@ TEST(VariablesTest, ShownBySourceNames) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zepbc-sim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    // A folder of its own: two runs of the suite at once (two builds) never share one.
+    folder_ = zepbc::testing::MakeTempFolder("zepbc-sim-");
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   static std::string Read(const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "ide/icon_themes.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
 
@@ -24,6 +25,31 @@ TEST_F(StartupTest, TheOutputEditorIsMadeForTheFirstListing) {
   settle();
   EXPECT_NE(window->outputWindow().findChild<QsciScintilla*>(), nullptr);
   EXPECT_TRUE(window->outputWindow().namesSourceLines());
+}
+
+// Only a desktop that names a theme of its own decides the toolbar's icons; the base theme
+// that every theme inherits counts as none.
+TEST(IconTheme, TheCommonThemeStandsInForNoneAndForTheBaseTheme) {
+  const struct {
+    const char* platform;
+    const char* used;
+  } cases[] = {
+      {"", "Adwaita"},          {"hicolor", "Adwaita"}, {"Adwaita", "Adwaita"},
+      {"breeze", "breeze"},     {"HighContrast", "HighContrast"},
+      {"Hicolor", "Hicolor"},  // theme names are folder names: another case is another theme
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.platform);
+    EXPECT_EQ(IconThemeToUse(QString::fromLatin1(row.platform)), QString::fromLatin1(row.used));
+  }
+}
+
+// The window icon keeps both sizes it is shipped in, for title bars and task switchers.
+TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizes) {
+  const QList<QSize> sizes = window->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(64, 64)));
+  EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+  EXPECT_FALSE(window->windowIcon().pixmap(16, 16).isNull());
 }
 
 // Each program prints "first-paint" once painted and exits 0.

@@ -126,7 +126,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(
       [this](std::string_view word) { return language::FindKeyword(word, compileTarget()) != nullptr; }, editor_);
-  editor_->setLexer(lexer_);
+  editor_->setLexerAfterFirstPaint(lexer_);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
 

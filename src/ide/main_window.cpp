@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -98,8 +99,10 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  QIcon icon(":/zepbc/zepbc-ide-64.png");
-  icon.addFile(":/zepbc/zepbc-ide-256.png");
+  // Read as PNG: an icon made from file names first asks every image format plugin whether
+  // it reads the file, which costs the start about a millisecond.
+  QIcon icon;
+  for (const char* file : {":/zepbc/zepbc-ide-64.png", ":/zepbc/zepbc-ide-256.png"}) icon.addPixmap(QPixmap(file, "PNG"));
   setWindowIcon(icon);
 
   auto* client = new ClientArea(this);
@@ -123,7 +126,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
                                                  [this](const QString& text) { setStatusText(kStatusHelpPart, text); });
   lexer_ = new BasicLexer(
       [this](std::string_view word) { return language::FindKeyword(word, compileTarget()) != nullptr; }, editor_);
-  editor_->setLexer(lexer_);
+  editor_->setLexerAfterFirstPaint(lexer_);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
 

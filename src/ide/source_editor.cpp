@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolTip>
 #include <QUuid>
 
@@ -108,8 +109,17 @@ void SourceEditor::updateLineNumberMargin() {
   setMarginWidth(kLineNumberMargin, widest);
 }
 
+void SourceEditor::setLexerAfterFirstPaint(QsciLexer* lexer) { pendingLexer_ = lexer; }
+
+void SourceEditor::attachPendingLexer() {
+  if (pendingLexer_ == nullptr) return;
+  setLexer(pendingLexer_);
+  pendingLexer_ = nullptr;
+}
+
 bool SourceEditor::setProgramBytes(std::span<const std::uint8_t> bytes) {
   if (static_cast<long>(bytes.size()) > kEditorTextLimit) return false;
+  attachPendingLexer();
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
                 reinterpret_cast<const char*>(bytes.data()));
@@ -233,6 +243,10 @@ QString SourceEditor::marginToolTipAt(QPoint point) const {
 }
 
 bool SourceEditor::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Paint && pendingLexer_ != nullptr && !lexerAttachQueued_) {
+    lexerAttachQueued_ = true;
+    QTimer::singleShot(0, this, &SourceEditor::attachPendingLexer);
+  }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const QString message = marginToolTipAt(help->pos());

@@ -43,6 +43,10 @@ class SourceEditor : public QsciScintilla {
  public:
   explicit SourceEditor(QWidget* parent = nullptr);
 
+  // Colours the text with `lexer` from just after the first paint, or from the first program set
+  // before it: an empty editor looks the same without it, and attaching it loads the fonts of
+  // all its styles (bold, italic), which the first paint need not wait for.
+  void setLexerAfterFirstPaint(QsciLexer* lexer);
   // Replaces the whole text; false (and nothing changed) when it exceeds the limit.
   bool setProgramBytes(std::span<const std::uint8_t> bytes);
   std::vector<std::uint8_t> programBytes() const;
@@ -118,6 +122,7 @@ class SourceEditor : public QsciScintilla {
   long typedLength(const QKeyEvent& event) const;
   void updateLineNumberMargin();
   bool viewportEvent(QEvent* event) override;
+  void attachPendingLexer();
 
   // The marks as last set, by marker handle: a handle follows its line when lines are
   // inserted or deleted above it.
@@ -127,6 +132,8 @@ class SourceEditor : public QsciScintilla {
   };
   std::vector<HeldErrorMark> errorMarks_;
   std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
+  QsciLexer* pendingLexer_ = nullptr;  // until attached
+  bool lexerAttachQueued_ = false;
   bool insertRefused_ = false;  // during runEdit: the limit refused an insertion
   bool textChanged_ = false;    // during runEdit: text was inserted or deleted
   QByteArray clipboardMark_;  // unique to this editor, carried by the data it puts out

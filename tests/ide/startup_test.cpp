@@ -6,6 +6,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "ide/basic_lexer.h"
+#include "ide/icon_themes.h"
 #include "ide/output_window.h"
 #include "support/ide_fixture.h"
 
@@ -24,6 +26,59 @@ TEST_F(StartupTest, TheOutputEditorIsMadeForTheFirstListing) {
   settle();
   EXPECT_NE(window->outputWindow().findChild<QsciScintilla*>(), nullptr);
   EXPECT_TRUE(window->outputWindow().namesSourceLines());
+}
+
+// The colouring lexer waits for the end of the first paint, which looks the same without it.
+TEST(LexerAfterFirstPaint, TheEmptyEditorLooksTheSameBeforeAndAfterItsLexerIsAttached) {
+  SourceEditor editor;
+  editor.resize(400, 200);
+  auto* lexer = new BasicLexer([](std::string_view word) { return word == "PRINT"; }, &editor);
+  editor.setLexerAfterFirstPaint(lexer);
+  const QImage first = editor.grab().toImage();  // the first paint
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(editor.lexer(), nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(editor.lexer(), lexer);
+  EXPECT_EQ(editor.grab().toImage(), first);
+}
+
+// A program set before the first paint (one named on the command line) is coloured at once.
+TEST(LexerAfterFirstPaint, AProgramSetBeforeTheFirstPaintIsColoured) {
+  SourceEditor editor;
+  auto* lexer = new BasicLexer([](std::string_view word) { return word == "PRINT"; }, &editor);
+  editor.setLexerAfterFirstPaint(lexer);
+  const QByteArray text = "PRINT 1";
+  ASSERT_TRUE(editor.setProgramBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size()))));
+  EXPECT_EQ(editor.lexer(), lexer);
+  editor.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+  EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 0L), static_cast<long>(BasicStyle::Keyword));
+  EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 6L), static_cast<long>(BasicStyle::Number));
+}
+
+// Only a desktop that names a theme of its own decides the toolbar's icons; the base theme
+// that every theme inherits counts as none.
+TEST(IconTheme, TheCommonThemeStandsInForNoneAndForTheBaseTheme) {
+  const struct {
+    const char* platform;
+    const char* used;
+  } cases[] = {
+      {"", "Adwaita"},          {"hicolor", "Adwaita"}, {"Adwaita", "Adwaita"},
+      {"breeze", "breeze"},     {"HighContrast", "HighContrast"},
+      {"Hicolor", "Hicolor"},  // theme names are folder names: another case is another theme
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.platform);
+    EXPECT_EQ(IconThemeToUse(QString::fromLatin1(row.platform)), QString::fromLatin1(row.used));
+  }
+}
+
+// The window icon keeps both sizes it is shipped in, for title bars and task switchers.
+TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizes) {
+  const QList<QSize> sizes = window->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(64, 64)));
+  EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+  EXPECT_FALSE(window->windowIcon().pixmap(16, 16).isNull());
 }
 
 // Each program prints "first-paint" once painted and exits 0.

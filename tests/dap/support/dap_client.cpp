@@ -1,25 +1,12 @@
 #include "dap/support/dap_client.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-
-#include "common/child_pipes.h"
 
 namespace zepbc::dap::testing {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using zepbc::testing::MakePipe;
-using zepbc::testing::Pipe;
-using zepbc::testing::ReadAvailable;
-using zepbc::testing::Spawn;
-using zepbc::testing::StatusOf;
 
 std::string ZepbcPath() { return std::string(ZEPBC_BINARY_DIR) + "/bin/zepbc"; }
 
@@ -31,39 +18,9 @@ ProcessRun RunZepbc(const std::vector<std::string>& args) {
   return zepbc::testing::RunCaptured(command);
 }
 
-DapClient::DapClient() {
-  const Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
-  pid_ = Spawn({ZepbcPath(), "debug"}, in, out, err);
-  ::close(in.read);
-  ::close(out.write);
-  ::close(err.write);
-  toAdapter_ = in.write;
-  fromAdapter_ = out.read;
-  adapterLog_ = err.read;
-  ::fcntl(adapterLog_, F_SETFL, O_NONBLOCK);
-}
+DapClient::DapClient() : adapter_({ZepbcPath(), "debug"}, "the adapter") {}
 
-DapClient::~DapClient() {
-  if (toAdapter_ >= 0) ::close(toAdapter_);
-  if (!exitStatus_ && !WaitForExit(std::chrono::seconds(5))) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  ::close(fromAdapter_);
-  ::close(adapterLog_);
-}
-
-void DapClient::SendBytes(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(toAdapter_, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      ADD_FAILURE() << "the adapter does not read its input";
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-}
+void DapClient::SendBytes(std::string_view bytes) { adapter_.SendBytes(bytes); }
 
 Json DapClient::Request(std::string_view command, Json arguments) {
   const int seq = nextSeq_++;
@@ -123,57 +80,31 @@ std::string DapClient::Output(std::string_view category) {
 }
 
 std::optional<Json> DapClient::ReadMessage(Clock::time_point until) {
-  while (true) {
-    if (std::optional<base::Frame> frame = framer_.Next()) {
-      Json message = Json::parse(frame->body, nullptr, false);
-      if (frame->error || message.is_discarded()) {
-        ADD_FAILURE() << "the adapter wrote what is not a message: " << frame->body;
-        continue;
-      }
-      if (message.value("event", "") == "output") outputs_.push_back(message);
-      return message;
+  while (std::optional<base::Frame> frame = adapter_.NextFrame(until)) {
+    Json message = Json::parse(frame->body, nullptr, false);
+    if (frame->error || message.is_discarded()) {
+      ADD_FAILURE() << "the adapter wrote what is not a message: " << frame->body;
+      continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (left <= 0) return std::nullopt;
-    pollfd fds[2] = {{fromAdapter_, POLLIN, 0}, {adapterLog_, POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(left)) <= 0) continue;
-    if (fds[1].revents != 0) ReadAvailable(adapterLog_, log_);
-    if (fds[0].revents != 0) {
-      std::string bytes;
-      if (!ReadAvailable(fromAdapter_, bytes)) return std::nullopt;
-      framer_.Feed(bytes);
-    }
-  }
-}
-
-int DapClient::CloseInputAndWait() {
-  ::close(toAdapter_);
-  toAdapter_ = -1;
-  return WaitForExit().value_or(-1);
-}
-
-std::optional<int> DapClient::WaitForExit(std::chrono::milliseconds deadline) {
-  if (exitStatus_) return exitStatus_;
-  const Clock::time_point until = Clock::now() + deadline;
-  while (Clock::now() < until) {
-    // Keep reading so that an adapter writing its last messages never blocks on a full pipe.
-    if (std::optional<Json> message = ReadMessage(Clock::now() + std::chrono::milliseconds(10))) {
-      if (message->value("type", "") == "event") events_.push_back(std::move(*message));
-    }
-    Log();
-    int waitStatus = 0;
-    if (::waitpid(pid_, &waitStatus, WNOHANG) == pid_) {
-      exitStatus_ = StatusOf(waitStatus);
-      return exitStatus_;
-    }
+    if (message.value("event", "") == "output") outputs_.push_back(message);
+    return message;
   }
   return std::nullopt;
 }
 
-std::string DapClient::Log() {
-  while (ReadAvailable(adapterLog_, log_)) {
-  }
-  return log_;
+int DapClient::CloseInputAndWait() {
+  adapter_.CloseInput();
+  return WaitForExit().value_or(-1);
 }
+
+std::optional<int> DapClient::WaitForExit(std::chrono::milliseconds deadline) {
+  return adapter_.Reap(deadline, [this] {
+    if (std::optional<Json> message = ReadMessage(Clock::now() + std::chrono::milliseconds(10))) {
+      if (message->value("type", "") == "event") events_.push_back(std::move(*message));
+    }
+  });
+}
+
+std::string DapClient::Log() { return adapter_.Log(); }
 
 }  // namespace zepbc::dap::testing

@@ -16,6 +16,7 @@
 
 #include "base/message_framing.h"
 #include "common/child_pipes.h"
+#include "common/framed_child.h"
 
 namespace zepbc::dap::testing {
 
@@ -29,7 +30,6 @@ ProcessRun RunZepbc(const std::vector<std::string>& args);
 class DapClient {
  public:
   DapClient();
-  ~DapClient();
   DapClient(const DapClient&) = delete;
   DapClient& operator=(const DapClient&) = delete;
 
@@ -52,16 +52,10 @@ class DapClient {
  private:
   std::optional<Json> ReadMessage(std::chrono::steady_clock::time_point until);
 
-  pid_t pid_ = -1;
-  int toAdapter_ = -1;
-  int fromAdapter_ = -1;
-  int adapterLog_ = -1;
+  zepbc::testing::FramedChild adapter_;
   int nextSeq_ = 1;
-  base::MessageFramer framer_;
   std::deque<Json> events_;
   std::vector<Json> outputs_;
-  std::string log_;
-  std::optional<int> exitStatus_;
 };
 
 }  // namespace zepbc::dap::testing

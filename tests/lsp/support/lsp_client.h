@@ -15,6 +15,7 @@
 #include "lsp/json_rpc.h"
 #include "base/message_framing.h"
 #include "common/child_pipes.h"
+#include "common/framed_child.h"
 
 namespace zepbc::lsp::testing {
 
@@ -29,7 +30,6 @@ inline constexpr std::chrono::seconds kReplyDeadline{20};
 class LspClient {
  public:
   LspClient();
-  ~LspClient();
   LspClient(const LspClient&) = delete;
   LspClient& operator=(const LspClient&) = delete;
 
@@ -63,15 +63,9 @@ class LspClient {
  private:
   std::optional<Json> ReadMessage(std::chrono::steady_clock::time_point until);
 
-  pid_t pid_ = -1;
-  int toServer_ = -1;
-  int fromServer_ = -1;
-  int serverLog_ = -1;
+  zepbc::testing::FramedChild server_;
   int nextId_ = 1;
-  base::MessageFramer framer_;
   std::string stray_;
-  std::string log_;
-  std::optional<int> exitStatus_;
 };
 
 }  // namespace zepbc::lsp::testing

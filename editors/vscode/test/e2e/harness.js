@@ -42,6 +42,9 @@ const kQuietSettings = {
   'window.restoreWindows': 'none',
   'chat.disableAIFeatures': true,
   'editor.minimap.enabled': false,
+  // The tests' folders lie inside this repository's build folder: no prompt about it.
+  'git.enabled': false,
+  'git.openRepositoryInParentFolders': 'never',
   // The DOM renderer, so that a terminal's text can be read from the page.
   'terminal.integrated.gpuAcceleration': 'off',
 };

@@ -113,9 +113,13 @@ constexpr ConstantOperand kConstantOperands[] = {
 
 bool IsBinaryOperator(Op op) { return op >= Op::kAdd && op <= Op::kBadOperator && op != Op::kNegate && op != Op::kNot && op != Op::kAssign; }
 
+// A reference whose slot fits a fused instruction's 16 bits.
+bool IsShortRef(const Instruction& instruction) {
+  return instruction.op == Op::kPushRef && instruction.operand <= std::numeric_limits<std::uint16_t>::max();
+}
+
 bool IsNumberRef(const Instruction& instruction) {
-  return instruction.op == Op::kPushRef && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString) &&
-         instruction.operand <= std::numeric_limits<std::uint16_t>::max();
+  return IsShortRef(instruction) && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString);
 }
 
 // The instruction that stands for the elements from `at` on, or the one there when no run
@@ -194,11 +198,12 @@ std::optional<std::size_t> AccumulatingOperator(const DecodedProgram& decoded, s
   return std::nullopt;
 }
 
-// X X ... + := [LineEnd]: the start skips the references, the + does the rest.
+// X X ... + := [LineEnd]: the start skips the references, the + does the rest. X may be a
+// string: S$ = S$ + T$ appends to S$ where it is.
 void FuseAccumulation(DecodedProgram& decoded, std::size_t at, const std::vector<bool>& opensLine) {
   std::vector<Instruction>& code = decoded.code;
   const Instruction& first = code[at];
-  if (!IsNumberRef(first) || code[at + 1].op != Op::kPushRef || code[at + 1].aux != first.aux ||
+  if (!IsShortRef(first) || code[at + 1].op != Op::kPushRef || code[at + 1].aux != first.aux ||
       code[at + 1].operand != first.operand || opensLine[at + 1]) {
     return;
   }

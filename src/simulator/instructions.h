@@ -92,7 +92,7 @@ enum class Op : std::uint8_t {
   kMultiplyConstant,
   kWholeDivideConstant,
   kModuloConstant,
-  // X = X + expression (or -): the two references of X are not pushed (kAccumulateStart),
+  // X = X + expression (or -), X a number or a string: the two references of X are not pushed (kAccumulateStart),
   // and the + takes X itself as its left operand and stores the result (kAccumulate, with
   // the := and, when it follows, the line end).
   kAccumulateStart,

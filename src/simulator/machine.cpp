@@ -463,6 +463,18 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
         case Op::kMultiplyConstant: VariableWithConstant<Op::kMultiply>(instruction, top, pc, executed); break;
         case Op::kWholeDivideConstant: VariableWithConstant<Op::kWholeDivide>(instruction, top, pc, executed); break;
         case Op::kModuloConstant: VariableWithConstant<Op::kModulo>(instruction, top, pc, executed); break;
+        case Op::kPushElement: {
+          if (top == limit) FailWith(messages::kStackOverflow);  // X's push, as it would have to
+          const ArrayShape& shape = decoded_.arrays[instruction.operand];
+          at = pc++;  // the array reference, where X is read
+          ++executed;
+          *top++ = Load(Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux));
+          if (WholeSubscript(shape, top[-1])) break;
+          hand();
+          Push(ArrayElement(shape));
+          take();
+          break;
+        }
         case Op::kAccumulateStart:
           // The two references of X it stands for must fit, as they would have to.
           if (limit - top < 2) FailWith(messages::kStackOverflow);

@@ -138,11 +138,20 @@ inline Cell Machine::PopValue() {
   return numbers[slot];
 }
 
+static_assert(static_cast<int>(CellTag::kInteger) == static_cast<int>(VariableKind::kInteger) &&
+              static_cast<int>(CellTag::kLong) == static_cast<int>(VariableKind::kLong) &&
+              static_cast<int>(CellTag::kReal) == static_cast<int>(VariableKind::kReal));
+
 // As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
 // only into a string and a number only into a number.
 [[gnu::always_inline]] inline void Machine::Store(Cell ref, Cell value) {
   const std::uint32_t slot = ref.index();
   if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
+  // A number of the slot's own type goes in as it is (an integer cell always holds 16 bits).
+  if (value.IsNumber() && static_cast<std::uint8_t>(value.tag()) == ref.sub()) {
+    numbers_[ref.sub()][slot] = value;
+    return;
+  }
   const bool text = value.tag() == CellTag::kText;
   if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
   switch (ref.kind()) {

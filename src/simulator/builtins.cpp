@@ -76,9 +76,9 @@ std::optional<Value> Int(Devices&, const CallArgs& args) {
   return std::floor(std::get<float>(value));
 }
 
-std::optional<Value> Val(Devices&, const CallArgs& args) { return NumberFromText(args.Text(0)); }
+std::optional<Value> Val(Devices&, const CallArgs& args) { return NumberFromText(std::string(args.Text(0))); }
 std::optional<Value> ValR(Devices&, const CallArgs& args) {
-  return static_cast<float>(AsDouble(NumberFromText(args.Text(0))));
+  return static_cast<float>(AsDouble(NumberFromText(std::string(args.Text(0)))));
 }
 
 std::optional<Value> SetPrecision(Devices& devices, const CallArgs& args) {
@@ -91,7 +91,7 @@ std::optional<Value> SetPrecision(Devices& devices, const CallArgs& args) {
 std::optional<Value> Len(Devices&, const CallArgs& args) { return Number(static_cast<std::int64_t>(args.Text(0).size())); }
 
 std::optional<Value> Asc(Devices&, const CallArgs& args) {
-  const std::string text = args.Text(0);
+  const std::string_view text = args.Text(0);
   if (text.empty()) Fail(messages::kIllegalArgument);
   return static_cast<std::int16_t>(static_cast<unsigned char>(text[0]));
 }
@@ -103,37 +103,38 @@ std::optional<Value> Chr(Devices&, const CallArgs& args) {
 }
 
 std::optional<Value> Left(Devices&, const CallArgs& args) {
-  const std::string text = args.Text(0);
-  return text.substr(0, std::min(Count(args, 1), text.size()));
+  const std::string_view text = args.Text(0);
+  return std::string(text.substr(0, std::min(Count(args, 1), text.size())));
 }
 
 std::optional<Value> Right(Devices&, const CallArgs& args) {
-  const std::string text = args.Text(0);
+  const std::string_view text = args.Text(0);
   const std::size_t count = std::min(Count(args, 1), text.size());
-  return text.substr(text.size() - count);
+  return std::string(text.substr(text.size() - count));
 }
 
 // MID(S, start [, length]): start counts from 1; a start beyond the text gives "".
 std::optional<Value> Mid(Devices&, const CallArgs& args) {
-  const std::string text = args.Text(0);
+  const std::string_view text = args.Text(0);
   const std::size_t start = Count(args, 1);
   if (start < 1) Fail(messages::kIllegalArgument);
   if (start > text.size()) return std::string();
   const std::size_t length = args.size() > 2 ? Count(args, 2) : std::string::npos;
-  return text.substr(start - 1, length);
+  return std::string(text.substr(start - 1, length));
 }
 
 // INSTR(start, S, T): the position of T in S from `start` on, 0 when it is not there.
 std::optional<Value> Instr(Devices&, const CallArgs& args) {
   const std::size_t start = Count(args, 0);
-  const std::string text = args.Text(1), wanted = args.Text(2);
+  const std::string_view text = args.Text(1), wanted = args.Text(2);
   if (start < 1) Fail(messages::kIllegalArgument);
   if (start > text.size() + 1) return std::int16_t{0};
   const std::size_t found = text.find(wanted, start - 1);
   return static_cast<std::int16_t>(found == std::string::npos ? 0 : found + 1);
 }
 
-std::string Mapped(std::string text, int (*map)(int)) {
+std::string Mapped(std::string_view from, int (*map)(int)) {
+  std::string text(from);
   for (char& c : text) c = static_cast<char>(map(static_cast<unsigned char>(c)));
   return text;
 }
@@ -141,11 +142,11 @@ std::optional<Value> UCase(Devices&, const CallArgs& args) { return Mapped(args.
 std::optional<Value> LCase(Devices&, const CallArgs& args) { return Mapped(args.Text(0), ::tolower); }
 
 std::optional<Value> TrimLeft(Devices&, const CallArgs& args) {
-  std::string text = args.Text(0);
+  std::string text(args.Text(0));
   return text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }
 std::optional<Value> TrimRight(Devices&, const CallArgs& args) {
-  std::string text = args.Text(0);
+  std::string text(args.Text(0));
   return text.erase(text.find_last_not_of(' ') + 1);
 }
 
@@ -155,7 +156,7 @@ std::optional<Value> String(Devices&, const CallArgs& args) {
   if (count > kMaxStringLength) Fail(messages::kStringTooLong);
   char fill = ' ';
   if (IsString(args.at(1))) {
-    const std::string text = args.Text(1);
+    const std::string_view text = args.Text(1);
     if (text.empty()) Fail(messages::kIllegalArgument);
     fill = text[0];
   } else {
@@ -209,10 +210,10 @@ std::optional<Value> Timer(Devices& devices, const CallArgs&) {
   return Number(time.hour * 3600 + time.minute * 60 + time.second);
 }
 
-std::vector<int> DigitGroups(const std::string& text) {
+std::vector<int> DigitGroups(std::string_view text) {
   std::vector<int> groups;
   std::string digits;
-  for (const char c : text + ' ') {
+  for (const char c : std::string(text) + ' ') {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       digits += c;
     } else if (!digits.empty()) {
@@ -479,29 +480,43 @@ constexpr BuiltinRow kBuiltins[] = {
 
 }  // namespace
 
-const Value& CallArgs::at(std::size_t index) const {
-  if (index >= values_.size()) Fail(messages::kIllegalArgument);
-  return values_[index];
+Cell CallArgs::CellAt(std::size_t index) const {
+  if (index >= cells_.size()) Fail(messages::kIllegalArgument);
+  return cells_[index];
 }
 
-std::string CallArgs::Text(std::size_t index) const {
-  const Value& value = at(index);
-  if (!IsString(value)) Fail(messages::kTypeMismatch);
-  return std::get<std::string>(value);
+Value CallArgs::at(std::size_t index) const {
+  const Cell cell = CellAt(index);
+  switch (cell.tag()) {
+    case CellTag::kInteger: return static_cast<std::int16_t>(cell.whole());
+    case CellTag::kLong: return cell.whole();
+    case CellTag::kReal: return cell.real();
+    case CellTag::kText:
+    case CellTag::kRef: break;
+  }
+  return std::string(Text(index));
+}
+
+std::string_view CallArgs::Text(std::size_t index) const {
+  const Cell cell = CellAt(index);
+  if (cell.tag() != CellTag::kText) Fail(messages::kTypeMismatch);
+  return texts_.View(cell);
 }
 
 double CallArgs::Number(std::size_t index) const {
-  const Value& value = at(index);
-  if (IsString(value)) Fail(messages::kTypeMismatch);
-  return AsDouble(value);
+  const Cell cell = CellAt(index);
+  if (!cell.IsNumber()) Fail(messages::kTypeMismatch);
+  return cell.AsDouble();
 }
 
+// As AsWhole takes a number: reals rounded halves away from zero, beyond 32 bits "Overflow".
 std::int32_t CallArgs::Whole(std::size_t index) const {
-  const Value& value = at(index);
-  if (IsString(value)) Fail(messages::kTypeMismatch);
-  const std::optional<std::int32_t> whole = AsWhole(value);
-  if (!whole) Fail(messages::kOverflow);
-  return *whole;
+  const Cell cell = CellAt(index);
+  if (!cell.IsNumber()) Fail(messages::kTypeMismatch);
+  if (cell.IsWhole()) return cell.whole();
+  const double rounded = RoundHalfAway(cell.real());
+  if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) Fail(messages::kOverflow);
+  return static_cast<std::int32_t>(rounded);
 }
 
 std::span<const BuiltinRow> Builtins() { return kBuiltins; }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/cell.h"
 #include "simulator/devices.h"
 #include "simulator/value.h"
 
@@ -17,18 +18,32 @@ namespace zepbc::simulator {
 
 enum class BuiltinGroup { kComputed, kDevice };
 
-// The arguments of one call, in source order.
+// Where the bytes of a text cell are: the machine's strings, read in place.
+class CellTexts {
+ public:
+  virtual std::string_view View(Cell text) const = 0;
+
+ protected:
+  ~CellTexts() = default;
+};
+
+// The arguments of one call, in source order: the cells on the machine's stack (numbers and
+// texts, references already read), so that a call copies none of its strings. A text is read
+// where it is held, valid while the call runs.
 class CallArgs {
  public:
-  explicit CallArgs(std::span<const Value> values) : values_(values) {}
-  std::size_t size() const { return values_.size(); }
-  const Value& at(std::size_t index) const;  // "Illegal function call" when missing
-  std::string Text(std::size_t index) const;  // a string, else "Type mismatch"
+  CallArgs(std::span<const Cell> cells, const CellTexts& texts) : cells_(cells), texts_(texts) {}
+  std::size_t size() const { return cells_.size(); }
+  Value at(std::size_t index) const;  // "Illegal function call" when missing
+  std::string_view Text(std::size_t index) const;  // a string, else "Type mismatch"
   double Number(std::size_t index) const;     // a number, else "Type mismatch"
   std::int32_t Whole(std::size_t index) const;  // a number rounded to a long
 
  private:
-  std::span<const Value> values_;
+  Cell CellAt(std::size_t index) const;
+
+  std::span<const Cell> cells_;
+  const CellTexts& texts_;
 };
 
 using BuiltinHandler = std::optional<Value> (*)(Devices& devices, const CallArgs& args);

@@ -113,14 +113,19 @@ constexpr ConstantOperand kConstantOperands[] = {
 
 bool IsBinaryOperator(Op op) { return op >= Op::kAdd && op <= Op::kBadOperator && op != Op::kNegate && op != Op::kNot && op != Op::kAssign; }
 
+// A reference whose slot fits a fused instruction's 16 bits.
+bool IsShortRef(const Instruction& instruction) {
+  return instruction.op == Op::kPushRef && instruction.operand <= std::numeric_limits<std::uint16_t>::max();
+}
+
 bool IsNumberRef(const Instruction& instruction) {
-  return instruction.op == Op::kPushRef && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString) &&
-         instruction.operand <= std::numeric_limits<std::uint16_t>::max();
+  return IsShortRef(instruction) && instruction.aux != static_cast<std::uint16_t>(codegen::VariableKind::kString);
 }
 
 // The instruction that stands for the elements from `at` on, or the one there when no run
 // of them fuses. `opensLine` says which indexes start a parsing line: a run never crosses one.
-Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const std::vector<bool>& opensLine) {
+Instruction Fused(const DecodedProgram& decoded, std::size_t at, const std::vector<bool>& opensLine) {
+  const std::vector<Instruction>& code = decoded.code;
   const Instruction& first = code[at];
   const auto within = [&](std::size_t count) {
     if (at + count > code.size()) return false;
@@ -134,6 +139,9 @@ Instruction Fused(const std::vector<Instruction>& code, std::size_t at, const st
       code[at + 1].operand == first.operand && code[at + 2].op == Op::kPushInt && code[at + 3].op == Op::kAdd &&
       code[at + 4].op == Op::kAssign && code[at + 5].op == Op::kJump) {
     return {Op::kStepJump, static_cast<std::uint8_t>(first.aux), static_cast<std::uint16_t>(first.operand), code[at + 2].operand};
+  }
+  if (IsNumberRef(first) && within(2) && code[at + 1].op == Op::kPushArrayRef && decoded.arrays[code[at + 1].operand].dims == 1) {
+    return {Op::kPushElement, static_cast<std::uint8_t>(first.aux), static_cast<std::uint16_t>(first.operand), code[at + 1].operand};
   }
   const auto compare = std::ranges::find(kCompareJumps, first.op, &CompareJump::compare);
   if (compare != std::end(kCompareJumps) && within(2) && code[at + 1].op == Op::kJumpIfFalse) {
@@ -194,11 +202,12 @@ std::optional<std::size_t> AccumulatingOperator(const DecodedProgram& decoded, s
   return std::nullopt;
 }
 
-// X X ... + := [LineEnd]: the start skips the references, the + does the rest.
+// X X ... + := [LineEnd]: the start skips the references, the + does the rest. X may be a
+// string: S$ = S$ + T$ appends to S$ where it is.
 void FuseAccumulation(DecodedProgram& decoded, std::size_t at, const std::vector<bool>& opensLine) {
   std::vector<Instruction>& code = decoded.code;
   const Instruction& first = code[at];
-  if (!IsNumberRef(first) || code[at + 1].op != Op::kPushRef || code[at + 1].aux != first.aux ||
+  if (!IsShortRef(first) || code[at + 1].op != Op::kPushRef || code[at + 1].aux != first.aux ||
       code[at + 1].operand != first.operand || opensLine[at + 1]) {
     return;
   }
@@ -216,7 +225,7 @@ void FuseRuns(DecodedProgram& decoded, const ProgramMap& map) {
     if (const std::optional<std::size_t> start = map.LineStart(line); start && *start < opensLine.size()) opensLine[*start] = true;
   }
   for (std::size_t at = 0; at < decoded.code.size(); ++at) {
-    decoded.code[at] = Fused(decoded.code, at, opensLine);
+    decoded.code[at] = Fused(decoded, at, opensLine);
     if (decoded.code[at].op == Op::kPushRef) FuseAccumulation(decoded, at, opensLine);
   }
 }

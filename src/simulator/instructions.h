@@ -20,6 +20,7 @@
 //   kStepJump     the constant                         the slot (the kind in argCount)
 //   kAddConstant.. the constant                         the slot (the kind in argCount)
 //   kAccumulate   the op (+ or -), bit 8: a line end   the slot (the kind in argCount)
+//   kPushElement  the row of `arrays`                  the slot of X (the kind in argCount)
 //   kLessJump...  as the JumpIfFalse                   the comparison's byte; or, with
 //                 argCount kVariableWithConstant + kind, the slot of X in X c < JumpIfFalse
 
@@ -92,7 +93,8 @@ enum class Op : std::uint8_t {
   kMultiplyConstant,
   kWholeDivideConstant,
   kModuloConstant,
-  // X = X + expression (or -): the two references of X are not pushed (kAccumulateStart),
+  kPushElement,  // X A(): a one-dimensional element, X a number variable
+  // X = X + expression (or -), X a number or a string: the two references of X are not pushed (kAccumulateStart),
   // and the + takes X itself as its left operand and stores the result (kAccumulate, with
   // the := and, when it follows, the line end).
   kAccumulateStart,

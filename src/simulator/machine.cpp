@@ -138,11 +138,20 @@ inline Cell Machine::PopValue() {
   return numbers[slot];
 }
 
+static_assert(static_cast<int>(CellTag::kInteger) == static_cast<int>(VariableKind::kInteger) &&
+              static_cast<int>(CellTag::kLong) == static_cast<int>(VariableKind::kLong) &&
+              static_cast<int>(CellTag::kReal) == static_cast<int>(VariableKind::kReal));
+
 // As ConvertForSlot converts: reals rounded halves away from zero, the range checked, a text
 // only into a string and a number only into a number.
 [[gnu::always_inline]] inline void Machine::Store(Cell ref, Cell value) {
   const std::uint32_t slot = ref.index();
   if (slot >= SlotCount(ref.kind())) FailWith(messages::kBadSlot);
+  // A number of the slot's own type goes in as it is (an integer cell always holds 16 bits).
+  if (value.IsNumber() && static_cast<std::uint8_t>(value.tag()) == ref.sub()) {
+    numbers_[ref.sub()][slot] = value;
+    return;
+  }
   const bool text = value.tag() == CellTag::kText;
   if (text != (ref.kind() == VariableKind::kString)) FailWith(messages::kTypeMismatch);
   switch (ref.kind()) {
@@ -162,6 +171,21 @@ inline Cell Machine::PopValue() {
       if (value.home() != TextHome::kSlot || value.index() != slot) strings_[slot] = TextOf(value);
       return;
   }
+}
+
+// A one-dimensional element whose subscript is a whole number, what loops over arrays meet:
+// the subscript on top becomes the element's reference, checked as ArrayElement checks it.
+// False, with the stack untouched, for anything else.
+[[gnu::always_inline]] inline bool Machine::WholeSubscript(const ArrayShape& shape, Cell& top) const {
+  if (shape.dims != 1) return false;
+  const Cell subscript = top.tag() == CellTag::kRef ? Load(top) : top;
+  if (!subscript.IsWhole()) return false;
+  const std::int32_t i = subscript.whole();
+  if (i < shape.lower1 || i > shape.upper1) FailWith(messages::kSubscript);
+  const std::int64_t slot = std::int64_t{shape.base} + i - shape.lower1;
+  if (slot >= static_cast<std::int64_t>(SlotCount(shape.kind))) FailWith(messages::kBadSlot);
+  top = Cell::Ref(shape.kind, static_cast<std::uint32_t>(slot));
+  return true;
 }
 
 // A binary operator on the two cells below `top`; the result takes the left one's place.
@@ -305,11 +329,14 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
         case Op::kPushRef:
           push(Cell::Ref(static_cast<VariableKind>(instruction.aux), instruction.operand));
           break;
-        case Op::kPushArrayRef:
+        case Op::kPushArrayRef: {
+          const ArrayShape& shape = decoded_.arrays[instruction.operand];
+          if (top != bottom && WholeSubscript(shape, top[-1])) break;
           hand();
-          Push(ArrayElement(decoded_.arrays[instruction.operand]));
+          Push(ArrayElement(shape));
           take();
           break;
+        }
         case Op::kPushInt:
           push(Cell::Integer(static_cast<std::int32_t>(instruction.operand)));
           break;
@@ -445,6 +472,18 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
         case Op::kMultiplyConstant: VariableWithConstant<Op::kMultiply>(instruction, top, pc, executed); break;
         case Op::kWholeDivideConstant: VariableWithConstant<Op::kWholeDivide>(instruction, top, pc, executed); break;
         case Op::kModuloConstant: VariableWithConstant<Op::kModulo>(instruction, top, pc, executed); break;
+        case Op::kPushElement: {
+          if (top == limit) FailWith(messages::kStackOverflow);  // X's push, as it would have to
+          const ArrayShape& shape = decoded_.arrays[instruction.operand];
+          at = pc++;  // the array reference, where X is read
+          ++executed;
+          *top++ = Load(Cell::Ref(static_cast<VariableKind>(instruction.argCount), instruction.aux));
+          if (WholeSubscript(shape, top[-1])) break;
+          hand();
+          Push(ArrayElement(shape));
+          take();
+          break;
+        }
         case Op::kAccumulateStart:
           // The two references of X it stands for must fit, as they would have to.
           if (limit - top < 2) FailWith(messages::kStackOverflow);
@@ -456,12 +495,17 @@ void Machine::Execute(std::uint64_t budget, int stopWhenLineIsNot) {
           Cell right = pop();
           if (right.tag() == CellTag::kRef) right = Load(right);
           const Cell left = Load(ref);
-          Cell result;
           const bool added = static_cast<Op>(instruction.operand & 0xFF) == Op::kAdd;
-          if (!right.IsNumber() || !(added ? NumericBinary<Op::kAdd>(left, right, result) : NumericBinary<Op::kSubtract>(left, right, result))) {
-            result = FromValue(ApplyBinary(added ? '+' : '-', ToValue(left), ToValue(right)));
+          if (added && left.tag() == CellTag::kText && right.tag() == CellTag::kText) {
+            AppendInPlace(left.index(), right);
+          } else {
+            Cell result;
+            if (!right.IsNumber() || !left.IsNumber() ||
+                !(added ? NumericBinary<Op::kAdd>(left, right, result) : NumericBinary<Op::kSubtract>(left, right, result))) {
+              result = FromValue(ApplyBinary(added ? '+' : '-', ToValue(left), ToValue(right)));
+            }
+            Store(ref, result);
           }
-          Store(ref, result);
           at = pc++;  // the :=
           ++executed;
           if ((instruction.operand & kAccumulateEndsLine) != 0) {
@@ -556,6 +600,15 @@ Cell Machine::FromValue(Value value) {
   return TextCell(std::get<std::string>(std::move(value)));
 }
 
+// S$ = S$ + T$: T$ joined to the slot where it is, as TextBinary would join it (the length
+// checked first); T$ may be S$ itself.
+void Machine::AppendInPlace(std::uint32_t slot, Cell text) {
+  std::string& into = strings_[slot];
+  const std::string& tail = TextOf(text);
+  if (into.size() + tail.size() > kMaxStringLength) FailWith(messages::kStringTooLong);
+  into.append(tail);
+}
+
 // "+" joins two texts; the relations compare them byte by byte; anything else is a type mismatch.
 Cell Machine::TextBinary(Op op, Cell left, Cell right) {
   if (op == Op::kAdd) {
@@ -607,19 +660,25 @@ Cell Machine::ArrayElement(const ArrayShape& shape) {
   return Cell::Ref(shape.kind, static_cast<std::uint32_t>(slot));
 }
 
-// The top `argCount` entries become the call's arguments, in source order.
-void Machine::TakeArguments(int argCount) {
-  if (static_cast<std::size_t>(argCount) > top_) FailWith(messages::kMissingOperand);
-  args_.clear();
-  const std::size_t first = top_ - static_cast<std::size_t>(argCount);
-  for (std::size_t i = first; i < top_; ++i) args_.push_back(ToValue(stack_[i]));
+// The top `argCount` entries become the call's arguments, in source order, where they are:
+// references are read in place. They stay valid until the next push.
+std::span<const Cell> Machine::TakeArguments(int argCount) {
+  const auto count = static_cast<std::size_t>(argCount);
+  if (count > top_) FailWith(messages::kMissingOperand);
+  const std::size_t first = top_ - count;
+  for (std::size_t i = first; i < top_; ++i) {
+    if (stack_[i].tag() == CellTag::kRef) stack_[i] = Load(stack_[i]);
+  }
   top_ = first;
+  return {stack_.data() + first, count};
 }
 
+std::string_view Machine::View(Cell text) const { return TextOf(text); }
+
 void Machine::Call(const Instruction& instruction) {
-  TakeArguments(instruction.argCount);
+  const CallArgs args(TakeArguments(instruction.argCount), *this);
   const BuiltinRow& row = Builtins()[instruction.aux];
-  if (std::optional<Value> result = row.run(devices_, CallArgs(args_))) Push(FromValue(std::move(*result)));
+  if (std::optional<Value> result = row.run(devices_, args)) Push(FromValue(std::move(*result)));
 }
 
 void Machine::NotPerformed(const Instruction& instruction) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codegen/object_reader.h"
+#include "simulator/builtins.h"
 #include "simulator/cell.h"
 #include "simulator/devices.h"
 #include "simulator/instructions.h"
@@ -47,7 +48,7 @@ inline constexpr std::size_t kMaxGosubDepth = 1000;  // deeper is a runaway recu
 // A statement holds at most 127 pending items, so no statement needs more values at once.
 inline constexpr std::size_t kMaxStackEntries = 256;
 
-class Machine {
+class Machine : private CellTexts {
  public:
   Machine(codegen::ObjectProgram program, MachineSetup setup);
 
@@ -108,11 +109,14 @@ class Machine {
   template <Op compare>
   bool IsFalse(const Instruction& instruction, Cell*& top, std::size_t& pc, std::uint64_t& executed);
   Cell TextBinary(Op op, Cell left, Cell right);
+  void AppendInPlace(std::uint32_t slot, Cell text);
   void Unary(const Instruction& instruction);
+  bool WholeSubscript(const ArrayShape& shape, Cell& top) const;
   Cell ArrayElement(const ArrayShape& shape);
   void Call(const Instruction& instruction);
   void NotPerformed(const Instruction& instruction);
-  void TakeArguments(int argCount);
+  std::span<const Cell> TakeArguments(int argCount);
+  std::string_view View(Cell text) const override;
   bool Input();
   void Return(int argCount);
   void OnSelector(Op op, int argCount);
@@ -134,7 +138,6 @@ class Machine {
   // them: at a line end, and at a line start reached with nothing on the stack.
   std::vector<std::string> scratch_;
   std::size_t scratchUsed_ = 0;
-  std::vector<Value> args_;  // a call's arguments, reused from call to call
   std::vector<std::size_t> gosubs_;
   std::size_t pc_ = 0;  // index of the next element
   std::uint64_t steps_ = 0;

@@ -10,6 +10,13 @@ namespace {
 
 std::string Records(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
+// Data files that could not be loaded stop the run before its first element: no line failed,
+// and the failure names the file itself, as `zepbc run` reports it.
+const std::string* RefusedFiles(const Machine& machine) {
+  const SimulationFiles& files = machine.devices().files;
+  return files.loaded() || !files.failure() ? nullptr : &*files.failure();
+}
+
 }  // namespace
 
 ShownScreen ShowScreen(const Machine& machine) {
@@ -27,11 +34,13 @@ ShownScreen ShowScreen(const Machine& machine) {
 
 std::string ErrorListingEntry(const Machine& machine) {
   if (machine.status() != RunStatus::kError) return {};
+  if (const std::string* refused = RefusedFiles(machine)) return *refused + "\r\n";
   return compiler::ListingEntry(machine.errorLine(), "Runtime error: " + machine.error());
 }
 
 std::string RuntimeErrorText(const Machine& machine) {
   if (machine.status() != RunStatus::kError) return {};
+  if (const std::string* refused = RefusedFiles(machine)) return *refused;
   return "Runtime error: " + machine.error() + " at line " + std::to_string(machine.errorLine());
 }
 

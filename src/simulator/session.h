@@ -26,9 +26,11 @@ struct ShownScreen {
 ShownScreen ShowScreen(const Machine& machine);
 
 // After a runtime error, its entry as the error listing writes one ("Line    3 : Runtime
-// error: Overflow"), so an output window leads to its line; empty otherwise.
+// error: Overflow"), so an output window leads to its line; empty otherwise. Data files that
+// could not be loaded (the run did not start) give their failure as it is, on no line.
 std::string ErrorListingEntry(const Machine& machine);
 // "Runtime error: Overflow at line 3", as `zepbc run` reports it; empty without an error.
+// Data files that could not be loaded give the failure, which names the file.
 std::string RuntimeErrorText(const Machine& machine);
 
 // The simulation folder's data files, "TRANS1.TXT  3 records"; in memory without a folder.

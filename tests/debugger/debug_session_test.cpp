@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "debugger/debug_session.h"
@@ -43,6 +45,31 @@ class DebugSessionTest : public ::testing::Test {
  protected:
   simulator::VirtualClock clock_;
 };
+
+// Data files that cannot be loaded stop the run before it starts: the window says the failure,
+// which names the file, and no line.
+TEST_F(DebugSessionTest, DataFilesThatCannotBeLoadedAreSaidWithoutALine) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zepbc-debug-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "DBF1.DAT", std::ios::binary) << "A001apple B002pe";  // no whole number of 10-byte records
+  const std::string source = "PRINT 1\n";
+  base::Result<DebugProgram, ProgramFailure> program =
+      CompileForDebug(std::vector<std::uint8_t>(source.begin(), source.end()), language::TargetTerminal::kBirch);
+  ASSERT_TRUE(program.ok());
+  simulator::MachineSetup setup;
+  setup.clock = &clock_;
+  setup.files.dbf[0] = simulator::DbfLayout{10, {settings::IndexKey{1, 4}}};
+  setup.folder = folder;
+  DebugSession session(std::move(program).value(), std::move(setup));
+  session.Run();
+  Drive(session);
+  const std::string failure = (folder / "DBF1.DAT").string() + " is 16 bytes, not a whole number of 10-byte records";
+  EXPECT_EQ(session.StatusText(), failure);
+  EXPECT_EQ(session.HighlightLine(), 0);
+  std::filesystem::remove_all(folder);
+}
 
 TEST_F(DebugSessionTest, StatusAndHighlightFollowTheRun) {
   auto session = SessionFor("A = 1\nINPUT B\nC = A / B\nPRINT C\n", &clock_);

@@ -148,6 +148,16 @@ const ExecutionCase kRunsOfElements[] = {
     {"WhileAgainstAConstantWithARealVariable", "X! = 0.5\nWHILE X! < 2\nPRINT X!;\nX! = X! + 1\nWEND", "0.51.5"},
     {"ForDownToAConstant", "FOR I = 3 TO 1 STEP -1\nPRINT I;\nNEXT", "321"},
     {"NextOverflowsOnItsLine", "FOR I = 32767 TO 32767\nNEXT", "", "Overflow at line 2"},
+    // S$ = S$ + T$ appends in the slot: to itself, up to the longest string and one beyond.
+    {"AppendToAStringItselfAndASlice", "S$ = \"abc\"\nS$ = S$ + S$\nS$ = S$ + MID(S$, 2, 2)\nPRINT S$; LEN(S$)",
+     "abcabcbc8\n"},
+    {"AppendUpToTheLongestString",
+     "S$ = STRING(254, \"a\")\nS$ = S$ + \"b\"\nPRINT LEN(S$); RIGHT(S$, 2)\nS$ = S$ + \"\"\nPRINT LEN(S$)\nS$ = S$ + \"c\"",
+     "255ab\n255\n", "String too long at line 6"},
+    {"AppendToItselfBeyondTheLongestString", "S$ = STRING(128, \"a\")\nS$ = S$ + S$", "", "String too long at line 2"},
+    {"AppendInALoopKeepsTheStringOfTheLine",
+     "S$ = \"\"\nFOR I = 1 TO 3\nS$ = S$ + CHR(64 + I) + \"-\"\nNEXT\nT$ = S$\nT$ = T$ + T$\nPRINT S$; \"/\"; T$",
+     "A-B-C-/A-B-C-A-B-C-\n"},
 };
 INSTANTIATE_TEST_SUITE_P(RunsOfElements, ExecutionTest, ::testing::ValuesIn(kRunsOfElements),
                          CaseName);
@@ -166,6 +176,64 @@ const ExecutionCase kArrays[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Arrays, ExecutionTest, ::testing::ValuesIn(kArrays),
                          CaseName);
+
+// Calls read their arguments where they are: counts and codes rounded from reals, the limits
+// of each argument, and an argument that is the variable the result goes to.
+const ExecutionCase kCallArguments[] = {
+    {"LeftCounts", "PRINT LEFT(\"abcdef\", 0); \"|\"; LEFT(\"abcdef\", 2.5); \"|\"; LEFT(\"abc\", 32767)", "|abc|abc\n"},
+    {"LeftNegativeCount", "PRINT LEFT(\"abc\", -1)", "", "Illegal function call at line 1"},
+    {"CountBeyond32Bits", "X! = 1000000.0\nX! = X! * 5000\nPRINT LEFT(\"abc\", X!)", "", "Overflow at line 3"},
+    {"CodeBeyond32Bits", "X! = 1000000.0\nX! = X! * 5000\nPRINT CHR(X!)", "", "Overflow at line 3"},
+    {"LongestCounts", "N& = 2147483647\nS$ = \"abc\"\nPRINT LEFT(S$, N&); RIGHT(S$, N&)", "abcabc\n"},
+    {"RightCounts", "PRINT RIGHT(\"abcdef\", 2); \"|\"; RIGHT(\"abc\", 0); \"|\"; RIGHT(\"abc\", 1.5)", "ef||bc\n"},
+    {"MidStartZero", "PRINT MID(\"abcdef\", 0)", "", "Illegal function call at line 1"},
+    {"MidStartsAndLengths",
+     "PRINT MID(\"abcdef\", 7); \"|\"; MID(\"abcdef\", 6, 100); \"|\"; MID(\"abcdef\", 2.5, 1.4); \"|\"; MID(\"abcdef\", 2)",
+     "|f|c|bcdef\n"},
+    {"InstrStarts",
+     "S$ = \"abcabc\"\nPRINT INSTR(1, S$, \"c\"); INSTR(4, S$, \"c\"); INSTR(7, S$, \"\"); INSTR(8, S$, \"a\"); INSTR(1, S$, S$)",
+     "36701\n"},
+    {"InstrStartZero", "PRINT INSTR(0, \"abc\", \"a\")", "", "Illegal function call at line 1"},
+    {"LengthsToTheLongest", "S$ = STRING(255, \"a\")\nPRINT LEN(\"\"); LEN(S$); LEN(S$ + \"\")", "0255255\n"},
+    {"ChrCodes", "PRINT ASC(CHR(0)); ASC(CHR(255)); ASC(CHR(65.5)); ASC(CHR(-0.4))", "0255660\n"},
+    {"ChrBeyondAByte", "PRINT CHR(256)", "", "Illegal function call at line 1"},
+    {"ChrBelowZero", "PRINT CHR(-1)", "", "Illegal function call at line 1"},
+    {"AscOfNothing", "PRINT ASC(\"\")", "", "Illegal function call at line 1"},
+    {"ValReadsTheNumberAtTheStart", "PRINT VAL(\"12abc\"); VAL(\" -3.5\"); VAL(\"\"); VAL(\"70000\")", "12-3.5070000\n"},
+    {"StrOfTheSmallestWholeNumbers",
+     "I% = -32767\nI% = I% - 1\nL& = -2147483647\nL& = L& - 1\nPRINT STR(I%); \" \"; STR(L&); \" \"; STR(0.0015)",
+     "-32768 -2147483648 0.0015\n"},
+    {"CaseAndTrim", "S$ = \"  mIx  \"\nPRINT \"[\"; UCASE(S$); LCASE(S$); TRIM_LEFT(S$); TRIM_RIGHT(S$); \"]\"",
+     "[  MIX    mix  mIx    mIx]\n"},
+    {"StringOfATextAndOfACode", "PRINT STRING(3, \"xy\"); STRING(2, 66); STRING(0, \"a\"); \"|\"", "xxxBB|\n"},
+    {"StringBeyondTheLongest", "PRINT STRING(256, \"a\")", "", "String too long at line 1"},
+    {"SlicesOfTheVariableAssigned", "S$ = \"hello\"\nS$ = LEFT(S$, 2) + RIGHT(S$, 2) + MID(S$, 2, 3)\nPRINT S$", "heloell\n"},
+};
+INSTANTIATE_TEST_SUITE_P(CallArguments, ExecutionTest, ::testing::ValuesIn(kCallArguments),
+                         CaseName);
+
+// A one-dimensional element with a whole-number subscript is found by the machine's short way;
+// a real subscript takes the general one. At and around the bounds and the limits of each
+// type, both must find the same element or stop with the same error.
+TEST(ArraySubscriptTest, WholeSubscriptsAgreeWithTheGeneralWay) {
+  const char* const subscripts[] = {"0", "1", "2", "3", "10", "11", "12", "-1", "32767", "-32767 - 1", "2147483647", "-2147483647 - 1"};
+  for (const char* subscript : subscripts) {
+    const auto run = [&](const char* form) {
+      const std::string program = std::string("DIM A(2 TO 11)\nL& = ") + subscript + "\nR! = L&\nA(" + form + ") = 7\n" +
+                                  "A(" + form + " + 1) = 8\nPRINT A(" + form + "); A(" + form + " + 1)";
+      const testing::SourceRun result = RunSource(program);
+      EXPECT_TRUE(result.machine) << result.compiled.listing;
+      return result.Transcript() + "|" + result.Error();
+    };
+    const std::string general = run("R!");
+    EXPECT_EQ(run("L&"), general) << subscript;
+    EXPECT_EQ(run("L& + 0"), general) << subscript;  // a value, not a variable, on the stack
+  }
+  // What the general way gives, so that both cannot agree on a wrong answer.
+  EXPECT_EQ(RunSource("DIM A(2 TO 11)\nL& = 2\nA(L&) = 7\nA(L& + 1) = 8\nPRINT A(L&); A(L& + 1)").Transcript(), "78\n");
+  EXPECT_EQ(RunSource("DIM A(2 TO 11)\nL& = 11\nA(L&) = 7\nA(L& + 1) = 8").Error(), "Subscript out of range at line 4");
+  EXPECT_EQ(RunSource("DIM A(2 TO 11)\nL& = 1\nA(L&) = 7").Error(), "Subscript out of range at line 3");
+}
 
 const ExecutionCase kInput[] = {
     {"InputNumberAndString", "INPUT A\nINPUT B$\nPRINT A * 2; B$", "84hello\n", "", "42\nhello\n"},

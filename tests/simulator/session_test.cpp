@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "compiler/work_files.h"
@@ -83,6 +85,32 @@ TEST_F(SessionViewsTest, ARuntimeErrorAsAListingEntryAndAsText) {
   machine.Run(1000);
   EXPECT_EQ(ErrorListingEntry(machine), "Line    2 : Runtime error: Division by zero\r\n");
   EXPECT_EQ(RuntimeErrorText(machine), "Runtime error: Division by zero at line 2");
+}
+
+// The run never started: no line failed, and the failure names the file.
+TEST_F(SessionViewsTest, DataFilesThatCannotBeLoadedAreShownWithoutALine) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zepbc-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "DBF1.DAT", std::ios::binary) << "A001apple B002pe";  // no whole number of 10-byte records
+  const std::vector<std::uint8_t> text{'P', 'R', 'I', 'N', 'T', ' ', '1', '\n'};
+  built_ = CompileForRun(compiler::MakeWorkCopy(text), language::TargetTerminal::kBirch);
+  ASSERT_TRUE(built_.program) << built_.listing;
+  MachineSetup setup;
+  setup.screen = ScreenOf(language::TargetTerminal::kBirch);
+  setup.clock = &clock_;
+  setup.files.dbf[0] = DbfLayout{10, {settings::IndexKey{1, 4}}};
+  setup.folder = folder;
+  Machine machine(*built_.program, setup);
+  const std::string failure = (folder / "DBF1.DAT").string() + " is 16 bytes, not a whole number of 10-byte records";
+  EXPECT_EQ(machine.status(), RunStatus::kError);
+  EXPECT_EQ(RuntimeErrorText(machine), failure);
+  EXPECT_EQ(ErrorListingEntry(machine), failure + "\r\n");
+  machine.Run(1000);  // it does not start
+  EXPECT_EQ(RuntimeErrorText(machine), failure);
+  EXPECT_EQ(machine.devices().screen.RowText(1), "");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SessionViewsTest, IntegersAreNamedAsTheProgramWritesThem) {

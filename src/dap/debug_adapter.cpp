@@ -236,6 +236,14 @@ base::Status DebugAdapter::Launch(const LaunchArguments& arguments) {
                                                           : launched.failure().message};
   }
   debugger_ = std::make_unique<debugger::Debugger>(std::move(launched->program), std::move(launched->setup));
+  // Data files that cannot be used end the launch before the program starts, as zepbc run
+  // refuses them.
+  if (const simulator::SimulationFiles& files = debugger_->machine().devices().files; !files.loaded()) {
+    const std::string refused = *files.failure();
+    debugger_.reset();
+    SendOutput("stderr", refused + "\n");
+    return base::Failure{refused};
+  }
   debugger_->SetStepLimit(arguments.maxSteps);
   debugger_->machine().devices().input.AddStream(launched->input);
   launch_ = arguments;

@@ -12,6 +12,7 @@ namespace {
 
 using simulator::RunStatus;
 
+using simulator::kExitFileError;
 using simulator::kExitOutOfSteps;
 using simulator::kExitRuntimeError;
 using simulator::kExitStop;
@@ -228,11 +229,17 @@ void Debugger::StopWith(StopReason reason, Progress& progress, std::vector<int> 
   progress.stop = std::move(stop);
 }
 
+std::string Debugger::NotPerformedReport() const {
+  std::string report;
+  for (const simulator::NotPerformedCall& call : machine_->notPerformed()) report += "not simulated: " + call.name + "\n";
+  return report;
+}
+
 void Debugger::FinishWith(Progress& progress) {
   state_ = DebugState::kFinished;
   progress.output += simulator::TakeTranscriptText(machine_->devices().transcript, true);
   Exit exit;
-  for (const simulator::NotPerformedCall& call : machine_->notPerformed()) exit.report += "not simulated: " + call.name + "\n";
+  exit.report = NotPerformedReport();
   switch (machine_->status()) {
     case RunStatus::kStopped:
       exit.status = kExitStop;
@@ -251,6 +258,12 @@ void Debugger::FinishWith(Progress& progress) {
       exit.report += "Stopped after " + std::to_string(stepLimit_) + " steps at line " +
                      std::to_string(machine_->CurrentSourceLine()) + "\n";
       break;
+  }
+  // The files were written when the last slice ended; a write that failed is no success, and
+  // it is what the run ends with, as for zepbc run.
+  if (const std::optional<std::string>& failure = machine_->devices().files.failure(); failure && machine_->devices().files.loaded()) {
+    exit.status = kExitFileError;
+    exit.report = NotPerformedReport() + *failure + "\n";
   }
   progress.exit = std::move(exit);
 }

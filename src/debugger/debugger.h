@@ -186,6 +186,7 @@ class Debugger {
   // At a breakpoint's line: counts the hit, runs its log points; true when it stops there.
   bool BreakpointStops(int line, Progress& progress);
   void StopWith(StopReason reason, Progress& progress, std::vector<int> breakpointIds = {});
+  std::string NotPerformedReport() const;
   void FinishWith(Progress& progress);
   std::string FrameName(int callLine) const;
 

@@ -432,6 +432,27 @@ TEST_F(DebugAdapterTest, BadLaunchArgumentsAreRefused) {
   }
 }
 
+// A data file zepbc run refuses (here a link that leaves the simulation folder) ends the
+// launch with the same message, before the program starts, and nothing is written through it.
+TEST_F(DebugAdapterTest, DataFilesThatCannotBeUsedEndTheLaunch) {
+  const std::string program = Write("data.bas", kData);
+  const std::filesystem::path simulation = folder_ / "sim";
+  std::filesystem::create_directories(simulation);
+  Write("outside.txt", "precious\n");
+  std::filesystem::create_symlink("../outside.txt", simulation / "TRANS1.TXT");
+  const ProcessRun run = RunZepbc({"run", "--folder", simulation.string(), program});
+  ASSERT_EQ(run.status, 2);
+  DapClient client;
+  const Json launch = client.Launch({{"program", program}, {"folder", simulation.string()}});
+  EXPECT_FALSE(launch.value("success", true));
+  const std::string message = launch.value("message", "");
+  EXPECT_NE(message.find("is a link that leaves the simulation folder"), std::string::npos) << message;
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  EXPECT_NE(client.Output("stderr").find(message), std::string::npos);
+  std::ifstream outside(folder_ / "outside.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "precious\n");
+}
+
 TEST_F(DebugAdapterTest, AClientThatGoesAwayEndsTheSession) {
   const std::string program = Write("loop.bas", "AGAIN:\nGOTO AGAIN\n");
   DapClient client;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assist/call_forms.h"
+#include "assist/document_index.h"
 #include "assist/language_service.h"
 #include "assist/line_context.h"
 #include "assist/program_analysis.h"
@@ -88,8 +89,9 @@ std::string StyledSnippet(std::string_view text, const detail::ProgramStyle& sty
 
 class CompletionBuilder {
  public:
-  CompletionBuilder(const Document& document, Position position)
-      : document_(document), context_(detail::ReadLine(document, position)) {}
+  // Without an index, the labels are read from the text when they are asked for.
+  CompletionBuilder(const Document& document, Position position, const DocumentIndex* index)
+      : document_(document), index_(index), context_(detail::ReadLine(document, position)) {}
 
   CompletionList Run() {
     const std::int32_t line = context_.lineIndex;
@@ -118,7 +120,7 @@ class CompletionBuilder {
   // The word the position ends, and the pieces before it; false inside a string or comment.
   bool FindWord() {
     const std::int32_t column = context_.column;
-    const std::string_view line = context_.lines[static_cast<std::size_t>(context_.lineIndex)];
+    const std::string_view line = context_.line;
     wordStart_ = column;
     for (const Piece& piece : context_.pieces) {
       if (piece.start >= column) break;
@@ -204,11 +206,11 @@ class CompletionBuilder {
 
   // The program's variables; with `strings`, only the string (true) or the numeric (false) ones.
   void Variables(std::optional<bool> strings = std::nullopt) {
-    const auto session = detail::RunPass1(WithoutWord(), document_.target);
+    const compiler::CompileSession& session = Pass1();
     for (int type = 0; type < language::kVariableTypeCount; ++type) {
       const auto variableType = static_cast<language::VariableType>(type);
       if (strings && *strings != (variableType == language::VariableType::kString)) continue;
-      const language::VariableTable& table = session->tables().Variables(variableType);
+      const language::VariableTable& table = session.tables().Variables(variableType);
       const TypeName& names = kTypeNames[static_cast<std::size_t>(type)];
       for (int index = 0; index < table.Count(); ++index) {
         const language::VariableRecord* record = table.Record(index);
@@ -222,23 +224,29 @@ class CompletionBuilder {
     }
   }
 
-  // The buffer with the word being typed blanked out, so that pass 1 does not take it for a
-  // variable of its own.
-  std::string WithoutWord() const {
-    std::string text(document_.text);
-    const std::size_t lineStart = LineOffset();
-    for (std::int32_t c = wordStart_; c < context_.column; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
-    return text;
+  // The buffer with the word being typed blanked out, so that neither pass 1 nor the style
+  // takes it for a variable of its own; made once per question.
+  const std::string& WithoutWord() {
+    if (!textWithoutWord_) {
+      textWithoutWord_.emplace(document_.text);
+      const auto lineStart = static_cast<std::size_t>(context_.line.data() - document_.text.data());
+      for (std::int32_t c = wordStart_; c < context_.column; ++c) {
+        (*textWithoutWord_)[lineStart + static_cast<std::size_t>(c)] = ' ';
+      }
+    }
+    return *textWithoutWord_;
   }
 
-  std::size_t LineOffset() const {
-    const std::string_view line = context_.lines[static_cast<std::size_t>(context_.lineIndex)];
-    return static_cast<std::size_t>(line.data() - document_.text.data());
+  // Pass 1 over the text without the word, run at most once per question (an expression
+  // asks for both kinds of variables).
+  const compiler::CompileSession& Pass1() {
+    if (!pass1_) pass1_ = detail::RunPass1(WithoutWord(), document_.target);
+    return *pass1_;
   }
 
   void Labels() {
-    const detail::Outline outline = detail::OutlineOf(context_.lines, document_.target);
-    for (const detail::LabelDefinition& label : outline.labels) {
+    if (index_ == nullptr) index_ = &ownIndex_.emplace(document_);
+    for (const detail::LabelDefinition& label : index_->Labels()) {
       const std::string detail = label.kind == SymbolKind::kLineLabel ? "line label" :
                                  label.kind == SymbolKind::kSub     ? "SUB" : "label";
       Add({label.name, CompletionKind::kLabel, detail + ", line " + std::to_string(label.line + 1), label.name,
@@ -308,16 +316,16 @@ class CompletionBuilder {
 
   // How the program is written, read once per question from the text without the word.
   const detail::ProgramStyle& Style() {
-    if (!style_) {
-      textWithoutWord_ = WithoutWord();
-      style_ = detail::StyleOf(detail::SplitLines(textWithoutWord_), document_.target);
-    }
+    if (!style_) style_ = detail::StyleOf(detail::SplitLines(WithoutWord()), document_.target);
     return *style_;
   }
 
   const Document& document_;
+  const DocumentIndex* index_;
+  std::optional<DocumentIndex> ownIndex_;
   detail::LineContext context_;
-  std::string textWithoutWord_;
+  std::optional<std::string> textWithoutWord_;
+  std::unique_ptr<compiler::CompileSession> pass1_;
   std::optional<detail::ProgramStyle> style_;
   std::vector<Piece> before_;
   std::int32_t wordStart_ = 0;
@@ -329,7 +337,11 @@ class CompletionBuilder {
 }  // namespace
 
 CompletionList Complete(const Document& document, Position position) {
-  return CompletionBuilder(document, position).Run();
+  return CompletionBuilder(document, position, nullptr).Run();
+}
+
+CompletionList Complete(const Document& document, Position position, const DocumentIndex& index) {
+  return CompletionBuilder(document, position, &index).Run();
 }
 
 PlainSnippet PlainInsertText(std::string_view snippet) {

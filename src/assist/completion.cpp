@@ -216,7 +216,7 @@ class CompletionBuilder {
         const language::VariableRecord* record = table.Record(index);
         if (record == nullptr) continue;
         // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
-        const std::string label = Style().SpellingOf(record->name + names.suffix);
+        const std::string label = SpellingOf(record->name + names.suffix);
         const bool isArray = record->dims > 0;
         Add({label, CompletionKind::kVariable, std::string(isArray ? names.array : names.scalar),
              isArray ? label + "(" : label, false});
@@ -245,8 +245,7 @@ class CompletionBuilder {
   }
 
   void Labels() {
-    if (index_ == nullptr) index_ = &ownIndex_.emplace(document_);
-    for (const detail::LabelDefinition& label : index_->Labels()) {
+    for (const detail::LabelDefinition& label : Index().Labels()) {
       const std::string detail = label.kind == SymbolKind::kLineLabel ? "line label" :
                                  label.kind == SymbolKind::kSub     ? "SUB" : "label";
       Add({label.name, CompletionKind::kLabel, detail + ", line " + std::to_string(label.line + 1), label.name,
@@ -314,10 +313,48 @@ class CompletionBuilder {
     }
   }
 
-  // How the program is written, read once per question from the text without the word.
+  const DocumentIndex& Index() {
+    if (index_ == nullptr) index_ = &ownIndex_.emplace(document_);
+    return *index_;
+  }
+
+  // The word's line with the word blanked out, and what it adds to the style.
+  const detail::LineStyle& LineWithoutWord() {
+    if (!lineWithoutWord_) {
+      std::string line(context_.line);
+      for (std::int32_t c = wordStart_; c < context_.column; ++c) line[static_cast<std::size_t>(c)] = ' ';
+      lineWithoutWord_ = detail::StyleOfLine(line, detail::ScanLine(line, document_.target));
+    }
+    return *lineWithoutWord_;
+  }
+
+  // How the program is written without the word: the index's counts with the word's line
+  // taken as it is without the word.
   const detail::ProgramStyle& Style() {
-    if (!style_) style_ = detail::StyleOf(detail::SplitLines(WithoutWord()), document_.target);
+    if (!style_) {
+      detail::StyleCounts counts = Index().StyleCounts();
+      counts.Remove(detail::StyleOfLine(context_.line, context_.pieces).counts);
+      counts.Add(LineWithoutWord().counts);
+      style_ = detail::StyleFrom(counts);
+    }
     return *style_;
+  }
+
+  // The first spelling of a variable in the text without the word: before the word's line,
+  // on it, or after it.
+  std::string SpellingOf(const std::string& name) {
+    const std::int32_t line = context_.lineIndex;
+    const auto first = Index().FirstSpelling(document_, name);
+    if (first && first->line < line) return first->written;
+    for (const auto& [spelled, written] : LineWithoutWord().spellings) {
+      if (spelled == name) return written;
+    }
+    if (first && first->line > line) return first->written;
+    // Only the word itself wrote it so on its line: the next line that does.
+    if (first) {
+      if (const auto later = Index().FirstSpelling(document_, name, line + 1)) return later->written;
+    }
+    return name;
   }
 
   const Document& document_;
@@ -326,6 +363,7 @@ class CompletionBuilder {
   detail::LineContext context_;
   std::optional<std::string> textWithoutWord_;
   std::unique_ptr<compiler::CompileSession> pass1_;
+  std::optional<detail::LineStyle> lineWithoutWord_;
   std::optional<detail::ProgramStyle> style_;
   std::vector<Piece> before_;
   std::int32_t wordStart_ = 0;
@@ -337,7 +375,11 @@ class CompletionBuilder {
 }  // namespace
 
 CompletionList Complete(const Document& document, Position position) {
-  return CompletionBuilder(document, position, nullptr).Run();
+  // The lines found once, for the index made when it is needed.
+  const detail::DocumentLines lines(document);
+  Document withLines = document;
+  withLines.lineStarts = lines.Starts();
+  return CompletionBuilder(withLines, position, nullptr).Run();
 }
 
 CompletionList Complete(const Document& document, Position position, const DocumentIndex& index) {

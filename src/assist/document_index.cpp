@@ -41,31 +41,69 @@ void Splice(std::vector<Fact>& facts, std::int32_t first, std::int32_t oldCount,
 }  // namespace
 
 DocumentIndex::DocumentIndex(const Document& document) : target_(document.target) {
-  Replace(document, 0, 0, static_cast<std::int32_t>(detail::DocumentLines(document).Count()));
+  Replace(document, 0, 0, {}, static_cast<std::int32_t>(detail::DocumentLines(document).Count()));
 }
 
-void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int32_t oldCount, std::int32_t newCount) {
+void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int32_t oldCount, std::string_view oldLines,
+                            std::int32_t newCount) {
   const detail::DocumentLines lines(after);
   first = std::clamp(first, 0, lineCount_);
   oldCount = std::clamp(oldCount, 0, lineCount_ - first);
   newCount = std::clamp(newCount, 0, static_cast<std::int32_t>(lines.Count()) - first);
+  const detail::DocumentLines old(Document{oldLines, target_});
+  for (std::size_t line = 0; line < old.Count() && line < static_cast<std::size_t>(oldCount); ++line) {
+    style_.Remove(detail::StyleOfLine(old[line], detail::ScanLine(old[line], target_)).counts);
+  }
   std::vector<detail::LabelDefinition> labels;
   std::vector<detail::StructureEvent> structures;
   for (std::int32_t line = first; line < first + newCount; ++line) {
-    detail::LineOutline facts = detail::OutlineOfLine(lines[static_cast<std::size_t>(line)], line, target_);
+    const std::string_view text = lines[static_cast<std::size_t>(line)];
+    const std::vector<detail::Piece> pieces = detail::ScanLine(text, target_);
+    detail::LineOutline facts = detail::OutlineOfLine(pieces, line);
     std::move(facts.labels.begin(), facts.labels.end(), std::back_inserter(labels));
     if (facts.structure) structures.push_back(*facts.structure);
+    style_.Add(detail::StyleOfLine(text, pieces).counts);
   }
   Splice(labels_, first, oldCount, newCount, std::move(labels), [](const detail::LabelDefinition& l) { return l.line; });
   Splice(structures_, first, oldCount, newCount, std::move(structures),
          [](const detail::StructureEvent& e) { return e.line; });
   lineCount_ += newCount - oldCount;
   folds_.reset();
+  // The first spellings before the edit stay; those from it on are found again when asked.
+  if (first < spelledThrough_) {
+    std::erase_if(spellings_, [first](const auto& entry) { return entry.second.line >= first; });
+    spelledThrough_ = first;
+  }
 }
 
 const std::vector<FoldingRange>& DocumentIndex::Folds() const {
   if (!folds_) folds_ = detail::FoldsOf(structures_);
   return *folds_;
+}
+
+std::optional<DocumentIndex::Spelling> DocumentIndex::FirstSpelling(const Document& document, const std::string& name,
+                                                                    std::int32_t from) const {
+  const detail::DocumentLines lines(document);
+  const auto count = std::min(lineCount_, static_cast<std::int32_t>(lines.Count()));
+  if (from > 0) {
+    // Past the kept spellings' start: read on from `from`, keeping nothing.
+    for (std::int32_t line = from; line < count; ++line) {
+      const std::string_view text = lines[static_cast<std::size_t>(line)];
+      for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
+        if (spelled == name) return Spelling{line, std::move(written)};
+      }
+    }
+    return std::nullopt;
+  }
+  for (;;) {
+    if (const auto found = spellings_.find(name); found != spellings_.end()) return found->second;
+    if (spelledThrough_ >= count) return std::nullopt;
+    const std::int32_t line = spelledThrough_++;
+    const std::string_view text = lines[static_cast<std::size_t>(line)];
+    for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
+      spellings_.emplace(std::move(spelled), Spelling{line, std::move(written)});
+    }
+  }
 }
 
 }  // namespace zepbc::assist

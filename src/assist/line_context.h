@@ -21,6 +21,7 @@ class DocumentLines {
   explicit DocumentLines(const Document& document);
   std::size_t Count() const { return starts_.size(); }
   std::string_view operator[](std::size_t line) const;
+  std::span<const std::size_t> Starts() const { return starts_; }
 
  private:
   std::string_view text_;

@@ -236,8 +236,7 @@ std::optional<StructureEvent> StructureOf(const std::vector<Piece>& pieces, std:
 
 }  // namespace
 
-LineOutline OutlineOfLine(std::string_view line, std::int32_t index, language::TargetTerminal target) {
-  const std::vector<Piece> pieces = ScanLine(line, target);
+LineOutline OutlineOfLine(const std::vector<Piece>& pieces, std::int32_t index) {
   LineOutline outline;
   for (const LabelUse& use : LabelUses(pieces)) {
     if (!use.definition) continue;
@@ -274,7 +273,7 @@ Outline OutlineOf(const std::vector<std::string_view>& lines, language::TargetTe
   Outline outline;
   std::vector<StructureEvent> events;
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    LineOutline line = OutlineOfLine(lines[index], static_cast<std::int32_t>(index), target);
+    LineOutline line = OutlineOfLine(ScanLine(lines[index], target), static_cast<std::int32_t>(index));
     std::move(line.labels.begin(), line.labels.end(), std::back_inserter(outline.labels));
     if (line.structure) events.push_back(*line.structure);
   }

@@ -83,7 +83,7 @@ struct LineOutline {
   std::vector<LabelDefinition> labels;
   std::optional<StructureEvent> structure;
 };
-LineOutline OutlineOfLine(std::string_view line, std::int32_t index, language::TargetTerminal target);
+LineOutline OutlineOfLine(const std::vector<Piece>& pieces, std::int32_t index);
 
 // The closed structures the events (in line order) make: each kind nests on its own stack, as
 // the compiler counts them; outermost first at equal starts.

@@ -250,7 +250,7 @@ void LanguageServer::DidChange(const Json& params) {
         const assist::Document after{document->text.ProgramText(), document->index->target(),
                                      document->text.ProgramLineStarts()};
         document->index->Replace(after, static_cast<std::int32_t>(edit.first), static_cast<std::int32_t>(edit.oldCount),
-                                 static_cast<std::int32_t>(edit.newCount));
+                                 edit.oldProgramLines, static_cast<std::int32_t>(edit.newCount));
       }
     } else {
       document->text.ReplaceAll(std::string(change.text));

@@ -112,6 +112,7 @@ LineEdit TextDocument::Replace(const Range& range, std::string_view utf8Text, Po
   const std::size_t oldTo = last ? text_.size() : lineStarts_[pastLine];
   const std::size_t programOldTo = last ? program_.size() : programLineStarts_[pastLine];
 
+  std::string oldProgramLines = program_.substr(programFrom, programOldTo - programFrom);
   ReplaceBytes(text_, start, end - start, utf8Text);
   const std::size_t to = oldTo - (end - start) + utf8Text.size();
 
@@ -144,7 +145,7 @@ LineEdit TextDocument::Replace(const Range& range, std::string_view utf8Text, Po
   };
   moveBehind(lineStarts_, fromLine, pastLine, starts, oldTo, to);
   moveBehind(programLineStarts_, fromLine, pastLine, programStarts, programOldTo, programFrom + programBytes.size());
-  return {fromLine, pastLine - fromLine, starts.size() + 1};
+  return {fromLine, pastLine - fromLine, starts.size() + 1, std::move(oldProgramLines)};
 }
 
 void TextDocument::ReplaceAll(std::string utf8Text) {

@@ -58,6 +58,7 @@ struct LineEdit {
   std::size_t first = 0;
   std::size_t oldCount = 0;
   std::size_t newCount = 0;
+  std::string oldProgramLines;  // the replaced lines' program bytes, line breaks included
 };
 
 class TextDocument {

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ostream>
 #include <sstream>
@@ -124,8 +125,8 @@ void BM_LspCheckAfterPause(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-// What an editor asks after a keystroke besides the change, one request kind each: completion
-// at the typed word, the outline and the folding ranges.
+// What an editor asks after a keystroke besides the change, one request kind each (after the
+// keystroke): completion, the outline and the folding ranges.
 constexpr std::string_view kRequestsAfterKeystroke[] = {"textDocument/completion", "textDocument/documentSymbol",
                                                        "textDocument/foldingRange"};
 
@@ -138,7 +139,13 @@ void BM_LspRequestAfterKeystroke(benchmark::State& state) {
   Json params = {{"textDocument", {{"uri", kUri}}}};
   if (method == "textDocument/completion") params["position"] = {{"line", middle}, {"character", 1}};
   const std::string request = Json{{"jsonrpc", "2.0"}, {"id", 2}, {"method", method}, {"params", params}}.dump();
-  for (auto _ : state) server.Handle(request);
+  server.Handle(request);  // the first request also reads what is kept between edits
+  int version = 1;
+  for (auto _ : state) {
+    ++version;
+    server.Handle(KeystrokeMessage(version, middle, version % 2 == 0));
+    server.Handle(request);
+  }
   state.SetLabel(std::string(method));
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
@@ -166,7 +173,7 @@ void KeystrokeWithRequests(benchmark::State& state, const std::string& program, 
   const std::string symbols = request(3, "textDocument/documentSymbol", {{"textDocument", document}});
   const std::string folds = request(4, "textDocument/foldingRange", {{"textDocument", document}});
   int version = 1;
-  for (auto _ : state) {
+  const auto keystroke = [&] {
     ++version;
     const bool typed = version % 2 == 0;
     server.Handle(KeystrokeMessage(version, line, typed));
@@ -174,7 +181,14 @@ void KeystrokeWithRequests(benchmark::State& state, const std::string& program, 
     server.Handle(request(2, "textDocument/completion", {{"textDocument", document}, {"position", at}}));
     server.Handle(symbols);
     server.Handle(folds);
-  }
+  };
+  // The first keystroke after opening also reads what the server keeps of the document
+  // between edits; it is measured apart.
+  const auto start = std::chrono::steady_clock::now();
+  keystroke();
+  state.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  for (auto _ : state) keystroke();
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
@@ -197,5 +211,5 @@ BENCHMARK(BM_LspKeystroke)->Arg(1)->Arg(16)->Arg(64)->Iterations(20)->Unit(bench
 BENCHMARK(BM_LspCheckAfterPause)->Arg(1)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspRequestAfterKeystroke)
     ->ArgsProduct({{1, 16, 64}, {0, 1, 2}})
-    ->Iterations(1)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);

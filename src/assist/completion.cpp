@@ -7,7 +7,6 @@
 #include "assist/document_index.h"
 #include "assist/language_service.h"
 #include "assist/line_context.h"
-#include "assist/program_analysis.h"
 #include "assist/program_style.h"
 #include "compiler/builtins/compound_forms.h"
 #include "compiler/builtins/function_catalogue.h"
@@ -205,43 +204,19 @@ class CompletionBuilder {
   }
 
   // The program's variables; with `strings`, only the string (true) or the numeric (false) ones.
+  // The program's variables; with `strings`, only the string (true) or the numeric (false)
+  // ones. Pass 1 reads the buffer with the word being typed blanked out, so that it does not
+  // take the word for a variable of its own.
   void Variables(std::optional<bool> strings = std::nullopt) {
-    const compiler::CompileSession& session = Pass1();
-    for (int type = 0; type < language::kVariableTypeCount; ++type) {
-      const auto variableType = static_cast<language::VariableType>(type);
-      if (strings && *strings != (variableType == language::VariableType::kString)) continue;
-      const language::VariableTable& table = session.tables().Variables(variableType);
-      const TypeName& names = kTypeNames[static_cast<std::size_t>(type)];
-      for (int index = 0; index < table.Count(); ++index) {
-        const language::VariableRecord* record = table.Record(index);
-        if (record == nullptr) continue;
-        // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
-        const std::string label = SpellingOf(record->name + names.suffix);
-        const bool isArray = record->dims > 0;
-        Add({label, CompletionKind::kVariable, std::string(isArray ? names.array : names.scalar),
-             isArray ? label + "(" : label, false});
-      }
+    for (const DocumentIndex::Variable& variable :
+         Index().VariablesWithout(document_, context_.lineIndex, wordStart_, context_.column)) {
+      if (strings && *strings != (variable.type == language::VariableType::kString)) continue;
+      const TypeName& names = kTypeNames[static_cast<std::size_t>(variable.type)];
+      // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
+      const std::string label = SpellingOf(variable.name + names.suffix);
+      Add({label, CompletionKind::kVariable, std::string(variable.isArray ? names.array : names.scalar),
+           variable.isArray ? label + "(" : label, false});
     }
-  }
-
-  // The buffer with the word being typed blanked out, so that neither pass 1 nor the style
-  // takes it for a variable of its own; made once per question.
-  const std::string& WithoutWord() {
-    if (!textWithoutWord_) {
-      textWithoutWord_.emplace(document_.text);
-      const auto lineStart = static_cast<std::size_t>(context_.line.data() - document_.text.data());
-      for (std::int32_t c = wordStart_; c < context_.column; ++c) {
-        (*textWithoutWord_)[lineStart + static_cast<std::size_t>(c)] = ' ';
-      }
-    }
-    return *textWithoutWord_;
-  }
-
-  // Pass 1 over the text without the word, run at most once per question (an expression
-  // asks for both kinds of variables).
-  const compiler::CompileSession& Pass1() {
-    if (!pass1_) pass1_ = detail::RunPass1(WithoutWord(), document_.target);
-    return *pass1_;
   }
 
   void Labels() {
@@ -361,8 +336,6 @@ class CompletionBuilder {
   const DocumentIndex* index_;
   std::optional<DocumentIndex> ownIndex_;
   detail::LineContext context_;
-  std::optional<std::string> textWithoutWord_;
-  std::unique_ptr<compiler::CompileSession> pass1_;
   std::optional<detail::LineStyle> lineWithoutWord_;
   std::optional<detail::ProgramStyle> style_;
   std::vector<Piece> before_;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "assist/line_context.h"
+#include "assist/program_analysis.h"
 
 namespace zepbc::assist {
 
@@ -69,6 +70,7 @@ void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int3
          [](const detail::StructureEvent& e) { return e.line; });
   lineCount_ += newCount - oldCount;
   folds_.reset();
+  variables_.reset();
   // The first spellings before the edit stay; those from it on are found again when asked.
   if (first < spelledThrough_) {
     std::erase_if(spellings_, [first](const auto& entry) { return entry.second.line >= first; });
@@ -79,6 +81,28 @@ void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int3
 const std::vector<FoldingRange>& DocumentIndex::Folds() const {
   if (!folds_) folds_ = detail::FoldsOf(structures_);
   return *folds_;
+}
+
+const std::vector<DocumentIndex::Variable>& DocumentIndex::VariablesWithout(const Document& document, std::int32_t line,
+                                                                        std::int32_t from, std::int32_t to) const {
+  const Blanked blanked{line, from, to};
+  if (variables_ && variables_->first == blanked) return variables_->second;
+  const detail::DocumentLines lines(document);
+  std::string text(document.text);
+  const std::size_t lineStart = lines.Starts()[static_cast<std::size_t>(line)];
+  for (std::int32_t c = from; c < to; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
+  const auto session = detail::RunPass1(text, document.target);
+  std::vector<Variable> variables;
+  for (int type = 0; type < language::kVariableTypeCount; ++type) {
+    const auto variableType = static_cast<language::VariableType>(type);
+    const language::VariableTable& table = session->tables().Variables(variableType);
+    for (int index = 0; index < table.Count(); ++index) {
+      const language::VariableRecord* record = table.Record(index);
+      if (record != nullptr) variables.push_back({variableType, record->name, record->dims > 0});
+    }
+  }
+  variables_.emplace(blanked, std::move(variables));
+  return variables_->second;
 }
 
 std::optional<DocumentIndex::Spelling> DocumentIndex::FirstSpelling(const Document& document, const std::string& name,

@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assist/language_service.h"
 #include "assist/program_style.h"
 #include "assist/source_scan.h"
+#include "language/symbol_tables.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::assist {
@@ -41,6 +43,18 @@ class DocumentIndex {
   // What every line adds to the program's style.
   const detail::StyleCounts& StyleCounts() const { return style_; }
 
+  // A variable pass 1 stores (completion offers no other).
+  struct Variable {
+    language::VariableType type = language::VariableType::kInteger;
+    std::string name;  // upper case, without its type character
+    bool isArray = false;
+  };
+  // The variables pass 1 stores for `document` (this index's buffer) with the bytes of `line`
+  // from column `from` to `to` blanked out, by type, each type in the order the program first
+  // uses them. Kept until the next edit: requests of one version at one word share one pass.
+  const std::vector<Variable>& VariablesWithout(const Document& document, std::int32_t line, std::int32_t from,
+                                                std::int32_t to) const;
+
   struct Spelling {
     std::int32_t line = 0;
     std::string written;
@@ -58,6 +72,11 @@ class DocumentIndex {
   std::vector<detail::StructureEvent> structures_;   // by line
   detail::StyleCounts style_;
   mutable std::optional<std::vector<FoldingRange>> folds_;
+  struct Blanked {
+    std::int32_t line, from, to;
+    friend bool operator==(const Blanked&, const Blanked&) = default;
+  };
+  mutable std::optional<std::pair<Blanked, std::vector<Variable>>> variables_;
   // Each name's first spelling in lines [0, spelledThrough_).
   mutable std::map<std::string, Spelling> spellings_;
   mutable std::int32_t spelledThrough_ = 0;

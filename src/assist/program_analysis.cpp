@@ -17,10 +17,11 @@ compiler::MemoryWorkCopy WorkCopyOf(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target) {
+std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target,
+                                                   Pass1Use use) {
   auto session = std::make_unique<compiler::CompileSession>(target);
   compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
-  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr);
+  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, use);
   return session;
 }
 

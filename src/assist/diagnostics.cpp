@@ -95,7 +95,7 @@ void Append(std::vector<Diagnostic>& into, const compiler::Diagnostics& records,
 std::vector<Diagnostic> Diagnose(const Document& document) {
   const std::vector<std::string_view> lines = detail::SplitLines(document.text);
   std::vector<Diagnostic> diagnostics;
-  auto session = detail::RunPass1(document.text, document.target, detail::Pass1Use::kThenPass2);
+  auto session = detail::RunPass1(document.text, document.target);
   Append(diagnostics, session->diagnostics(), lines, document.target, DiagnosticSource::kPass1);
   const compiler::ProgramStatistics statistics = compiler::StatisticsOf(*session);
   if (!statistics.WithinLimits()) {

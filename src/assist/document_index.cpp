@@ -91,7 +91,7 @@ const std::vector<DocumentIndex::Variable>& DocumentIndex::VariablesWithout(cons
   std::string text(document.text);
   const std::size_t lineStart = lines.Starts()[static_cast<std::size_t>(line)];
   for (std::int32_t c = from; c < to; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
-  const auto session = detail::RunPass1(text, document.target);
+  const auto session = detail::RunPass1ForTables(text, document.target);
   std::vector<Variable> variables;
   for (int type = 0; type < language::kVariableTypeCount; ++type) {
     const auto variableType = static_cast<language::VariableType>(type);

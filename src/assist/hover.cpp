@@ -105,7 +105,7 @@ std::string Bounds(const language::VariableRecord& record) {
 }
 
 std::string VariableText(const Document& document, const Piece& piece) {
-  const auto session = detail::RunPass1(document.text, document.target);
+  const auto session = detail::RunPass1ForTables(document.text, document.target);
   const language::VariableType type = TypeOf(piece.suffix);
   const language::VariableTable& table = session->tables().Variables(type);
   const TypeWords& words = kTypeWords[static_cast<std::size_t>(type)];

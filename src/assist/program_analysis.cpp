@@ -17,11 +17,18 @@ compiler::MemoryWorkCopy WorkCopyOf(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target,
-                                                   Pass1Use use) {
+std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target) {
   auto session = std::make_unique<compiler::CompileSession>(target);
   compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
-  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, use);
+  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr);
+  return session;
+}
+
+std::unique_ptr<compiler::CompileSession> RunPass1ForTables(std::string_view text, language::TargetTerminal target) {
+  auto session = std::make_unique<compiler::CompileSession>(target);
+  session->SetDiagnosticsKept(false);
+  compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
+  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, compiler::CompileSession::Pass1Use::kAlone);
   return session;
 }
 

@@ -166,6 +166,7 @@ void KeystrokeWithRequests(benchmark::State& state, const std::string& program, 
   Server server;
   Initialize(server);
   server.Handle(OpenMessage(program));
+  const std::size_t opened = HeapInUse();
   const auto request = [](int id, std::string_view method, Json params) {
     return Json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}.dump();
   };
@@ -188,6 +189,9 @@ void KeystrokeWithRequests(benchmark::State& state, const std::string& program, 
   keystroke();
   state.counters["first_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // What the server keeps for the requests, besides the document, per byte of the document.
+  state.counters["kept_per_byte"] =
+      (static_cast<double>(HeapInUse()) - static_cast<double>(opened)) / static_cast<double>(program.size());
   for (auto _ : state) keystroke();
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "assist/call_forms.h"
+#include "assist/document_index.h"
 #include "assist/language_service.h"
 #include "assist/line_context.h"
-#include "assist/program_analysis.h"
 #include "assist/program_style.h"
 #include "compiler/builtins/compound_forms.h"
 #include "compiler/builtins/function_catalogue.h"
@@ -88,8 +88,9 @@ std::string StyledSnippet(std::string_view text, const detail::ProgramStyle& sty
 
 class CompletionBuilder {
  public:
-  CompletionBuilder(const Document& document, Position position)
-      : document_(document), context_(detail::ReadLine(document, position)) {}
+  // Without an index, the labels are read from the text when they are asked for.
+  CompletionBuilder(const Document& document, Position position, const DocumentIndex* index)
+      : document_(document), index_(index), context_(detail::ReadLine(document, position)) {}
 
   CompletionList Run() {
     const std::int32_t line = context_.lineIndex;
@@ -118,7 +119,7 @@ class CompletionBuilder {
   // The word the position ends, and the pieces before it; false inside a string or comment.
   bool FindWord() {
     const std::int32_t column = context_.column;
-    const std::string_view line = context_.lines[static_cast<std::size_t>(context_.lineIndex)];
+    const std::string_view line = context_.line;
     wordStart_ = column;
     for (const Piece& piece : context_.pieces) {
       if (piece.start >= column) break;
@@ -203,42 +204,23 @@ class CompletionBuilder {
   }
 
   // The program's variables; with `strings`, only the string (true) or the numeric (false) ones.
+  // The program's variables; with `strings`, only the string (true) or the numeric (false)
+  // ones. Pass 1 reads the buffer with the word being typed blanked out, so that it does not
+  // take the word for a variable of its own.
   void Variables(std::optional<bool> strings = std::nullopt) {
-    const auto session = detail::RunPass1(WithoutWord(), document_.target);
-    for (int type = 0; type < language::kVariableTypeCount; ++type) {
-      const auto variableType = static_cast<language::VariableType>(type);
-      if (strings && *strings != (variableType == language::VariableType::kString)) continue;
-      const language::VariableTable& table = session->tables().Variables(variableType);
-      const TypeName& names = kTypeNames[static_cast<std::size_t>(type)];
-      for (int index = 0; index < table.Count(); ++index) {
-        const language::VariableRecord* record = table.Record(index);
-        if (record == nullptr) continue;
-        // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
-        const std::string label = Style().SpellingOf(record->name + names.suffix);
-        const bool isArray = record->dims > 0;
-        Add({label, CompletionKind::kVariable, std::string(isArray ? names.array : names.scalar),
-             isArray ? label + "(" : label, false});
-      }
+    for (const DocumentIndex::Variable& variable :
+         Index().VariablesWithout(document_, context_.lineIndex, wordStart_, context_.column)) {
+      if (strings && *strings != (variable.type == language::VariableType::kString)) continue;
+      const TypeName& names = kTypeNames[static_cast<std::size_t>(variable.type)];
+      // As the program spells it: TOTAL stays TOTAL, not TOTAL%.
+      const std::string label = SpellingOf(variable.name + names.suffix);
+      Add({label, CompletionKind::kVariable, std::string(variable.isArray ? names.array : names.scalar),
+           variable.isArray ? label + "(" : label, false});
     }
   }
 
-  // The buffer with the word being typed blanked out, so that pass 1 does not take it for a
-  // variable of its own.
-  std::string WithoutWord() const {
-    std::string text(document_.text);
-    const std::size_t lineStart = LineOffset();
-    for (std::int32_t c = wordStart_; c < context_.column; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
-    return text;
-  }
-
-  std::size_t LineOffset() const {
-    const std::string_view line = context_.lines[static_cast<std::size_t>(context_.lineIndex)];
-    return static_cast<std::size_t>(line.data() - document_.text.data());
-  }
-
   void Labels() {
-    const detail::Outline outline = detail::OutlineOf(context_.lines, document_.target);
-    for (const detail::LabelDefinition& label : outline.labels) {
+    for (const detail::LabelDefinition& label : Index().Labels()) {
       const std::string detail = label.kind == SymbolKind::kLineLabel ? "line label" :
                                  label.kind == SymbolKind::kSub     ? "SUB" : "label";
       Add({label.name, CompletionKind::kLabel, detail + ", line " + std::to_string(label.line + 1), label.name,
@@ -306,18 +288,55 @@ class CompletionBuilder {
     }
   }
 
-  // How the program is written, read once per question from the text without the word.
+  const DocumentIndex& Index() {
+    if (index_ == nullptr) index_ = &ownIndex_.emplace(document_);
+    return *index_;
+  }
+
+  // The word's line with the word blanked out, and what it adds to the style.
+  const detail::LineStyle& LineWithoutWord() {
+    if (!lineWithoutWord_) {
+      std::string line(context_.line);
+      for (std::int32_t c = wordStart_; c < context_.column; ++c) line[static_cast<std::size_t>(c)] = ' ';
+      lineWithoutWord_ = detail::StyleOfLine(line, detail::ScanLine(line, document_.target));
+    }
+    return *lineWithoutWord_;
+  }
+
+  // How the program is written without the word: the index's counts with the word's line
+  // taken as it is without the word.
   const detail::ProgramStyle& Style() {
     if (!style_) {
-      textWithoutWord_ = WithoutWord();
-      style_ = detail::StyleOf(detail::SplitLines(textWithoutWord_), document_.target);
+      detail::StyleCounts counts = Index().StyleCounts();
+      counts.Remove(detail::StyleOfLine(context_.line, context_.pieces).counts);
+      counts.Add(LineWithoutWord().counts);
+      style_ = detail::StyleFrom(counts);
     }
     return *style_;
   }
 
+  // The first spelling of a variable in the text without the word: before the word's line,
+  // on it, or after it.
+  std::string SpellingOf(const std::string& name) {
+    const std::int32_t line = context_.lineIndex;
+    const auto first = Index().FirstSpelling(document_, name);
+    if (first && first->line < line) return first->written;
+    for (const auto& [spelled, written] : LineWithoutWord().spellings) {
+      if (spelled == name) return written;
+    }
+    if (first && first->line > line) return first->written;
+    // Only the word itself wrote it so on its line: the next line that does.
+    if (first) {
+      if (const auto later = Index().FirstSpelling(document_, name, line + 1)) return later->written;
+    }
+    return name;
+  }
+
   const Document& document_;
+  const DocumentIndex* index_;
+  std::optional<DocumentIndex> ownIndex_;
   detail::LineContext context_;
-  std::string textWithoutWord_;
+  std::optional<detail::LineStyle> lineWithoutWord_;
   std::optional<detail::ProgramStyle> style_;
   std::vector<Piece> before_;
   std::int32_t wordStart_ = 0;
@@ -329,7 +348,15 @@ class CompletionBuilder {
 }  // namespace
 
 CompletionList Complete(const Document& document, Position position) {
-  return CompletionBuilder(document, position).Run();
+  // The lines found once, for the index made when it is needed.
+  const detail::DocumentLines lines(document);
+  Document withLines = document;
+  withLines.lineStarts = lines.Starts();
+  return CompletionBuilder(withLines, position, nullptr).Run();
+}
+
+CompletionList Complete(const Document& document, Position position, const DocumentIndex& index) {
+  return CompletionBuilder(document, position, &index).Run();
 }
 
 PlainSnippet PlainInsertText(std::string_view snippet) {

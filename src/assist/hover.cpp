@@ -105,7 +105,7 @@ std::string Bounds(const language::VariableRecord& record) {
 }
 
 std::string VariableText(const Document& document, const Piece& piece) {
-  const auto session = detail::RunPass1(document.text, document.target);
+  const auto session = detail::RunPass1ForTables(document.text, document.target);
   const language::VariableType type = TypeOf(piece.suffix);
   const language::VariableTable& table = session->tables().Variables(type);
   const TypeWords& words = kTypeWords[static_cast<std::size_t>(type)];
@@ -116,12 +116,11 @@ std::string VariableText(const Document& document, const Piece& piece) {
 }
 
 // "label NAME, defined on line N" (1-based, as the listing counts), or that it is not.
-std::string LabelText(const detail::LineContext& context, const Document& document, Position position,
-                      const Piece& piece) {
+std::string LabelText(const Document& document, Position position, const Piece& piece) {
   const std::string what = piece.kind == PieceKind::kNumber ? "line label " : "label ";
   const auto definition = Definition(document, position);
   if (definition.empty()) return what + piece.text + ": not defined";
-  for (const detail::LabelDefinition& label : detail::OutlineOf(context.lines, document.target).labels) {
+  for (const detail::LabelDefinition& label : detail::OutlineOf(detail::SplitLines(document.text), document.target).labels) {
     if (label.nameRange != definition.front()) continue;
     const std::string kind = label.kind == SymbolKind::kSub ? "SUB " : what;
     return kind + piece.text + ", defined on line " + std::to_string(label.line + 1);
@@ -143,7 +142,7 @@ std::optional<Hover> HoverAt(const Document& document, Position position) {
   const Piece& piece = context.pieces[*index];
   const Range range{{context.lineIndex, piece.start}, {context.lineIndex, piece.end}};
   const Position at{context.lineIndex, piece.start};
-  if (IsLabelUse(context.pieces, *index)) return Hover{range, LabelText(context, document, at, piece)};
+  if (IsLabelUse(context.pieces, *index)) return Hover{range, LabelText(document, at, piece)};
   switch (piece.kind) {
     case PieceKind::kKeyword:
       return Hover{range, KeywordText(context.pieces, *index, document.target)};

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,12 @@ struct Range {
 struct Document {
   std::string_view text;  // the program's bytes, as the editor holds them
   language::TargetTerminal target = language::kDefaultTargetTerminal;
+  // Where each line of `text` starts, when its owner keeps them (the first is 0); empty: the
+  // service finds the lines by reading the text.
+  std::span<const std::size_t> lineStarts = {};
 };
+
+class DocumentIndex;  // document_index.h: what the service keeps of a buffer between edits
 
 // ---- Diagnostics -----------------------------------------------------------------------
 
@@ -89,6 +95,8 @@ struct CompletionList {
 // What may be typed at `position`, by context; only words that start with what is already
 // typed of the word (case-insensitively).
 CompletionList Complete(const Document& document, Position position);
+// The same, with the labels from `index`, which holds the document's lines.
+CompletionList Complete(const Document& document, Position position, const DocumentIndex& index);
 
 // A snippet's text with its markers removed and where the caret goes (the first place to
 // fill in, else the final caret, else the end), as a byte offset into `text`.
@@ -152,6 +160,7 @@ struct Symbol {
 
 // The labels, line-number labels and SUBs of the buffer, in text order.
 std::vector<Symbol> Symbols(const Document& document);
+std::vector<Symbol> Symbols(const Document& document, const DocumentIndex& index);
 
 // Where the label (or line-number label) named at `position` is defined; empty when the
 // word is no label or the label is not defined.
@@ -172,5 +181,6 @@ struct FoldingRange {
 
 // The multi-line structures of the buffer, outermost first at equal starts.
 std::vector<FoldingRange> FoldingRanges(const Document& document);
+std::vector<FoldingRange> FoldingRanges(const DocumentIndex& index);
 
 }  // namespace zepbc::assist

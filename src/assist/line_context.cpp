@@ -9,14 +9,38 @@ namespace zepbc::assist::detail {
 
 namespace token = language::token;
 
+DocumentLines::DocumentLines(const Document& document) : text_(document.text), starts_(document.lineStarts) {
+  if (!starts_.empty()) return;
+  ownStarts_.push_back(0);
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (text_[i] != '\r' && text_[i] != '\n') continue;
+    if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+    ownStarts_.push_back(i + 1);
+  }
+  starts_ = ownStarts_;
+}
+
+std::string_view DocumentLines::operator[](std::size_t line) const {
+  const std::size_t start = starts_[line];
+  const std::size_t next = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+  std::string_view text = text_.substr(start, next - start);
+  // One line break: CR LF, LF or CR (the last line has none).
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 LineContext ReadLine(const Document& document, Position position) {
+  const DocumentLines lines(document);
   LineContext context;
-  context.lines = SplitLines(document.text);
-  const auto lastLine = static_cast<std::int32_t>(context.lines.size()) - 1;
+  const auto lastLine = static_cast<std::int32_t>(lines.Count()) - 1;
   context.lineIndex = std::clamp(position.line, 0, lastLine);
-  const std::string_view line = context.lines[static_cast<std::size_t>(context.lineIndex)];
-  context.column = std::clamp(position.column, 0, static_cast<std::int32_t>(line.size()));
-  context.pieces = ScanLine(line, document.target);
+  context.line = lines[static_cast<std::size_t>(context.lineIndex)];
+  context.column = std::clamp(position.column, 0, static_cast<std::int32_t>(context.line.size()));
+  context.pieces = ScanLine(context.line, document.target);
   return context;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,23 @@
 
 namespace zepbc::assist::detail {
 
+// The lines of a document: from its owner's line starts, or else found by reading its text
+// once. Each line is without its line break.
+class DocumentLines {
+ public:
+  explicit DocumentLines(const Document& document);
+  std::size_t Count() const { return starts_.size(); }
+  std::string_view operator[](std::size_t line) const;
+  std::span<const std::size_t> Starts() const { return starts_; }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> ownStarts_;
+  std::span<const std::size_t> starts_;
+};
+
 struct LineContext {
-  std::vector<std::string_view> lines;
+  std::string_view line;       // the position's line, without its line break
   std::int32_t lineIndex = 0;  // clamped into the buffer
   std::int32_t column = 0;     // clamped into the line
   std::vector<Piece> pieces;   // the whole line's

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assist/document_index.h"
 #include "assist/language_service.h"
 #include "assist/line_context.h"
 #include "assist/source_scan.h"
@@ -37,21 +38,29 @@ std::optional<std::string> LabelAt(const detail::LineContext& context) {
 
 Range PieceRange(std::int32_t line, const Piece& piece) { return {{line, piece.start}, {line, piece.end}}; }
 
-Range LineRange(const std::vector<std::string_view>& lines, std::int32_t first, std::int32_t last) {
+Range LineRange(const detail::DocumentLines& lines, std::int32_t first, std::int32_t last) {
   return {{first, 0}, {last, static_cast<std::int32_t>(lines[static_cast<std::size_t>(last)].size())}};
 }
 
 }  // namespace
 
 std::vector<Symbol> Symbols(const Document& document) {
-  const auto lines = detail::SplitLines(document.text);
-  const detail::Outline outline = detail::OutlineOf(lines, document.target);
+  return Symbols(document, DocumentIndex(document));
+}
+
+std::vector<Symbol> Symbols(const Document& document, const DocumentIndex& index) {
+  const detail::DocumentLines lines(document);
+  // A SUB's END SUB, by the SUB's line; the folds are in line order.
+  const std::vector<FoldingRange>& folds = index.Folds();
   std::vector<Symbol> symbols;
-  for (const detail::LabelDefinition& label : outline.labels) {
+  symbols.reserve(index.Labels().size());
+  for (const detail::LabelDefinition& label : index.Labels()) {
     std::int32_t last = label.line;
     if (label.kind == SymbolKind::kSub) {
-      for (const FoldingRange& fold : outline.folds) {
-        if (fold.kind == FoldingKind::kSub && fold.startLine == label.line) last = fold.endLine;
+      auto fold = std::lower_bound(folds.begin(), folds.end(), label.line,
+                                   [](const FoldingRange& f, std::int32_t line) { return f.startLine < line; });
+      for (; fold != folds.end() && fold->startLine == label.line; ++fold) {
+        if (fold->kind == FoldingKind::kSub) last = fold->endLine;
       }
     }
     symbols.push_back({label.name, label.kind, LineRange(lines, label.line, last), label.nameRange});
@@ -63,7 +72,7 @@ std::vector<Range> Definition(const Document& document, Position position) {
   const detail::LineContext context = detail::ReadLine(document, position);
   const auto key = LabelAt(context);
   if (!key) return {};
-  const detail::Outline outline = detail::OutlineOf(context.lines, document.target);
+  const detail::Outline outline = detail::OutlineOf(detail::SplitLines(document.text), document.target);
   for (const detail::LabelDefinition& label : outline.labels) {
     // The compiler resolves a name to its first definition; later ones are duplicates.
     if (LabelKey(label) == *key) return {label.nameRange};
@@ -76,9 +85,10 @@ std::vector<Range> References(const Document& document, Position position, bool 
   const auto key = LabelAt(context);
   if (!key) return {};
   std::vector<Range> ranges;
-  for (std::size_t index = 0; index < context.lines.size(); ++index) {
+  const detail::DocumentLines lines(document);
+  for (std::size_t index = 0; index < lines.Count(); ++index) {
     const auto line = static_cast<std::int32_t>(index);
-    const auto pieces = detail::ScanLine(context.lines[index], document.target);
+    const auto pieces = detail::ScanLine(lines[index], document.target);
     for (const LabelUse& use : detail::LabelUses(pieces)) {
       if (use.definition && !includeDefinition) continue;
       if (LabelKey(pieces[use.piece]) == *key) ranges.push_back(PieceRange(line, pieces[use.piece]));
@@ -88,7 +98,9 @@ std::vector<Range> References(const Document& document, Position position, bool 
 }
 
 std::vector<FoldingRange> FoldingRanges(const Document& document) {
-  return detail::OutlineOf(detail::SplitLines(document.text), document.target).folds;
+  return FoldingRanges(DocumentIndex(document));
 }
+
+std::vector<FoldingRange> FoldingRanges(const DocumentIndex& index) { return index.Folds(); }
 
 }  // namespace zepbc::assist

@@ -24,6 +24,14 @@ std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, langua
   return session;
 }
 
+std::unique_ptr<compiler::CompileSession> RunPass1ForTables(std::string_view text, language::TargetTerminal target) {
+  auto session = std::make_unique<compiler::CompileSession>(target);
+  session->SetDiagnosticsKept(false);
+  compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
+  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, compiler::CompileSession::Pass1Use::kAlone);
+  return session;
+}
+
 void RunPass2(compiler::CompileSession& session, std::string_view text) {
   compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
   session.RunPass(language::CompilePass::kPass2, &workCopy, nullptr);

@@ -9,8 +9,12 @@
 namespace zepbc::assist::detail {
 
 // Pass 1 of the compiler over the buffer's work copy, in memory, without a listing: its
-// tables say which variables and labels the program has, its records what is wrong.
+// tables say which variables and labels the program has, its records what is wrong; it keeps
+// the tokens for a RunPass2.
 std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, language::TargetTerminal target);
+// The same for a caller that reads only its tables: no pass 2 follows, so neither the tokens
+// nor the errors are kept.
+std::unique_ptr<compiler::CompileSession> RunPass1ForTables(std::string_view text, language::TargetTerminal target);
 
 // Pass 2 after an error-free pass 1 within the limits: the label errors only it finds. The
 // object program it builds stays in memory and is dropped.

@@ -17,27 +17,6 @@ std::optional<std::string_view> Indentation(std::string_view line) {
   return line.substr(0, first);
 }
 
-// One level: tabs when more indented lines start with a tab than with a space, else the
-// fewest spaces any line is indented by.
-std::string IndentationUnit(const std::vector<std::string_view>& lines) {
-  int tabLines = 0;
-  int spaceLines = 0;
-  std::size_t fewestSpaces = 0;
-  for (std::string_view line : lines) {
-    const std::optional<std::string_view> indentation = Indentation(line);
-    if (!indentation || indentation->empty()) continue;
-    if ((*indentation)[0] == '\t') {
-      ++tabLines;
-      continue;
-    }
-    ++spaceLines;
-    const std::size_t spaces = std::min(indentation->find('\t'), indentation->size());
-    if (fewestSpaces == 0 || spaces < fewestSpaces) fewestSpaces = spaces;
-  }
-  if (tabLines > spaceLines) return "\t";
-  return fewestSpaces == 0 ? ProgramStyle{}.indentation : std::string(fewestSpaces, ' ');
-}
-
 bool HasLowerCase(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
@@ -57,34 +36,84 @@ std::string ProgramStyle::Keyword(std::string_view keyword) const {
   return text;
 }
 
-ProgramStyle StyleOf(const std::vector<std::string_view>& lines, language::TargetTerminal target) {
-  ProgramStyle style;
-  style.indentation = IndentationUnit(lines);
-  int lowerKeywords = 0;
-  int upperKeywords = 0;
-  int suffixed = 0;
-  int unsuffixed = 0;
-  for (std::string_view line : lines) {
-    const std::vector<Piece> pieces = ScanLine(line, target);
-    std::vector<bool> isLabel(pieces.size(), false);
-    for (const LabelUse& use : LabelUses(pieces)) isLabel[use.piece] = true;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      const Piece& piece = pieces[i];
-      const std::string_view written =
-          line.substr(static_cast<std::size_t>(piece.start), static_cast<std::size_t>(piece.end - piece.start));
-      if (piece.kind == PieceKind::kKeyword) {
-        ++(HasLowerCase(written) ? lowerKeywords : upperKeywords);
-        continue;
-      }
-      if (piece.kind != PieceKind::kName || isLabel[i]) continue;
-      // A name without a type character is an integer variable.
-      if (piece.suffix == 0 || piece.suffix == '%') ++(piece.suffix == 0 ? unsuffixed : suffixed);
-      const std::string name = piece.suffix == 0 ? piece.text + '%' : piece.text;
-      style.spellings.emplace(name, std::string(written));
+void StyleCounts::Add(const StyleCounts& other) {
+  tabLines += other.tabLines;
+  for (const auto& [spaces, lines] : other.spaceIndents) spaceIndents[spaces] += lines;
+  lowerKeywords += other.lowerKeywords;
+  upperKeywords += other.upperKeywords;
+  suffixedIntegers += other.suffixedIntegers;
+  unsuffixedIntegers += other.unsuffixedIntegers;
+}
+
+void StyleCounts::Remove(const StyleCounts& other) {
+  tabLines -= other.tabLines;
+  for (const auto& [spaces, lines] : other.spaceIndents) {
+    const auto entry = spaceIndents.find(spaces);
+    if (entry == spaceIndents.end()) continue;
+    entry->second -= lines;
+    if (entry->second <= 0) spaceIndents.erase(entry);
+  }
+  lowerKeywords -= other.lowerKeywords;
+  upperKeywords -= other.upperKeywords;
+  suffixedIntegers -= other.suffixedIntegers;
+  unsuffixedIntegers -= other.unsuffixedIntegers;
+}
+
+LineStyle StyleOfLine(std::string_view line, const std::vector<Piece>& pieces) {
+  LineStyle style;
+  StyleCounts& counts = style.counts;
+  const std::optional<std::string_view> indentation = Indentation(line);
+  if (indentation && !indentation->empty()) {
+    if ((*indentation)[0] == '\t') {
+      ++counts.tabLines;
+    } else {
+      ++counts.spaceIndents[std::min(indentation->find('\t'), indentation->size())];
     }
   }
-  style.lowerCaseKeywords = lowerKeywords > upperKeywords;
-  style.suffixedIntegers = suffixed > unsuffixed;
+  std::vector<bool> isLabel(pieces.size(), false);
+  for (const LabelUse& use : LabelUses(pieces)) isLabel[use.piece] = true;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    const std::string_view written =
+        line.substr(static_cast<std::size_t>(piece.start), static_cast<std::size_t>(piece.end - piece.start));
+    if (piece.kind == PieceKind::kKeyword) {
+      ++(HasLowerCase(written) ? counts.lowerKeywords : counts.upperKeywords);
+      continue;
+    }
+    if (piece.kind != PieceKind::kName || isLabel[i]) continue;
+    // A name without a type character is an integer variable.
+    if (piece.suffix == 0 || piece.suffix == '%') ++(piece.suffix == 0 ? counts.unsuffixedIntegers : counts.suffixedIntegers);
+    style.spellings.emplace_back(piece.suffix == 0 ? piece.text + '%' : piece.text, std::string(written));
+  }
+  return style;
+}
+
+// One level: tabs when more indented lines start with a tab than with a space, else the
+// fewest spaces any line is indented by.
+ProgramStyle StyleFrom(const StyleCounts& counts) {
+  ProgramStyle style;
+  std::int64_t spaceLines = 0;
+  for (const auto& [spaces, lines] : counts.spaceIndents) spaceLines += lines;
+  if (counts.tabLines > spaceLines) {
+    style.indentation = "\t";
+  } else if (!counts.spaceIndents.empty()) {
+    style.indentation = std::string(counts.spaceIndents.begin()->first, ' ');
+  }
+  style.lowerCaseKeywords = counts.lowerKeywords > counts.upperKeywords;
+  style.suffixedIntegers = counts.suffixedIntegers > counts.unsuffixedIntegers;
+  return style;
+}
+
+ProgramStyle StyleOf(const std::vector<std::string_view>& lines, language::TargetTerminal target) {
+  StyleCounts counts;
+  std::map<std::string, std::string> spellings;
+  for (std::string_view line : lines) {
+    LineStyle style = StyleOfLine(line, ScanLine(line, target));
+    counts.Add(style.counts);
+    for (auto& [name, written] : style.spellings) spellings.emplace(std::move(name), std::move(written));
+  }
+  ProgramStyle style = StyleFrom(counts);
+  style.spellings = std::move(spellings);
   return style;
 }
 

@@ -4,11 +4,15 @@
 // indentation of one level, the case of its keywords, whether its integer variables carry
 // their "%", and how it spells each of its variables.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "assist/source_scan.h"
 #include "language/target_terminal.h"
 
 namespace zepbc::assist::detail {
@@ -29,5 +33,29 @@ struct ProgramStyle {
 };
 
 ProgramStyle StyleOf(const std::vector<std::string_view>& lines, language::TargetTerminal target);
+
+// What lines add to a program's style, counted so that lines can be taken out again.
+struct StyleCounts {
+  std::int64_t tabLines = 0;                          // indented lines starting with a tab
+  std::map<std::size_t, std::int64_t> spaceIndents;   // the others, by their leading spaces
+  std::int64_t lowerKeywords = 0;
+  std::int64_t upperKeywords = 0;
+  std::int64_t suffixedIntegers = 0;
+  std::int64_t unsuffixedIntegers = 0;
+
+  void Add(const StyleCounts& other);
+  void Remove(const StyleCounts& other);
+};
+
+// One line's part of the style: its counts and its variables' spellings, in text order (each
+// name as the compiler knows it, then as written).
+struct LineStyle {
+  StyleCounts counts;
+  std::vector<std::pair<std::string, std::string>> spellings;
+};
+LineStyle StyleOfLine(std::string_view line, const std::vector<Piece>& pieces);
+
+// The style the counts give, without spellings.
+ProgramStyle StyleFrom(const StyleCounts& counts);
 
 }  // namespace zepbc::assist::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "compiler/char_classes.h"
 #include "language/keyword_table.h"
@@ -200,100 +201,84 @@ std::vector<LabelUse> LabelUses(const std::vector<Piece>& pieces) {
 
 namespace {
 
-struct OpenStructure {
-  std::int32_t line = 0;
-};
-
-// Reads the structure statements of the lines; each kind nests on its own stack, as the
-// compiler counts them.
-class OutlineBuilder {
- public:
-  explicit OutlineBuilder(language::TargetTerminal target) : target_(target) {}
-
-  Outline Run(const std::vector<std::string_view>& lines) {
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      line_ = static_cast<std::int32_t>(index);
-      pieces_ = ScanLine(lines[index], target_);
-      CollectLabels();
-      Structure();
-    }
-    Finish();
-    return std::move(outline_);
+bool ThenEndsLine(const std::vector<Piece>& pieces, std::size_t from) {
+  for (std::size_t i = from; i < pieces.size(); ++i) {
+    if (!pieces[i].IsKeyword(token::kThen)) continue;
+    return i + 1 == pieces.size() || pieces[i + 1].kind == PieceKind::kComment;
   }
+  return false;
+}
 
- private:
-  static constexpr std::size_t kKinds = 4;
-
-  void CollectLabels() {
-    for (const LabelUse& use : LabelUses(pieces_)) {
-      if (!use.definition) continue;
-      const Piece& piece = pieces_[use.piece];
-      SymbolKind kind = SymbolKind::kLabel;
-      if (piece.kind == PieceKind::kNumber) kind = SymbolKind::kLineLabel;
-      if (use.piece > 0 && pieces_[use.piece - 1].IsKeyword(token::kSub)) kind = SymbolKind::kSub;
-      outline_.labels.push_back({piece.text, kind, line_, {{line_, piece.start}, {line_, piece.end}}});
-    }
+// The structure statement a line starts with, if any.
+std::optional<StructureEvent> StructureOf(const std::vector<Piece>& pieces, std::int32_t line) {
+  const std::size_t s = StatementStart(pieces);
+  if (s >= pieces.size() || pieces[s].kind != PieceKind::kKeyword) return std::nullopt;
+  const Piece& first = pieces[s];
+  const Piece* second = s + 1 < pieces.size() ? &pieces[s + 1] : nullptr;
+  const auto event = [line](StructureEdge edge, FoldingKind kind) { return StructureEvent{line, edge, kind}; };
+  switch (first.code) {
+    case token::kFor: return event(StructureEdge::kOpen, FoldingKind::kFor);
+    case token::kNext: return event(StructureEdge::kClose, FoldingKind::kFor);
+    case token::kWhile: return event(StructureEdge::kOpen, FoldingKind::kWhile);
+    case token::kWend: return event(StructureEdge::kClose, FoldingKind::kWhile);
+    case token::kSub: return event(StructureEdge::kOpen, FoldingKind::kSub);
+    case token::kIf:
+      if (ThenEndsLine(pieces, s)) return event(StructureEdge::kOpen, FoldingKind::kIf);
+      return std::nullopt;
+    case token::kEnd:
+      if (second != nullptr && second->IsKeyword(token::kIf)) return event(StructureEdge::kClose, FoldingKind::kIf);
+      if (second != nullptr && second->IsKeyword(token::kSub)) return event(StructureEdge::kClose, FoldingKind::kSub);
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-
-  bool ThenEndsLine(std::size_t from) const {
-    for (std::size_t i = from; i < pieces_.size(); ++i) {
-      if (!pieces_[i].IsKeyword(token::kThen)) continue;
-      return i + 1 == pieces_.size() || pieces_[i + 1].kind == PieceKind::kComment;
-    }
-    return false;
-  }
-
-  void Structure() {
-    const std::size_t s = StatementStart(pieces_);
-    if (s >= pieces_.size() || pieces_[s].kind != PieceKind::kKeyword) return;
-    const Piece& first = pieces_[s];
-    const Piece* second = s + 1 < pieces_.size() ? &pieces_[s + 1] : nullptr;
-    switch (first.code) {
-      case token::kFor: return Open(FoldingKind::kFor);
-      case token::kNext: return Close(FoldingKind::kFor);
-      case token::kWhile: return Open(FoldingKind::kWhile);
-      case token::kWend: return Close(FoldingKind::kWhile);
-      case token::kSub: return Open(FoldingKind::kSub);
-      case token::kIf:
-        if (ThenEndsLine(s)) Open(FoldingKind::kIf);
-        return;
-      case token::kEnd:
-        if (second != nullptr && second->IsKeyword(token::kIf)) Close(FoldingKind::kIf);
-        if (second != nullptr && second->IsKeyword(token::kSub)) Close(FoldingKind::kSub);
-        return;
-      default:
-        return;
-    }
-  }
-
-  void Open(FoldingKind kind) {
-    stacks_[static_cast<std::size_t>(kind)].push_back({line_});
-  }
-
-  void Close(FoldingKind kind) {
-    std::vector<OpenStructure>& stack = stacks_[static_cast<std::size_t>(kind)];
-    if (stack.empty()) return;
-    outline_.folds.push_back({stack.back().line, line_, kind});
-    stack.pop_back();
-  }
-
-  void Finish() {
-    std::stable_sort(outline_.folds.begin(), outline_.folds.end(), [](const FoldingRange& a, const FoldingRange& b) {
-      return a.startLine != b.startLine ? a.startLine < b.startLine : a.endLine > b.endLine;
-    });
-  }
-
-  language::TargetTerminal target_;
-  std::int32_t line_ = 0;
-  std::vector<Piece> pieces_;
-  std::array<std::vector<OpenStructure>, kKinds> stacks_;
-  Outline outline_;
-};
+}
 
 }  // namespace
 
+LineOutline OutlineOfLine(const std::vector<Piece>& pieces, std::int32_t index) {
+  LineOutline outline;
+  for (const LabelUse& use : LabelUses(pieces)) {
+    if (!use.definition) continue;
+    const Piece& piece = pieces[use.piece];
+    SymbolKind kind = SymbolKind::kLabel;
+    if (piece.kind == PieceKind::kNumber) kind = SymbolKind::kLineLabel;
+    if (use.piece > 0 && pieces[use.piece - 1].IsKeyword(token::kSub)) kind = SymbolKind::kSub;
+    outline.labels.push_back({piece.text, kind, index, {{index, piece.start}, {index, piece.end}}});
+  }
+  outline.structure = StructureOf(pieces, index);
+  return outline;
+}
+
+std::vector<FoldingRange> FoldsOf(const std::vector<StructureEvent>& events) {
+  constexpr std::size_t kKinds = 4;
+  std::array<std::vector<std::int32_t>, kKinds> open;  // the opening lines, per kind
+  std::vector<FoldingRange> folds;
+  for (const StructureEvent& event : events) {
+    std::vector<std::int32_t>& stack = open[static_cast<std::size_t>(event.kind)];
+    if (event.edge == StructureEdge::kOpen) {
+      stack.push_back(event.line);
+    } else if (!stack.empty()) {
+      folds.push_back({stack.back(), event.line, event.kind});
+      stack.pop_back();
+    }
+  }
+  std::stable_sort(folds.begin(), folds.end(), [](const FoldingRange& a, const FoldingRange& b) {
+    return a.startLine != b.startLine ? a.startLine < b.startLine : a.endLine > b.endLine;
+  });
+  return folds;
+}
+
 Outline OutlineOf(const std::vector<std::string_view>& lines, language::TargetTerminal target) {
-  return OutlineBuilder(target).Run(lines);
+  Outline outline;
+  std::vector<StructureEvent> events;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    LineOutline line = OutlineOfLine(ScanLine(lines[index], target), static_cast<std::int32_t>(index));
+    std::move(line.labels.begin(), line.labels.end(), std::back_inserter(outline.labels));
+    if (line.structure) events.push_back(*line.structure);
+  }
+  outline.folds = FoldsOf(events);
+  return outline;
 }
 
 std::optional<std::size_t> PieceAt(const std::vector<Piece>& pieces, std::int32_t column) {

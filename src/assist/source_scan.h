@@ -71,6 +71,24 @@ struct Outline {
 };
 Outline OutlineOf(const std::vector<std::string_view>& lines, language::TargetTerminal target);
 
+// What one line gives the outline, read from that line alone: the labels it defines and the
+// structure statement it holds (at most one: a line has one statement start).
+enum class StructureEdge : std::uint8_t { kOpen, kClose };
+struct StructureEvent {
+  std::int32_t line = 0;
+  StructureEdge edge = StructureEdge::kOpen;
+  FoldingKind kind = FoldingKind::kIf;
+};
+struct LineOutline {
+  std::vector<LabelDefinition> labels;
+  std::optional<StructureEvent> structure;
+};
+LineOutline OutlineOfLine(const std::vector<Piece>& pieces, std::int32_t index);
+
+// The closed structures the events (in line order) make: each kind nests on its own stack, as
+// the compiler counts them; outermost first at equal starts.
+std::vector<FoldingRange> FoldsOf(const std::vector<StructureEvent>& events);
+
 // The piece at a column (the one whose range holds it, or that ends there), if any.
 std::optional<std::size_t> PieceAt(const std::vector<Piece>& pieces, std::int32_t column);
 

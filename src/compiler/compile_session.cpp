@@ -46,7 +46,7 @@ void CompileSession::WriteEntry(std::string_view message) {
 
 void CompileSession::Record(Diagnostic diagnostic) {
   if (listingCreated_) listing_->Append(ListingText(diagnostic));
-  diagnostics_.push_back(std::move(diagnostic));
+  if (diagnosticsKept_) diagnostics_.push_back(std::move(diagnostic));
 }
 
 void CompileSession::ReportSyntaxError() { ReportError(message::kSyntaxError); }

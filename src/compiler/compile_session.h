@@ -34,6 +34,9 @@ class CompileSession final : private LexerDiagnostics {
   // Whether a pass 1 is followed by pass 2 (it then keeps its tokens for the replay) or is
   // a Syntax Checking of its own.
   enum class Pass1Use { kThenPass2, kAlone };
+  // Whether the errors are kept in diagnostics() (the default) or only flagged and listed: a
+  // caller that reads only the tables need not hold a record per line in error.
+  void SetDiagnosticsKept(bool kept) { diagnosticsKept_ = kept; }
 
   // Runs one pass over the work copy, writing errors to the listing (either may be null:
   // no work copy is an empty program, no listing means entries are not written but the
@@ -45,7 +48,8 @@ class CompileSession final : private LexerDiagnostics {
   // True when the last pass 2 replayed pass 1's tokens instead of reading the work copy.
   bool Pass2Replayed() const { return pass2Replayed_; }
 
-  // The errors of the last pass, in listing order; recorded also when there is no listing.
+  // The errors of the last pass, in listing order; recorded also when there is no listing
+  // (unless SetDiagnosticsKept(false)).
   const Diagnostics& diagnostics() const { return diagnostics_; }
 
   // The object program pass 2 built, or nothing.
@@ -122,6 +126,7 @@ class CompileSession final : private LexerDiagnostics {
   std::optional<std::vector<std::uint8_t>> objectProgram_;
   Pass2Input pass2Input_ = Pass2Input::kReplay;
   bool tapeKept_ = false;  // the last pass 1 kept its tokens
+  bool diagnosticsKept_ = true;
   bool pass2Replayed_ = false;
 };
 

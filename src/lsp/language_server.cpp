@@ -212,7 +212,7 @@ void LanguageServer::DidOpen(const Json& params) {
   const std::string uri = item.at("uri").get<std::string>();
   std::string text = item.at("text").get<std::string>();
   if (text.size() > maxDocumentBytes_) return RefuseTooLarge(uri, text.size());
-  documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), VersionFrom(item)), now_});
+  documents_.insert_or_assign(uri, OpenDocument{TextDocument(std::move(text), VersionFrom(item)), now_, std::nullopt});
 }
 
 namespace {
@@ -245,9 +245,16 @@ void LanguageServer::DidChange(const Json& params) {
   const std::int64_t version = identifier.contains("version") ? VersionFrom(identifier) : document->text.Version();
   for (const ContentChange& change : changes) {
     if (change.range) {
-      document->text.Replace(*change.range, change.text, encoding_);
+      const LineEdit edit = document->text.Replace(*change.range, change.text, encoding_);
+      if (document->index) {
+        const assist::Document after{document->text.ProgramText(), document->index->target(),
+                                     document->text.ProgramLineStarts()};
+        document->index->Replace(after, static_cast<std::int32_t>(edit.first), static_cast<std::int32_t>(edit.oldCount),
+                                 edit.oldProgramLines, static_cast<std::int32_t>(edit.newCount));
+      }
     } else {
       document->text.ReplaceAll(std::string(change.text));
+      document->index.reset();
     }
     if (document->text.Text().size() > maxDocumentBytes_) return RefuseTooLarge(uri, document->text.Text().size());
   }
@@ -324,8 +331,14 @@ Json LanguageServer::DiagnosticsOf(const std::string& uri, const TextDocument& t
 
 LanguageServer::Subject LanguageServer::SubjectOf(const Json& params) {
   const std::string uri = UriOf(params);
-  const TextDocument& text = Find(uri)->text;
-  return {text, {text.ProgramText(), TargetOf(uri)}};
+  OpenDocument& open = *Find(uri);
+  return {open.text, {open.text.ProgramText(), TargetOf(uri), open.text.ProgramLineStarts()}, open};
+}
+
+const assist::DocumentIndex& LanguageServer::IndexOf(const Subject& subject) {
+  std::optional<assist::DocumentIndex>& index = subject.open.index;
+  if (!index || index->target() != subject.service.target) index.emplace(subject.service);
+  return *index;
 }
 
 LanguageServer::Request LanguageServer::RequestAt(const Json& params) {
@@ -337,7 +350,8 @@ LanguageServer::Request LanguageServer::RequestAt(const Json& params) {
 
 Json LanguageServer::Completion(const Json& params) {
   const Request request = RequestAt(params);
-  return CompletionJson(request.context, assist::Complete(request.subject.service, request.at), snippets_);
+  return CompletionJson(request.context,
+                        assist::Complete(request.subject.service, request.at, IndexOf(request.subject)), snippets_);
 }
 
 Json LanguageServer::SignatureHelp(const Json& params) {
@@ -364,11 +378,11 @@ Json LanguageServer::References(const Json& params) {
 
 Json LanguageServer::DocumentSymbols(const Json& params) {
   const Subject subject = SubjectOf(params);
-  return DocumentSymbolsJson({subject.text, encoding_}, assist::Symbols(subject.service));
+  return DocumentSymbolsJson({subject.text, encoding_}, assist::Symbols(subject.service, IndexOf(subject)));
 }
 
 Json LanguageServer::FoldingRanges(const Json& params) {
-  return FoldingRangesJson(assist::FoldingRanges(SubjectOf(params).service));
+  return FoldingRangesJson(assist::FoldingRanges(IndexOf(SubjectOf(params))));
 }
 
 }  // namespace zepbc::lsp

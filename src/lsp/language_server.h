@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "assist/document_index.h"
 #include "assist/language_service.h"
 #include "language/target_terminal.h"
 #include "lsp/json_rpc.h"
@@ -54,6 +55,9 @@ class LanguageServer {
   struct OpenDocument {
     TextDocument text;
     std::optional<Clock::time_point> checkDue;
+    // What the service keeps of the text between edits: made at the first request that needs
+    // it (for the target of that request), then updated by each edit's lines.
+    std::optional<assist::DocumentIndex> index;
   };
 
   using RequestHandler = Json (LanguageServer::*)(const Json& params);
@@ -96,6 +100,7 @@ class LanguageServer {
   struct Subject {
     const TextDocument& text;
     assist::Document service;
+    OpenDocument& open;
   };
   Subject SubjectOf(const Json& params);
   // The document and the position a request names, as the service counts them.
@@ -105,6 +110,8 @@ class LanguageServer {
     assist::Position at;
   };
   Request RequestAt(const Json& params);
+  // The subject's index, made or made again when there is none for its target.
+  static const assist::DocumentIndex& IndexOf(const Subject& subject);
   // Closes a document that grew beyond the limit, telling the user why.
   void RefuseTooLarge(const std::string& uri, std::size_t size);
   void Publish(const std::string& uri, const OpenDocument& document);

@@ -99,7 +99,7 @@ std::size_t TextDocument::LineAt(std::size_t offset) const {
 // The lines from the one before the edit (a CR there may meet an LF inserted) to the one the
 // edit ends in, with its line end, are read again in the new text; the line starts behind
 // them move by the change in length.
-void TextDocument::Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding) {
+LineEdit TextDocument::Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding) {
   std::size_t start = OffsetOf(range.start, encoding);
   std::size_t end = OffsetOf(range.end, encoding);
   if (end < start) std::swap(start, end);
@@ -112,6 +112,7 @@ void TextDocument::Replace(const Range& range, std::string_view utf8Text, Positi
   const std::size_t oldTo = last ? text_.size() : lineStarts_[pastLine];
   const std::size_t programOldTo = last ? program_.size() : programLineStarts_[pastLine];
 
+  std::string oldProgramLines = program_.substr(programFrom, programOldTo - programFrom);
   ReplaceBytes(text_, start, end - start, utf8Text);
   const std::size_t to = oldTo - (end - start) + utf8Text.size();
 
@@ -144,6 +145,7 @@ void TextDocument::Replace(const Range& range, std::string_view utf8Text, Positi
   };
   moveBehind(lineStarts_, fromLine, pastLine, starts, oldTo, to);
   moveBehind(programLineStarts_, fromLine, pastLine, programStarts, programOldTo, programFrom + programBytes.size());
+  return {fromLine, pastLine - fromLine, starts.size() + 1, std::move(oldProgramLines)};
 }
 
 void TextDocument::ReplaceAll(std::string utf8Text) {

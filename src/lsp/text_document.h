@@ -52,6 +52,15 @@ struct Range {
 // The character replacing one beyond Latin-1 in the compiler's bytes.
 inline constexpr std::uint8_t kUnmappableByte = static_cast<std::uint8_t>(base::kUnmappableByte);
 
+// The lines an edit replaced: lines [first, first + oldCount) of the text before it became
+// lines [first, first + newCount) after it.
+struct LineEdit {
+  std::size_t first = 0;
+  std::size_t oldCount = 0;
+  std::size_t newCount = 0;
+  std::string oldProgramLines;  // the replaced lines' program bytes, line breaks included
+};
+
 class TextDocument {
  public:
   TextDocument(std::string utf8Text, std::int64_t version);
@@ -63,7 +72,7 @@ class TextDocument {
   // Replaces the text between two client positions (clamped to the document, as the
   // protocol asks) by `utf8Text`. Only the lines the edit touches are read again: the work
   // is the edit's, besides moving the bytes and line starts behind it.
-  void Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding);
+  LineEdit Replace(const Range& range, std::string_view utf8Text, PositionEncoding encoding);
   void ReplaceAll(std::string utf8Text);
 
   // Lines as the protocol counts them: ended by CR LF, LF or CR; the last one may be empty.
@@ -81,6 +90,8 @@ class TextDocument {
 
   // The bytes the compiler reads: one byte per character, kept in step with the text.
   const std::string& ProgramText() const { return program_; }
+  // Where each line starts in ProgramText().
+  const std::vector<std::size_t>& ProgramLineStarts() const { return programLineStarts_; }
 
  private:
   void Reindex();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "compiler/compile_driver.h"
+#include "compiler/compile_session.h"
 #include "compiler/diagnostics.h"
+#include "compiler/work_files.h"
 #include "support/case_names.h"
 #include "support/front_end.h"
 
@@ -149,6 +151,32 @@ TEST(DiagnosticRecords, AreKeptWithoutAListingAndFollowTheLastPass) {
   EXPECT_EQ(session.diagnostics(), Diagnostics{LineError(2, ColumnRange{6, 13}, "Label does not exist.")});
   session.RunPass(language::CompilePass::kPass1, &source, nullptr);
   EXPECT_TRUE(session.diagnostics().empty());
+}
+
+// A pass whose caller reads only the tables keeps no record, yet fails and fills its tables
+// as the pass that keeps them.
+TEST(DiagnosticRecords, APassThatKeepsNoneFailsAndFillsItsTablesAlike) {
+  const char* program = "A = 1\nX\nFOR I = 1 TO B$\nDIM C(3)\nPRINT D$ +\n";
+  CompileSession kept(language::TargetTerminal::kBirch);
+  CompileSession unkept(language::TargetTerminal::kBirch);
+  unkept.SetDiagnosticsKept(false);
+  for (CompileSession* session : {&kept, &unkept}) {
+    MemoryWorkCopy source(testing::WorkCopyOf(program));
+    session->RunPass(language::CompilePass::kPass1, &source, nullptr, CompileSession::Pass1Use::kAlone);
+  }
+  EXPECT_GE(kept.diagnostics().size(), 3u);
+  EXPECT_TRUE(unkept.diagnostics().empty());
+  EXPECT_FALSE(unkept.state().pass1Ok);
+  for (int type = 0; type < language::kVariableTypeCount; ++type) {
+    const auto variableType = static_cast<language::VariableType>(type);
+    const language::VariableTable& a = kept.tables().Variables(variableType);
+    const language::VariableTable& b = unkept.tables().Variables(variableType);
+    ASSERT_EQ(a.Count(), b.Count()) << type;
+    for (int i = 0; i < a.Count(); ++i) {
+      EXPECT_EQ(a.Record(i)->name, b.Record(i)->name);
+      EXPECT_EQ(a.Record(i)->dims, b.Record(i)->dims);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -504,6 +505,71 @@ TEST(LanguageServerLimitTest, AnEditBeyondTheLimitClosesTheDocument) {
   // Neither is kept: the request finds no document and no check is left to publish.
   EXPECT_EQ(sink.messages.back()["error"]["code"], -32602);
   EXPECT_EQ(server.NextCheckDue(), std::nullopt);
+}
+
+// An in-process server with one document, answering requests by id.
+class InProcessServer {
+ public:
+  explicit InProcessServer(const std::string& text) {
+    Send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", Json::object()}});
+    Send({{"jsonrpc", "2.0"},
+          {"method", "textDocument/didOpen"},
+          {"params", {{"textDocument", {{"uri", kUri}, {"languageId", "b"}, {"version", 1}, {"text", text}}}}}});
+  }
+  void Send(const Json& message) { server_.HandleFrame({message.dump(), std::nullopt}, now_); }
+  Json Result(std::string_view method, Json params) {
+    params["textDocument"] = {{"uri", kUri}};
+    Send({{"jsonrpc", "2.0"}, {"id", ++id_}, {"method", method}, {"params", params}});
+    return sink_.messages.back().value("result", Json());
+  }
+
+  static constexpr std::string_view kUri = "untitled:edited";
+
+ private:
+  RecordingSink sink_;
+  std::ostringstream log_;
+  LanguageServer server_{sink_, log_};
+  LanguageServer::Clock::time_point now_ = LanguageServer::Clock::now();
+  int id_ = 0;
+};
+
+// What the server keeps of a document between edits follows every didChange: after each of
+// many edits (line breaks of every kind made, split and joined, structures and labels typed
+// and taken out), the outline, the folding ranges and completion are what a server opened on
+// the edited text answers.
+TEST(LanguageServerEditTest, AnswersAfterEditsAreTheAnswersForTheTextOpenedAfresh) {
+  const std::string pieces[] = {"\r", "\n", "\r\n", "FOR I = 1 TO 2", "NEXT", "SUB S", "END SUB", "IF A THEN",
+                                "END IF", "L1:", "20 ", "GOSUB ", "  ", "\t", "total", "T$ = \"\xC3\xA9\"", "x", ""};
+  std::mt19937 random(15);
+  // The text the client holds, edited as the server is told (TextDocument reads edits as a
+  // fresh text would be read).
+  TextDocument text("L0:\r\nFOR I = 1 TO 3\r\n  A = A + 1\r\nNEXT\r\nGOSUB L0\r\n", 1);
+  InProcessServer edited(text.Text());
+  // The first answers make the server keep what it derives; the edits then update it.
+  edited.Result("textDocument/documentSymbol", Json::object());
+  for (int version = 2; version < 400; ++version) {
+    const auto lineCount = static_cast<std::uint32_t>(text.LineCount() + 1);
+    const auto at = [&] { return Position{static_cast<std::uint32_t>(random() % lineCount), static_cast<std::uint32_t>(random() % 12)}; };
+    const auto json = [](const Position& p) { return Json{{"line", p.line}, {"character", p.character}}; };
+    Range range{at(), at()};
+    std::string insert;
+    for (auto count = random() % 3; count > 0; --count) insert += pieces[random() % std::size(pieces)];
+    if (text.Text().size() > 600) range = Range{{0, 0}, {8, 0}};
+    edited.Send({{"jsonrpc", "2.0"},
+                 {"method", "textDocument/didChange"},
+                 {"params", {{"textDocument", {{"uri", InProcessServer::kUri}, {"version", version}}},
+                             {"contentChanges", Json::array({{{"range", {{"start", json(range.start)}, {"end", json(range.end)}}},
+                                                              {"text", insert}}})}}}});
+    text.Replace(range, insert, PositionEncoding::kUtf16);
+    const Json position = json(at());
+    const Json symbols = edited.Result("textDocument/documentSymbol", Json::object());
+    const Json folds = edited.Result("textDocument/foldingRange", Json::object());
+    const Json completion = edited.Result("textDocument/completion", {{"position", position}});
+    InProcessServer fresh(text.Text());
+    ASSERT_EQ(symbols, fresh.Result("textDocument/documentSymbol", Json::object())) << "version " << version;
+    ASSERT_EQ(folds, fresh.Result("textDocument/foldingRange", Json::object())) << "version " << version;
+    ASSERT_EQ(completion, fresh.Result("textDocument/completion", {{"position", position}})) << "version " << version;
+  }
 }
 
 }  // namespace

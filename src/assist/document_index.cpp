@@ -1,0 +1,133 @@
+#include "assist/document_index.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "assist/line_context.h"
+#include "assist/program_analysis.h"
+
+namespace zepbc::assist {
+
+namespace {
+
+// The facts of lines [first, past) of a by-line list, found by binary search.
+template <typename Facts, typename LineOf>
+auto LinesOf(Facts& facts, std::int32_t first, std::int32_t past, LineOf lineOf) {
+  const auto begin = std::partition_point(facts.begin(), facts.end(), [&](const auto& f) { return lineOf(f) < first; });
+  const auto end = std::partition_point(begin, facts.end(), [&](const auto& f) { return lineOf(f) < past; });
+  return std::pair(begin, end);
+}
+
+void MoveLines(detail::LabelDefinition& label, std::int32_t by) {
+  label.line += by;
+  label.nameRange.start.line += by;
+  label.nameRange.end.line += by;
+}
+
+void MoveLines(detail::StructureEvent& event, std::int32_t by) { event.line += by; }
+
+// Drops the facts of the replaced lines, moves those behind them by the change in the line
+// count and puts the new lines' facts in their place.
+template <typename Fact, typename LineOf>
+void Splice(std::vector<Fact>& facts, std::int32_t first, std::int32_t oldCount, std::int32_t newCount,
+            std::vector<Fact> inserted, LineOf lineOf) {
+  auto [begin, end] = LinesOf(facts, first, first + oldCount, lineOf);
+  if (newCount != oldCount) {
+    for (auto behind = end; behind != facts.end(); ++behind) MoveLines(*behind, newCount - oldCount);
+  }
+  const auto at = facts.erase(begin, end);
+  facts.insert(at, std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
+}
+
+}  // namespace
+
+DocumentIndex::DocumentIndex(const Document& document) : target_(document.target) {
+  Replace(document, 0, 0, {}, static_cast<std::int32_t>(detail::DocumentLines(document).Count()));
+}
+
+void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int32_t oldCount, std::string_view oldLines,
+                            std::int32_t newCount) {
+  const detail::DocumentLines lines(after);
+  first = std::clamp(first, 0, lineCount_);
+  oldCount = std::clamp(oldCount, 0, lineCount_ - first);
+  newCount = std::clamp(newCount, 0, static_cast<std::int32_t>(lines.Count()) - first);
+  const detail::DocumentLines old(Document{oldLines, target_});
+  for (std::size_t line = 0; line < old.Count() && line < static_cast<std::size_t>(oldCount); ++line) {
+    style_.Remove(detail::StyleOfLine(old[line], detail::ScanLine(old[line], target_)).counts);
+  }
+  std::vector<detail::LabelDefinition> labels;
+  std::vector<detail::StructureEvent> structures;
+  for (std::int32_t line = first; line < first + newCount; ++line) {
+    const std::string_view text = lines[static_cast<std::size_t>(line)];
+    const std::vector<detail::Piece> pieces = detail::ScanLine(text, target_);
+    detail::LineOutline facts = detail::OutlineOfLine(pieces, line);
+    std::move(facts.labels.begin(), facts.labels.end(), std::back_inserter(labels));
+    if (facts.structure) structures.push_back(*facts.structure);
+    style_.Add(detail::StyleOfLine(text, pieces).counts);
+  }
+  Splice(labels_, first, oldCount, newCount, std::move(labels), [](const detail::LabelDefinition& l) { return l.line; });
+  Splice(structures_, first, oldCount, newCount, std::move(structures),
+         [](const detail::StructureEvent& e) { return e.line; });
+  lineCount_ += newCount - oldCount;
+  folds_.reset();
+  variables_.reset();
+  // The first spellings before the edit stay; those from it on are found again when asked.
+  if (first < spelledThrough_) {
+    std::erase_if(spellings_, [first](const auto& entry) { return entry.second.line >= first; });
+    spelledThrough_ = first;
+  }
+}
+
+const std::vector<FoldingRange>& DocumentIndex::Folds() const {
+  if (!folds_) folds_ = detail::FoldsOf(structures_);
+  return *folds_;
+}
+
+const std::vector<DocumentIndex::Variable>& DocumentIndex::VariablesWithout(const Document& document, std::int32_t line,
+                                                                        std::int32_t from, std::int32_t to) const {
+  const Blanked blanked{line, from, to};
+  if (variables_ && variables_->first == blanked) return variables_->second;
+  const detail::DocumentLines lines(document);
+  std::string text(document.text);
+  const std::size_t lineStart = lines.Starts()[static_cast<std::size_t>(line)];
+  for (std::int32_t c = from; c < to; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
+  const auto session = detail::RunPass1ForTables(text, document.target);
+  std::vector<Variable> variables;
+  for (int type = 0; type < language::kVariableTypeCount; ++type) {
+    const auto variableType = static_cast<language::VariableType>(type);
+    const language::VariableTable& table = session->tables().Variables(variableType);
+    for (int index = 0; index < table.Count(); ++index) {
+      const language::VariableRecord* record = table.Record(index);
+      if (record != nullptr) variables.push_back({variableType, record->name, record->dims > 0});
+    }
+  }
+  variables_.emplace(blanked, std::move(variables));
+  return variables_->second;
+}
+
+std::optional<DocumentIndex::Spelling> DocumentIndex::FirstSpelling(const Document& document, const std::string& name,
+                                                                    std::int32_t from) const {
+  const detail::DocumentLines lines(document);
+  const auto count = std::min(lineCount_, static_cast<std::int32_t>(lines.Count()));
+  if (from > 0) {
+    // Past the kept spellings' start: read on from `from`, keeping nothing.
+    for (std::int32_t line = from; line < count; ++line) {
+      const std::string_view text = lines[static_cast<std::size_t>(line)];
+      for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
+        if (spelled == name) return Spelling{line, std::move(written)};
+      }
+    }
+    return std::nullopt;
+  }
+  for (;;) {
+    if (const auto found = spellings_.find(name); found != spellings_.end()) return found->second;
+    if (spelledThrough_ >= count) return std::nullopt;
+    const std::int32_t line = spelledThrough_++;
+    const std::string_view text = lines[static_cast<std::size_t>(line)];
+    for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
+      spellings_.emplace(std::move(spelled), Spelling{line, std::move(written)});
+    }
+  }
+}
+
+}  // namespace zepbc::assist

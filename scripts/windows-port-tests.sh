@@ -41,7 +41,12 @@ start_far_end() {
   echo "$name: the far end did not start" >&2
   return 1
 }
-start_simulator() { start_far_end "$1" "$bin/zepbc-simulate-terminal" --seconds 60 --frames "$work/$1.frames"; }
+# start_simulator NAME [SIMULATOR OPTIONS...]
+start_simulator() {
+  local name=$1
+  shift
+  start_far_end "$name" "$bin/zepbc-simulate-terminal" --seconds 60 --frames "$work/$name.frames" "$@"
+}
 stop_far_end() {
   kill -INT "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
@@ -118,6 +123,24 @@ end_prefix
 cmp "$work/linux.frames" "$work/first.frames"
 cmp "$work/linux.frames" "$work/second.frames"
 echo "download to COM1 and COM2 at once: both terminals received the same frames as from Linux"
+
+# Cancel as an editor does it on Windows: the download's stdin is closed while the frames go
+# out (a slow terminal: 400 ms before each reply), and it stops as on Ctrl+C.
+start_simulator cancel --delay 400
+prefix_with_ports cancel "COM1=$device"
+status=0
+(sleep 3.5) | wine "$exe" download --stop-on-input-end --port COM1 "$(winepath -w "$program")" >"$work/cancel.log" 2>&1 ||
+  status=$?
+stop_far_end "$pid"
+end_prefix
+frames=$(wc -l <"$work/cancel.frames")
+if [ "$status" -ne 130 ] || ! grep -qx "Download cancelled." "$work/cancel.log" || [ "$frames" -lt 1 ] ||
+  [ "$frames" -ge "$(wc -l <"$work/linux.frames")" ] || ! grep -q "^end marks: 0$" "$work/cancel.far"; then
+  echo "download with stdin closed mid-way: exit status $status after $frames frames" >&2
+  cat "$work/cancel.log" "$work/cancel.far" >&2
+  exit 1
+fi
+echo "download to COM1 with stdin closed after $frames frames: \"Download cancelled.\", exit status 130, no end mark"
 
 # The monitor: a typed line goes out, its echo comes back and is shown as on Linux.
 monitor_echo() {

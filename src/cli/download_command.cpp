@@ -18,7 +18,7 @@
 #include "cli/program_options.h"
 #include "codegen/object_file.h"
 #include "cli/download_command.h"
-#include "cli/stop_signals.h"
+#include "cli/download_stop.h"
 #include "cli/parallel_download_output.h"
 #include "cli/port_options.h"
 #include "cli/listing_output.h"
@@ -49,15 +49,21 @@ constexpr base::OptionSyntax kRepeatOption{
     .valueName = "",
     .help = "station mode: download to each next terminal on the ports until Ctrl+C"};
 
-constexpr base::OptionSyntax kOptions[] = {kPortOption, kBaudOption, kDataBitsOption, kParityOption,
-                                         kFlowOption, kIrOption,   kRetriesOption,  kRepeatOption};
+constexpr base::OptionSyntax kStopOnInputEndOption{
+    .flag = "--stop-on-input-end",
+    .valueName = "",
+    .help = "the end of stdin stops the download as Ctrl+C does (see below)"};
+
+constexpr base::OptionSyntax kOptions[] = {kPortOption,    kBaudOption,   kDataBitsOption, kParityOption,
+                                         kFlowOption,    kIrOption,     kRetriesOption,  kRepeatOption,
+                                         kStopOnInputEndOption};
 
 constexpr base::ExitCodeRow kExitCodes[] = {
     {kExitOk, "after \"Download completely!\" (on every port)"},
     {kExitProgramErrors, "the download failed (to any port), or the program does not compile"},
     {kExitUsage, "usage and file errors, also a damaged object program (never sent)"},
     {kExitLimits, "the program exceeds the compiler's limits"},
-    {kExitCancelled, "interrupted by Ctrl+C (the port is emptied and closed)"},
+    {kExitCancelled, "Ctrl+C, or the end of stdin with --stop-on-input-end (the port is emptied and closed)"},
 };
 
 constexpr std::string_view kNotes =
@@ -66,7 +72,11 @@ constexpr std::string_view kNotes =
     "\n"
     "Give --port once per terminal to download to several at once: every port gets the same\n"
     "program and line settings; each one's messages come on lines of their own, then a table\n"
-    "of the ports' results on stdout. With --repeat, exit status 130 after Ctrl+C.\n";
+    "of the ports' results on stdout. With --repeat, exit status 130 after Ctrl+C.\n"
+    "\n"
+    "With --stop-on-input-end, a caller that cannot send Ctrl+C (an editor on Windows) closes\n"
+    "zepbc's stdin to stop it: the same cleanup, \"Download cancelled.\" and exit status 130;\n"
+    "what comes on stdin before its end is dropped. Without it stdin is not read.\n";
 
 constexpr int kProgressBarWidth = 40;
 
@@ -75,6 +85,7 @@ struct DownloadOptions {
   std::vector<std::string> devices;  // every --port, in the order given
   int retries = 0;
   bool repeat = false;
+  bool stopOnInputEnd = false;
   std::filesystem::path file;
 };
 
@@ -91,6 +102,7 @@ std::optional<DownloadOptions> OptionsOf(const base::ParsedArguments& args) {
   options.port.viaIrTransceiver = args.Has(kIrOption.flag);
   for (const std::string_view device : args.Values(kPortOption.flag)) options.devices.emplace_back(device);
   options.repeat = args.Has(kRepeatOption.flag);
+  options.stopOnInputEnd = args.Has(kStopOnInputEndOption.flag);
   if (const auto retries = args.Value(kRetriesOption.flag); retries && !ParseRetries(*retries, options.retries)) {
     return std::nullopt;
   }
@@ -151,7 +163,7 @@ class CommandLineUi final : public download::DownloadUi {
   bool barDrawn_ = false;
 };
 
-int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
+int ExitStatusOf(download::DownloadResult result, const DownloadStopCheck& stop) {
   switch (result) {
     case download::DownloadResult::kSucceeded:
       return kExitOk;
@@ -160,7 +172,7 @@ int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
     case download::DownloadResult::kDamagedProgram:
       return kExitUsage;
     case download::DownloadResult::kCancelled:
-      return stop.received() != 0 ? kExitSignalBase + stop.received() : kExitCancelled;
+      return stop.ExitStatus();
   }
   return kExitProgramErrors;
 }
@@ -168,13 +180,14 @@ int ExitStatusOf(download::DownloadResult result, const StopSignalCheck& stop) {
 int Download(const DownloadOptions& options, std::span<const std::uint8_t> objectProgram,
              download::SettingsBlockSource& settingsBlock, CommandIo& io) {
   if (options.devices.size() > 1 || options.repeat) {
-    const ManyPortsJob job{options.port, options.devices, options.retries, options.repeat, objectProgram};
+    const ManyPortsJob job{options.port,   options.devices,        options.retries,
+                           options.repeat, options.stopOnInputEnd, objectProgram};
     return DownloadToPorts(job, settingsBlock, io);
   }
   CommandLineUi ui(io, options.retries);
   download::SystemSerialPort port;
   download::SteadyClock clock;
-  StopSignalCheck stop;
+  DownloadStopCheck stop(io, options.stopOnInputEnd);
   const download::DownloadJob job{options.port, objectProgram, settingsBlock};
   const download::DownloadResult result = download::RunDownload(job, {port, ui, clock, stop});
   return ExitStatusOf(result, stop);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "cli/stop_signals.h"
+#include "cli/download_stop.h"
 #include "download/parallel_download.h"
 #include "download/system_serial_port.h"
 
@@ -147,13 +147,13 @@ void PrintSummary(std::span<const std::string> devices, std::span<const download
   }
 }
 
-int ExitStatusOf(std::span<const download::PortTally> tallies, const StopSignalCheck& stop) {
+int ExitStatusOf(std::span<const download::PortTally> tallies, const DownloadStopCheck& stop) {
   const auto any = [&](auto test) { return std::any_of(tallies.begin(), tallies.end(), test); };
   if (any([](const download::PortTally& tally) { return tally.last == DownloadResult::kDamagedProgram; })) {
     return kExitUsage;
   }
   // An interrupted run is neither a success nor a failure; the summary tells each port's count.
-  if (stop.received() != 0) return stop.ExitStatus();
+  if (stop.Stopped()) return stop.ExitStatus();
   if (any([](const download::PortTally& tally) { return tally.failures > 0; })) return kExitProgramErrors;
   return kExitOk;
 }
@@ -169,7 +169,7 @@ int DownloadToPorts(const ManyPortsJob& job, download::SettingsBlockSource& sett
   }
   ConsoleReport report(job, io);
   // Held back before the workers start, so that every one of them inherits the mask.
-  StopSignalCheck stop;
+  DownloadStopCheck stop(io, job.stopOnInputEnd);
   const download::ParallelServices services{
       .makePort = [] { return std::make_unique<download::SystemSerialPort>(); },
       .makeClock = [] { return std::make_unique<download::SteadyClock>(); },

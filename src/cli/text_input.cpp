@@ -66,6 +66,24 @@ std::optional<std::string> TextInput::ReadAll(std::uint64_t maxBytes) {
   return ReadAll();
 }
 
+bool TextInput::SkipAndCheckEnd() {
+  pending_.clear();
+  start_ = 0;
+  if (!stream_) return true;
+  // A few reads per look at most: a writer faster than the reader cannot hold the caller here.
+  constexpr int kReadsPerLook = 16;
+  std::array<char, 4096> chunk;
+  for (int reads = 0; reads < kReadsPerLook; ++reads) {
+    const base::InputStream::Got got = stream_->Read(chunk, std::chrono::milliseconds(0));
+    if (got.state == base::InputStream::State::kNothingYet) return false;
+    if (got.state == base::InputStream::State::kEnded) {
+      stream_.reset();
+      return true;
+    }
+  }
+  return false;
+}
+
 InputSource TextInput::Source() const { return stream_ ? base::KindOfInput(fd_) : InputSource::kStream; }
 
 }  // namespace zepbc::cli

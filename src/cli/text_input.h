@@ -35,6 +35,9 @@ class TextInput {
   // Everything up to the end, when it is at most `maxBytes` bytes; nothing when there is more
   // (an endless pipe is read only that far).
   std::optional<std::string> ReadAll(std::uint64_t maxBytes);
+  // For a caller that waits only for the end: whether the input has ended, looked at without
+  // waiting. Whatever came before the end is read and dropped, so a writer is never blocked.
+  bool SkipAndCheckEnd();
   // Where the input comes from; a string is a stream.
   InputSource Source() const;
   // What has been taken in but not read yet (for a string input: all that is left of it).

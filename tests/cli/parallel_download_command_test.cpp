@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -60,7 +61,8 @@ class ParallelDownloadCommandTest : public testing::ScratchFolderTest {
   }
 
   // Runs `zepbc download` with a --port for every terminal and `extra` options.
-  CommandRun Download(std::vector<std::unique_ptr<TerminalSimulator>>& terminals, std::vector<std::string> extra = {}) {
+  CommandRun Download(std::vector<std::unique_ptr<TerminalSimulator>>& terminals, std::vector<std::string> extra = {},
+                      TextInput* in = nullptr) {
     std::vector<std::string> args = {"download"};
     for (const auto& terminal : terminals) {
       args.push_back("--port");
@@ -69,7 +71,7 @@ class ParallelDownloadCommandTest : public testing::ScratchFolderTest {
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(program_);
     std::vector<std::string_view> views(args.begin(), args.end());
-    const CommandRun run = testing::Zepbc(views);
+    const CommandRun run = testing::Zepbc(views, in);
     for (auto& terminal : terminals) terminal->Stop();
     return run;
   }
@@ -143,6 +145,35 @@ TEST_F(ParallelDownloadCommandTest, InterruptStopsEveryDownloadAndClosesEveryPor
   EXPECT_EQ(run.status, kExitCancelled);
   EXPECT_FALSE(HeldInterrupt::LeftPending());
   EXPECT_EQ(run.out, Summary(terminals, std::vector<std::string>(3, "cancelled  0          0")));
+  for (const auto& terminal : terminals) {
+    EXPECT_NE(run.err.find(terminal->devicePath() + ": Download cancelled.\n"), std::string::npos) << run.err;
+    EXPECT_EQ(terminal->Record().endMarks, 0);
+    download::SystemSerialPort port;
+    EXPECT_TRUE(port.Open(terminal->devicePath()).ok()) << "left busy: " << terminal->devicePath();
+  }
+}
+
+// With --stop-on-input-end the end of stdin stops every port as Ctrl+C does: one midway
+// through its frames, one still waiting for a terminal that does not answer.
+TEST_F(ParallelDownloadCommandTest, EndOfInputStopsEveryDownloadWithTheOption) {
+  int input[2];
+  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  std::atomic<int> writer{input[1]};
+  TerminalScript slow;
+  slow.replyDelay = std::chrono::milliseconds(50);
+  slow.onFrame = [&](int frame) {
+    if (const int fd = frame == 2 ? writer.exchange(-1) : -1; fd >= 0) ::close(fd);
+  };
+  TerminalScript silent;
+  silent.silentHandshakes = download::testing::kAlways;
+  auto terminals = Terminals({slow, silent});
+  TextInput in(input[0]);
+  const CommandRun run = Download(terminals, {"--stop-on-input-end"}, &in);
+  ::close(input[0]);
+  if (const int fd = writer.exchange(-1); fd >= 0) ::close(fd);
+  EXPECT_EQ(run.status, kExitCancelled);
+  EXPECT_EQ(run.out, Summary(terminals, std::vector<std::string>(2, "cancelled  0          0")));
+  EXPECT_GE(terminals[0]->Record().frames.size(), 3u);
   for (const auto& terminal : terminals) {
     EXPECT_NE(run.err.find(terminal->devicePath() + ": Download cancelled.\n"), std::string::npos) << run.err;
     EXPECT_EQ(terminal->Record().endMarks, 0);

@@ -231,5 +231,31 @@ TEST(TextInputTest, AWaitForALineEndsWhenCancelledAndAReadAllIsBounded) {
   EXPECT_EQ(small.Source(), InputSource::kStream);
 }
 
+// A caller that waits only for the end: what comes is dropped and is no end; nothing
+// waiting is no end either; the end is seen once the writer has gone, and stays. A string
+// input has ended.
+TEST(TextInputTest, SkippingToTheEndDropsWhatComesAndSeesTheEnd) {
+  Pipe pipe;
+  TextInput in(pipe.reader());
+  pipe.Send("first\npartial");
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(in.Unread(), "partial");
+  EXPECT_FALSE(in.SkipAndCheckEnd());
+  EXPECT_EQ(in.Unread(), "");
+  EXPECT_FALSE(in.SkipAndCheckEnd());  // nothing has come
+  pipe.Send(std::string(60000, 'x'));  // many reads' worth (the pipe holds 64 KiB)
+  pipe.CloseWriter();
+  bool ended = false;
+  for (int look = 0; look < 10 && !ended; ++look) ended = in.SkipAndCheckEnd();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(in.SkipAndCheckEnd());
+  EXPECT_FALSE(in.ReadLine(line));
+
+  TextInput text("a\nb");
+  EXPECT_TRUE(text.SkipAndCheckEnd());
+  EXPECT_FALSE(text.ReadLine(line));
+}
+
 }  // namespace
 }  // namespace zepbc::cli

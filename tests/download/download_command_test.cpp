@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "common/test_input.h"
 #include "cli/command.h"
 #include "download/protocol.h"
+#include "download/system_serial_port.h"
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 
@@ -35,18 +38,55 @@ struct RunResult {
   std::string err;
 };
 
-RunResult RunZepbc(std::vector<std::string> args, bool errIsTerminal = false) {
+RunResult RunZepbc(std::vector<std::string> args, bool errIsTerminal = false, TextInput* in = nullptr) {
   std::vector<std::string_view> views(args.begin(), args.end());
   std::string outText;
   std::string errText;
   TextOutput out(outText);
   TextOutput err(errText);
-  CommandIo io{out, err, errIsTerminal};
+  CommandIo io{out, err, errIsTerminal, in};
   const int status = RunMain(views, io);
   return {status, outText, errText};
 }
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// The command's standard input as a caller holds it: a pipe it writes to and then closes,
+// from any thread (the simulator's, mid-download).
+class InputPipe {
+ public:
+  InputPipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    reader_ = fds[0];
+    writer_ = fds[1];
+  }
+  InputPipe(const InputPipe&) = delete;
+  InputPipe& operator=(const InputPipe&) = delete;
+  ~InputPipe() {
+    Close();
+    ::close(reader_);
+  }
+  int reader() const { return reader_; }
+  void Send(std::string_view text) {
+    if (::write(writer_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      throw std::runtime_error("write failed");
+    }
+  }
+  void Close() {
+    if (const int fd = writer_.exchange(-1); fd >= 0) ::close(fd);
+  }
+
+ private:
+  int reader_ = -1;
+  std::atomic<int> writer_{-1};
+};
+
+// The port is free again: the command closed it (it is opened exclusively).
+bool PortCanBeOpened(const std::string& device) {
+  download::SystemSerialPort port;
+  return port.Open(device).ok();
+}
 
 // A program compiled earlier: PROG.ZEP (name given) with its settings file beside it.
 class DownloadCommandTest : public ::testing::Test {
@@ -197,6 +237,99 @@ TEST_F(DownloadCommandTest, StopSignalsEndTheDownloadCleanly) {
     EXPECT_EQ(record.frames.size(), 4u);
     EXPECT_EQ(record.endMarks, 0);
   }
+}
+
+// With --stop-on-input-end the end of stdin stops the download exactly as Ctrl+C does: the
+// port emptied and closed, "Download cancelled.", exit 130. What the caller wrote before
+// closing it is dropped, not taken for the end; an input that has ended before the download
+// starts stops it before any frame.
+TEST_F(DownloadCommandTest, EndOfInputStopsTheDownloadWithTheOption) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  struct Case {
+    const char* name;
+    int closedAtFrame;  // -1: before the download starts
+    std::size_t framesSent;
+  };
+  for (const Case& row : {Case{"closed before", -1, 0}, Case{"closed mid-download", 3, 4}}) {
+    SCOPED_TRACE(row.name);
+    InputPipe input;
+    input.Send("anything the caller writes\n");
+    if (row.closedAtFrame < 0) input.Close();
+    TextInput in(input.reader());
+    TerminalScript script;
+    script.onFrame = [&](int frame) {
+      if (frame == row.closedAtFrame) input.Close();
+    };
+    TerminalSimulator terminal(script);
+    const RunResult result =
+        RunZepbc({"download", "--stop-on-input-end", "--port", terminal.devicePath(), program}, false, &in);
+    EXPECT_EQ(result.status, kExitCancelled);
+    EXPECT_EQ(result.err, "Download cancelled.\n");
+    EXPECT_TRUE(PortCanBeOpened(terminal.devicePath()));
+    terminal.Stop();
+    const TerminalRecord record = terminal.Record();
+    EXPECT_EQ(record.frames.size(), row.framesSent);
+    EXPECT_EQ(record.endMarks, 0);
+  }
+}
+
+// Without the option stdin is not read at all: an input that has ended stops nothing, and
+// what it holds is still there for whoever reads it next.
+TEST_F(DownloadCommandTest, InputIsNotReadWithoutTheOption) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  InputPipe input;
+  input.Send("kept\n");
+  input.Close();
+  TextInput in(input.reader());
+  TerminalSimulator terminal(TerminalScript{});
+  const RunResult result = RunZepbc({"download", "--port", terminal.devicePath(), program}, false, &in);
+  terminal.Stop();
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(terminal.Record().endMarks, 1);
+  EXPECT_EQ(in.ReadAll(), "kept\n");
+}
+
+// The same through the executable, as an editor runs it: zepbc on a pipe for stdin, which
+// is closed while the frames go out.
+TEST_F(DownloadCommandTest, ExecutableStopsWhenItsInputIsClosed) {
+  const std::string program = WriteProgram("PROG.ZEP");
+  const std::string zepbc = std::string(ZEPBC_BINARY_DIR) + "/bin/zepbc";
+  InputPipe input;
+  int errors[2];
+  ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+  TerminalScript script;
+  script.onFrame = [&](int frame) {
+    if (frame == 3) input.Close();
+  };
+  TerminalSimulator terminal(script);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input.reader(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  std::vector<std::string> args = {zepbc, "download", "--stop-on-input-end", "--port", terminal.devicePath(), program};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = ::posix_spawn(&child, zepbc.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(errors[1]);
+  ASSERT_EQ(spawned, 0) << zepbc;
+  std::string printed;
+  char buffer[256];
+  for (ssize_t count; (count = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
+    printed.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(errors[0]);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitCancelled) << status;
+  EXPECT_EQ(printed, "Download cancelled.\n");
+  EXPECT_TRUE(PortCanBeOpened(terminal.devicePath()));
+  terminal.Stop();
+  const TerminalRecord record = terminal.Record();
+  EXPECT_EQ(record.frames.size(), 4u);
+  EXPECT_EQ(record.endMarks, 0);
 }
 
 // The simulator as a program of its own, as it is used by hand: it prints its device, plays

@@ -42,9 +42,11 @@ function describeLineSettings(settings) {
 }
 
 // The IR transceiver fixes the line (8 data bits, no parity, no flow control), so zepbc takes
-// --ir without the others.
-function downloadArguments(devices, settings, file) {
+// --ir without the others. `stopOnInputEnd`: closing zepbc's stdin stops the download as
+// Ctrl+C does (how the extension's Cancel stops it on every platform).
+function downloadArguments(devices, settings, file, { stopOnInputEnd = false } = {}) {
   const args = ['download'];
+  if (stopOnInputEnd) args.push('--stop-on-input-end');
   for (const device of devices) args.push('--port', device);
   if (settings.ir) {
     args.push('--ir', '--baud', settings.baud);

@@ -89,7 +89,7 @@ class SerialCommands {
     const released = await this.release(devices);
     try {
       const result = await vscode.window.withProgress({ location: vscode.ProgressLocation.Notification, title,
-        cancellable: true }, (progress, token) => this.host.run(lines.downloadArguments(devices, settings, file), {
+        cancellable: true }, (progress, token) => this.host.run(lines.downloadArguments(devices, settings, file, { stopOnInputEnd: true }), {
         cwd: path.dirname(file),
         cancel: (stop) => token.onCancellationRequested(stop),
         onStderr: (text) => {

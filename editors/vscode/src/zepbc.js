@@ -47,13 +47,19 @@ function isDirectoryOnDisk(folder) {
   }
 }
 
-// Runs zepbc to its end. `cancel` (optional) is called with a function that stops the run
-// the way Ctrl+C does, so that zepbc ends cleanly (a download empties and closes its ports).
-function run(executable, args, { cwd, cancel, onStderr } = {}) {
+// How long a cancelled run may take to end itself before it is killed.
+const kCancelKillAfterMs = 5000;
+
+// Runs zepbc to its end. `cancel` (optional) is called with a function that stops the run the
+// way Ctrl+C does: it closes zepbc's stdin, which a command given --stop-on-input-end takes as
+// Ctrl+C, on Windows as on Linux (where a program cannot send Ctrl+C to a child), so that zepbc
+// ends cleanly (a download empties and closes its ports). A run that has not ended
+// `killAfterMs` later is killed.
+function run(executable, args, { cwd, cancel, onStderr, killAfterMs = kCancelKillAfterMs } = {}) {
   return new Promise((resolve) => {
     let child;
     try {
-      child = childProcess.spawn(executable, args, { cwd, windowsHide: true });
+      child = childProcess.spawn(executable, args, { cwd, windowsHide: true, stdio: ['pipe', 'pipe', 'pipe'] });
     } catch (error) {
       resolve({ code: null, signal: null, stdout: '', stderr: '', error });
       return;
@@ -69,7 +75,11 @@ function run(executable, args, { cwd, cancel, onStderr } = {}) {
     child.on('error', (error) => {
       failure = error;
     });
+    // zepbc may end before its stdin is closed: a pipe that is gone is no failure of the run.
+    child.stdin.on('error', () => {});
+    let killer;
     child.on('close', (code, signal) => {
+      clearTimeout(killer);
       resolve({
         code,
         signal,
@@ -78,7 +88,13 @@ function run(executable, args, { cwd, cancel, onStderr } = {}) {
         error: failure,
       });
     });
-    if (cancel) cancel(() => child.kill('SIGINT'));
+    if (cancel) {
+      cancel(() => {
+        if (killer || child.exitCode !== null || child.signalCode !== null) return;
+        child.stdin.end();
+        killer = setTimeout(() => child.kill(), killAfterMs);
+      });
+    }
   });
 }
 

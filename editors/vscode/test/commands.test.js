@@ -255,22 +255,43 @@ test('Download to Terminal... to two terminals at once: the outcome per port', a
   fs.rmSync(folder, { recursive: true });
 });
 
-test('Download to Terminal...: Cancel stops zepbc cleanly while the terminal does not answer', async () => {
+// Cancel closes zepbc's stdin, as on Windows, where no signal can reach it cleanly: no signal is
+// sent, and zepbc ends by itself well before the last-resort kill.
+test('Download to Terminal...: Cancel stops zepbc cleanly through its stdin while the terminal does not answer', async () => {
   const folder = scratch();
   const file = path.join(folder, 'prog.bas');
   fs.writeFileSync(file, kGoodProgram, 'latin1');
   const terminal = startTerminal(folder, ['--silent']);
   const device = await terminal.device;
   const { vscode, serial } = setUp({ file, answers: typedDevice(device) });
-  const download = serial.download();
-  // Cancel once zepbc has started waiting for the handshake.
-  while (!vscode.record.progress.length) await new Promise((resolve) => setTimeout(resolve, 20));
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  vscode.record.progress[0].token.cancel.fire();
-  const result = await download;
-  await terminal.stop();
+  const signalled = [];
+  const kill = childProcess.ChildProcess.prototype.kill;
+  childProcess.ChildProcess.prototype.kill = function recordKill(signal) {
+    if (this.spawnargs.includes('download')) signalled.push(signal);
+    return kill.call(this, signal);
+  };
+  let result;
+  let cancelled;
+  try {
+    const download = serial.download();
+    // Cancel once zepbc has started waiting for the handshake.
+    while (!vscode.record.progress.length) await new Promise((resolve) => setTimeout(resolve, 20));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    cancelled = Date.now();
+    vscode.record.progress[0].token.cancel.fire();
+    result = await download;
+  } finally {
+    childProcess.ChildProcess.prototype.kill = kill;
+  }
+  const took = Date.now() - cancelled;
+  const { output } = await terminal.stop();
   assert.strictEqual(result.code, 130, result.stderr);
+  assert.strictEqual(result.signal, null);
+  assert.deepStrictEqual(signalled, []);
+  assert.ok(took < 4000, `ended ${took} ms after Cancel`);
   assert.match(result.stderr, /Download cancelled\./);
+  assert.ok(vscode.record.log.some((line) => line.includes(' download --stop-on-input-end --port ')), vscode.record.log.join(''));
+  assert.match(output, /handshake requests: [1-9]/);
   assert.deepStrictEqual(vscode.record.messages.map((m) => [m.severity, m.text]), [['error', 'Download cancelled.']]);
   fs.rmSync(folder, { recursive: true });
 });

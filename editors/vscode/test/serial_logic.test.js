@@ -23,6 +23,9 @@ test('line settings: defaults, stored values zepbc does not take, and the argume
   // The transceiver fixes the frame; only the rate is chosen.
   assert.deepStrictEqual(lines.downloadArguments(['COM1'], { ...settings, ir: true }, 'P.ZEP'),
     ['download', '--port', 'COM1', '--ir', '--baud', '9600', '--', 'P.ZEP']);
+  // The extension's own download stops when its stdin is closed (Cancel).
+  assert.deepStrictEqual(lines.downloadArguments(['COM1'], { ...settings, ir: true }, 'P.ZEP', { stopOnInputEnd: true }),
+    ['download', '--stop-on-input-end', '--port', 'COM1', '--ir', '--baud', '9600', '--', 'P.ZEP']);
   assert.deepStrictEqual(lines.monitorArguments('COM7', settings),
     ['monitor', '--port', 'COM7', '--baud', '9600', '--data-bits', '7', '--parity', 'even', '--flow', 'hardware']);
   assert.strictEqual(lines.describeLineSettings({ ...settings, ir: true }),

@@ -41,25 +41,43 @@ test('examples: beside the extension, then the installation\'s share folder, the
   assert.strictEqual(found, '/usr/share/zepbc/examples');
 });
 
-test('run: output and status, a missing executable, and a cancel that lets the process end itself', async () => {
+test('run: output and status, a missing executable, and a cancel that closes stdin and lets the process end itself', async () => {
   const done = await tool.run(process.execPath, ['-e', 'process.stdout.write("out"); process.stderr.write("err"); process.exit(3)']);
   assert.deepStrictEqual([done.code, done.stdout, done.stderr, done.error], [3, 'out', 'err', undefined]);
 
   const missing = await tool.run(path.join(os.tmpdir(), 'no-such-zepbc'), ['--version']);
   assert.strictEqual(missing.error.code, 'ENOENT');
 
-  // As zepbc download does on Ctrl+C: clean up, say so, exit 130.
+  // As zepbc download --stop-on-input-end does when its stdin ends: clean up, say so, exit
+  // 130. A signal would end the script with a signal and no message, so only the end of its
+  // input can give this result; a second Cancel changes nothing.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zepbc-run-'));
   const script = path.join(folder, 'stoppable.js');
-  fs.writeFileSync(script, 'process.on("SIGINT", () => { process.stderr.write("Download cancelled.\\n"); process.exit(130); });' +
-    'process.stderr.write("ready\\n"); setInterval(() => {}, 1000);');
+  fs.writeFileSync(script, 'process.stdin.on("end", () => { process.stderr.write("Download cancelled.\\n"); process.exit(130); });' +
+    'process.stdin.resume(); process.stderr.write("ready\\n"); setInterval(() => {}, 1000);');
   let stop;
-  const stopped = tool.run(process.execPath, [script], {
+  const started = Date.now();
+  const result = await tool.run(process.execPath, [script], {
     cancel: (give) => { stop = give; },
-    onStderr: (text) => { if (text.includes('ready')) stop(); },
+    onStderr: (text) => { if (text.includes('ready')) { stop(); stop(); } },
+    killAfterMs: 60000,
   });
-  const result = await stopped;
-  fs.rmSync(folder, { recursive: true });
-  assert.strictEqual(result.code, 130);
+  assert.deepStrictEqual([result.code, result.signal], [130, null]);
   assert.match(result.stderr, /Download cancelled\./);
+  assert.ok(Date.now() - started < 30000, 'ended by itself, not by the last-resort kill');
+
+  // One that does not end when its input does is killed once the bounded wait is over.
+  const stubborn = path.join(folder, 'stubborn.js');
+  fs.writeFileSync(stubborn, 'process.stdin.on("end", () => process.stderr.write("ignored\\n"));' +
+    'process.stdin.resume(); process.stderr.write("ready\\n"); setInterval(() => {}, 1000);');
+  let stopStubborn;
+  const killed = await tool.run(process.execPath, [stubborn], {
+    cancel: (give) => { stopStubborn = give; },
+    onStderr: (text) => { if (text.includes('ready')) stopStubborn(); },
+    killAfterMs: 300,
+  });
+  fs.rmSync(folder, { recursive: true });
+  assert.match(killed.stderr, /ignored/);
+  assert.strictEqual(killed.code, null);
+  assert.strictEqual(killed.signal, 'SIGTERM');
 });

@@ -8,12 +8,12 @@
 
 namespace zepbc::cli::testing {
 
-CommandRun Zepbc(std::vector<std::string_view> args) {
+CommandRun Zepbc(std::vector<std::string_view> args, TextInput* in) {
   std::string outText;
   std::string errText;
   TextOutput out(outText);
   TextOutput err(errText);
-  CommandIo io{out, err};
+  CommandIo io{out, err, false, in};
   const int status = RunMain(args, io);
   return {status, outText, errText};
 }

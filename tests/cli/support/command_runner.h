@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/text_input.h"
+
 namespace zepbc::cli::testing {
 
 struct CommandRun {
@@ -18,7 +20,8 @@ struct CommandRun {
   std::string err;
 };
 
-CommandRun Zepbc(std::vector<std::string_view> args);
+// `in`: its standard input; none reads as empty.
+CommandRun Zepbc(std::vector<std::string_view> args, TextInput* in = nullptr);
 
 class ScratchFolderTest : public ::testing::Test {
  protected:

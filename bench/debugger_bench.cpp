@@ -53,7 +53,7 @@ BENCHMARK(BM_PlainRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void RunUnderDebugger(benchmark::State& state, bool conditionInLoop) {
   const debugger::DebugProgram program = ProgramOf(static_cast<std::size_t>(state.range(0)));
-  std::vector<debugger::BreakpointSpec> breakpoints;
+  std::vector<debugger::BreakpointRequest> breakpoints;
   for (int line = LastLine(program) - 2; line <= LastLine(program); ++line) breakpoints.push_back({.line = line});
   if (conditionInLoop) breakpoints.push_back({.line = 3, .condition = "I < 0"});
   for (auto _ : state) {

@@ -288,7 +288,7 @@ Json DebugAdapter::ConfigurationDone(const Json&) {
 
 void DebugAdapter::ApplyBreakpoints() {
   const bool noDebug = launch_ && launch_->noDebug;
-  debugger_->SetBreakpoints(noDebug ? std::vector<debugger::BreakpointSpec>() : breakpoints_);
+  debugger_->SetBreakpoints(noDebug ? std::vector<debugger::BreakpointRequest>() : breakpoints_);
   debugger_->SetStopOnRuntimeErrors(stopOnErrors_ && !noDebug);
 }
 
@@ -306,16 +306,16 @@ Json DebugAdapter::SourceOfProgram() const {
 }
 
 Json DebugAdapter::SetBreakpoints(const Json& arguments) {
-  std::vector<debugger::BreakpointSpec> specs;
+  std::vector<debugger::BreakpointRequest> requested;
   if (const auto list = arguments.find("breakpoints"); list != arguments.end()) {
     for (const Json& breakpoint : *list) {
-      specs.push_back({.line = OwnLine(breakpoint.at("line").get<int>()),
+      requested.push_back({.line = OwnLine(breakpoint.at("line").get<int>()),
                        .condition = base::Utf8ToLatin1(breakpoint.value("condition", "")),
                        .hitCondition = breakpoint.value("hitCondition", ""),
                        .logMessage = base::Utf8ToLatin1(breakpoint.value("logMessage", ""))});
     }
   } else if (const auto lines = arguments.find("lines"); lines != arguments.end()) {
-    for (const Json& line : *lines) specs.push_back({.line = OwnLine(line.get<int>())});
+    for (const Json& line : *lines) requested.push_back({.line = OwnLine(line.get<int>())});
   }
   const Json& source = arguments.at("source");
   const std::string path = source.value("path", "");
@@ -323,17 +323,17 @@ Json DebugAdapter::SetBreakpoints(const Json& arguments) {
   // Another file's breakpoints are not this program's: they stay unverified and change nothing.
   if (!debugger_ || (!path.empty() && launch_ && !SamePath(path, launch_->program) &&
                      !SamePath(path, std::filesystem::path(launch_->program).replace_extension(".bas")))) {
-    for (const debugger::BreakpointSpec& spec : specs) {
-      shown.push_back({{"verified", false}, {"line", ClientLine(spec.line)}, {"message", "Not the program being debugged."}});
+    for (const debugger::BreakpointRequest& wanted : requested) {
+      shown.push_back({{"verified", false}, {"line", ClientLine(wanted.line)}, {"message", "Not the program being debugged."}});
     }
     return {{"breakpoints", shown}};
   }
-  breakpoints_ = specs;
+  breakpoints_ = requested;
   const bool noDebug = launch_->noDebug;
-  const std::vector<debugger::Breakpoint> set = debugger_->SetBreakpoints(noDebug ? std::vector<debugger::BreakpointSpec>() : specs);
+  const std::vector<debugger::Breakpoint> set = debugger_->SetBreakpoints(noDebug ? std::vector<debugger::BreakpointRequest>() : requested);
   const std::vector<debugger::Breakpoint> checked = noDebug ? std::vector<debugger::Breakpoint>() : set;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    Json row = {{"verified", false}, {"line", ClientLine(specs[i].line)}};
+  for (std::size_t i = 0; i < requested.size(); ++i) {
+    Json row = {{"verified", false}, {"line", ClientLine(requested[i].line)}};
     if (i < checked.size()) {
       row = {{"id", checked[i].id}, {"verified", checked[i].verified}, {"line", ClientLine(checked[i].line)}};
       if (!checked[i].message.empty()) row["message"] = checked[i].message;

@@ -95,7 +95,7 @@ class DebugAdapter {
   bool finished_ = false;
   std::optional<LaunchArguments> launch_;
   std::unique_ptr<debugger::Debugger> debugger_;
-  std::vector<debugger::BreakpointSpec> breakpoints_;  // as the client set them, for a restart
+  std::vector<debugger::BreakpointRequest> breakpoints_;  // as the client set them, for a restart
   bool stopOnErrors_ = true;
   bool ended_ = false;  // terminated has been sent
   std::vector<Json> afterResponse_;  // events that must follow the response being made

@@ -37,8 +37,8 @@ DebugSession::DebugSession(DebugProgram program, simulator::MachineSetup setup)
   variablesBefore_ = VariableValues();
 }
 
-std::vector<Breakpoint> DebugSession::SetBreakpoints(const std::vector<BreakpointSpec>& specs) {
-  return debugger_.SetBreakpoints(specs);
+std::vector<Breakpoint> DebugSession::SetBreakpoints(const std::vector<BreakpointRequest>& requested) {
+  return debugger_.SetBreakpoints(requested);
 }
 
 void DebugSession::SetGoing(Goal goal) {

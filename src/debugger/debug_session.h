@@ -35,7 +35,7 @@ class DebugSession {
   DebugSession(DebugProgram program, simulator::MachineSetup setup);
 
   // Replaces the breakpoints; each result says where its breakpoint stops (see Debugger).
-  std::vector<Breakpoint> SetBreakpoints(const std::vector<BreakpointSpec>& specs);
+  std::vector<Breakpoint> SetBreakpoints(const std::vector<BreakpointRequest>& requested);
 
   void Run();  // on to the next breakpoint, runtime error or the end
   void StepOver();

@@ -53,24 +53,24 @@ std::optional<int> Debugger::CodeLineAtOrAfter(int line) const {
   return *found;
 }
 
-std::vector<Breakpoint> Debugger::SetBreakpoints(const std::vector<BreakpointSpec>& specs) {
+std::vector<Breakpoint> Debugger::SetBreakpoints(const std::vector<BreakpointRequest>& requested) {
   breakpoints_.clear();
   std::vector<Breakpoint> result;
-  for (const BreakpointSpec& spec : specs) {
-    Breakpoint shown{.id = nextBreakpointId_++, .verified = false, .line = spec.line, .message = {}};
-    ActiveBreakpoint active{.id = shown.id, .line = 0, .condition = spec.condition, .hitCondition = {}, .log = {}, .hits = 0};
-    const std::optional<int> line = CodeLineAtOrAfter(std::max(spec.line, 1));
-    if (!line) shown.message = "No code at or after line " + std::to_string(spec.line) + ".";
-    if (!spec.condition.empty()) {
-      if (const std::optional<std::string> error = evaluator_->CompileError(spec.condition)) shown.message = "Condition: " + *error;
+  for (const BreakpointRequest& wanted : requested) {
+    Breakpoint shown{.id = nextBreakpointId_++, .verified = false, .line = wanted.line, .message = {}};
+    ActiveBreakpoint active{.id = shown.id, .line = 0, .condition = wanted.condition, .hitCondition = {}, .log = {}, .hits = 0};
+    const std::optional<int> line = CodeLineAtOrAfter(std::max(wanted.line, 1));
+    if (!line) shown.message = "No code at or after line " + std::to_string(wanted.line) + ".";
+    if (!wanted.condition.empty()) {
+      if (const std::optional<std::string> error = evaluator_->CompileError(wanted.condition)) shown.message = "Condition: " + *error;
     }
-    if (!spec.hitCondition.empty()) {
-      base::Result<HitCondition> hit = ParseHitCondition(spec.hitCondition);
+    if (!wanted.hitCondition.empty()) {
+      base::Result<HitCondition> hit = ParseHitCondition(wanted.hitCondition);
       if (hit.ok()) active.hitCondition = *hit;
       else shown.message = hit.message();
     }
-    if (!spec.logMessage.empty()) {
-      base::Result<std::vector<LogPart>> log = ParseLogMessage(spec.logMessage);
+    if (!wanted.logMessage.empty()) {
+      base::Result<std::vector<LogPart>> log = ParseLogMessage(wanted.logMessage);
       if (log.ok()) active.log = std::move(log).value();
       else shown.message = log.message();
     }

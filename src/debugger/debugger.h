@@ -35,7 +35,7 @@ namespace zepbc::debugger {
 // A breakpoint as the user sets it. Condition and log message are in the dialect:
 // "I% > 10 AND A$ = \"X\"", "count is {COUNT}". The hit condition is a number N (stop at the
 // N-th hit and after), "= N", "> N", ">= N" or "% N" (every N-th hit).
-struct BreakpointSpec {
+struct BreakpointRequest {
   int line = 0;  // source line, from 1
   std::string condition{};
   std::string hitCondition{};
@@ -128,7 +128,7 @@ class Debugger {
   const DebugProgram& program() const { return program_; }
 
   // Breakpoints: replaces all of them; the result is in the order given.
-  std::vector<Breakpoint> SetBreakpoints(const std::vector<BreakpointSpec>& specs);
+  std::vector<Breakpoint> SetBreakpoints(const std::vector<BreakpointRequest>& requested);
   // Runtime errors stop as exceptions (on by default).
   void SetStopOnRuntimeErrors(bool stop) { stopOnErrors_ = stop; }
   // The first line with code at or after `line`, or nothing beyond the last one.

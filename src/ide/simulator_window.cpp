@@ -248,10 +248,10 @@ void SimulatorWindow::ensureSession() {
 void SimulatorWindow::setBreakpoints(const std::vector<EditorBreakpoint>& breakpoints) {
   breakpoints_.clear();
   for (const EditorBreakpoint& breakpoint : breakpoints) {
-    debugger::BreakpointSpec spec;
-    spec.line = breakpoint.line;
-    spec.condition = breakpoint.condition.toLatin1().toStdString();
-    breakpoints_.push_back(std::move(spec));
+    debugger::BreakpointRequest wanted;
+    wanted.line = breakpoint.line;
+    wanted.condition = breakpoint.condition.toLatin1().toStdString();
+    breakpoints_.push_back(std::move(wanted));
   }
   if (session_) applyBreakpoints();
 }

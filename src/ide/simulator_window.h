@@ -31,7 +31,7 @@ class QPushButton;
 // into a macro; this header therefore names the debugger's types without including them.
 namespace zepbc::debugger {
 class DebugSession;
-struct BreakpointSpec;
+struct BreakpointRequest;
 }  // namespace zepbc::debugger
 
 namespace zepbc::ide {
@@ -115,7 +115,7 @@ class SimulatorWindow : public QDialog {
 
   SessionFactory factory_;
   std::unique_ptr<debugger::DebugSession> session_;
-  std::vector<debugger::BreakpointSpec> breakpoints_;
+  std::vector<debugger::BreakpointRequest> breakpoints_;
   QStringList breakpointNotices_;  // why breakpoints could not be set, as last told
   QTimer timer_;
   TerminalScreen* screen_ = nullptr;

@@ -25,11 +25,11 @@ std::unique_ptr<DebugSession> SessionFor(std::string_view source, simulator::Clo
   return std::make_unique<DebugSession>(std::move(program).value(), std::move(setup));
 }
 
-BreakpointSpec At(int line, std::string condition = {}) {
-  BreakpointSpec spec;
-  spec.line = line;
-  spec.condition = std::move(condition);
-  return spec;
+BreakpointRequest At(int line, std::string condition = {}) {
+  BreakpointRequest wanted;
+  wanted.line = line;
+  wanted.condition = std::move(condition);
+  return wanted;
 }
 
 // Runs slices until the session stops, waits or ends; the stops' listing entries in order.

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "assist/line_context.h"
-#include "assist/program_analysis.h"
 
 namespace zepbc::assist {
 
@@ -41,7 +40,7 @@ void Splice(std::vector<Fact>& facts, std::int32_t first, std::int32_t oldCount,
 
 }  // namespace
 
-DocumentIndex::DocumentIndex(const Document& document) : target_(document.target) {
+DocumentIndex::DocumentIndex(const Document& document) : target_(document.target), variableIndex_(document.target) {
   Replace(document, 0, 0, {}, static_cast<std::int32_t>(detail::DocumentLines(document).Count()));
 }
 
@@ -69,13 +68,9 @@ void DocumentIndex::Replace(const Document& after, std::int32_t first, std::int3
   Splice(structures_, first, oldCount, newCount, std::move(structures),
          [](const detail::StructureEvent& e) { return e.line; });
   lineCount_ += newCount - oldCount;
+  variableIndex_.Replace(first, oldCount, newCount);
   folds_.reset();
   variables_.reset();
-  // The first spellings before the edit stay; those from it on are found again when asked.
-  if (first < spelledThrough_) {
-    std::erase_if(spellings_, [first](const auto& entry) { return entry.second.line >= first; });
-    spelledThrough_ = first;
-  }
 }
 
 const std::vector<FoldingRange>& DocumentIndex::Folds() const {
@@ -85,49 +80,18 @@ const std::vector<FoldingRange>& DocumentIndex::Folds() const {
 
 const std::vector<DocumentIndex::Variable>& DocumentIndex::VariablesWithout(const Document& document, std::int32_t line,
                                                                         std::int32_t from, std::int32_t to) const {
-  const Blanked blanked{line, from, to};
-  if (variables_ && variables_->first == blanked) return variables_->second;
+  const BlankedWord blank{line, from, to};
+  if (variables_ && variables_->first == blank) return variables_->second;
   const detail::DocumentLines lines(document);
-  std::string text(document.text);
-  const std::size_t lineStart = lines.Starts()[static_cast<std::size_t>(line)];
-  for (std::int32_t c = from; c < to; ++c) text[lineStart + static_cast<std::size_t>(c)] = ' ';
-  const auto session = detail::RunPass1ForTables(text, document.target);
-  std::vector<Variable> variables;
-  for (int type = 0; type < language::kVariableTypeCount; ++type) {
-    const auto variableType = static_cast<language::VariableType>(type);
-    const language::VariableTable& table = session->tables().Variables(variableType);
-    for (int index = 0; index < table.Count(); ++index) {
-      const language::VariableRecord* record = table.Record(index);
-      if (record != nullptr) variables.push_back({variableType, record->name, record->dims > 0});
-    }
-  }
-  variables_.emplace(blanked, std::move(variables));
+  std::optional<std::vector<Variable>> variables = variableIndex_.Variables(document, lines, blank);
+  if (!variables) variables = VariablesOfWholeText(document, lines, blank);
+  variables_.emplace(blank, std::move(*variables));
   return variables_->second;
 }
 
 std::optional<DocumentIndex::Spelling> DocumentIndex::FirstSpelling(const Document& document, const std::string& name,
                                                                     std::int32_t from) const {
-  const detail::DocumentLines lines(document);
-  const auto count = std::min(lineCount_, static_cast<std::int32_t>(lines.Count()));
-  if (from > 0) {
-    // Past the kept spellings' start: read on from `from`, keeping nothing.
-    for (std::int32_t line = from; line < count; ++line) {
-      const std::string_view text = lines[static_cast<std::size_t>(line)];
-      for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
-        if (spelled == name) return Spelling{line, std::move(written)};
-      }
-    }
-    return std::nullopt;
-  }
-  for (;;) {
-    if (const auto found = spellings_.find(name); found != spellings_.end()) return found->second;
-    if (spelledThrough_ >= count) return std::nullopt;
-    const std::int32_t line = spelledThrough_++;
-    const std::string_view text = lines[static_cast<std::size_t>(line)];
-    for (auto& [spelled, written] : detail::StyleOfLine(text, detail::ScanLine(text, target_)).spellings) {
-      spellings_.emplace(std::move(spelled), Spelling{line, std::move(written)});
-    }
-  }
+  return variableIndex_.FirstSpelling(detail::DocumentLines(document), name, std::max(from, 0));
 }
 
 }  // namespace zepbc::assist

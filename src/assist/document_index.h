@@ -17,6 +17,7 @@
 #include "assist/language_service.h"
 #include "assist/program_style.h"
 #include "assist/source_scan.h"
+#include "assist/variable_index.h"
 #include "language/symbol_tables.h"
 #include "language/target_terminal.h"
 
@@ -43,25 +44,19 @@ class DocumentIndex {
   // What every line adds to the program's style.
   const detail::StyleCounts& StyleCounts() const { return style_; }
 
-  // A variable pass 1 stores (completion offers no other).
-  struct Variable {
-    language::VariableType type = language::VariableType::kInteger;
-    std::string name;  // upper case, without its type character
-    bool isArray = false;
-  };
+  using Variable = StoredVariable;
   // The variables pass 1 stores for `document` (this index's buffer) with the bytes of `line`
   // from column `from` to `to` blanked out, by type, each type in the order the program first
-  // uses them. Kept until the next edit: requests of one version at one word share one pass.
+  // uses them: from the runs of lines the edits left as they were, where they can tell, else
+  // from a pass over the whole text. Kept until the next edit: requests of one version at one
+  // word share one answer.
   const std::vector<Variable>& VariablesWithout(const Document& document, std::int32_t line, std::int32_t from,
                                                 std::int32_t to) const;
 
-  struct Spelling {
-    std::int32_t line = 0;
-    std::string written;
-  };
+  using Spelling = VariableIndex::Spelling;
   // How the variable `name` (upper case with its type character) is first written, on line
-  // `from` or later, in `document`, the buffer this index is of. The first spellings from line
-  // 0 are kept as they are found, lines read from the top only as far as a name asked for.
+  // `from` or later, in `document`, the buffer this index is of. Each run of lines is read for
+  // its first spellings once until an edit changes it.
   std::optional<Spelling> FirstSpelling(const Document& document, const std::string& name,
                                         std::int32_t from = 0) const;
 
@@ -72,14 +67,8 @@ class DocumentIndex {
   std::vector<detail::StructureEvent> structures_;   // by line
   detail::StyleCounts style_;
   mutable std::optional<std::vector<FoldingRange>> folds_;
-  struct Blanked {
-    std::int32_t line, from, to;
-    friend bool operator==(const Blanked&, const Blanked&) = default;
-  };
-  mutable std::optional<std::pair<Blanked, std::vector<Variable>>> variables_;
-  // Each name's first spelling in lines [0, spelledThrough_).
-  mutable std::map<std::string, Spelling> spellings_;
-  mutable std::int32_t spelledThrough_ = 0;
+  VariableIndex variableIndex_;
+  mutable std::optional<std::pair<BlankedWord, std::vector<Variable>>> variables_;
 };
 
 }  // namespace zepbc::assist

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "compiler/work_files.h"
@@ -27,6 +28,15 @@ std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, langua
 std::unique_ptr<compiler::CompileSession> RunPass1ForTables(std::string_view text, language::TargetTerminal target) {
   auto session = std::make_unique<compiler::CompileSession>(target);
   session->SetDiagnosticsKept(false);
+  compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
+  session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, compiler::CompileSession::Pass1Use::kAlone);
+  return session;
+}
+
+std::unique_ptr<compiler::CompileSession> RunPass1OfPart(std::string_view text, language::TargetTerminal target,
+                                                         compiler::CompileSession::Pass1Seed seed) {
+  auto session = std::make_unique<compiler::CompileSession>(target);
+  session->SetPass1Seed(std::move(seed));
   compiler::MemoryWorkCopy workCopy = WorkCopyOf(text);
   session->RunPass(language::CompilePass::kPass1, &workCopy, nullptr, compiler::CompileSession::Pass1Use::kAlone);
   return session;

@@ -15,6 +15,10 @@ std::unique_ptr<compiler::CompileSession> RunPass1(std::string_view text, langua
 // The same for a caller that reads only its tables: no pass 2 follows, so neither the tokens
 // nor the errors are kept.
 std::unique_ptr<compiler::CompileSession> RunPass1ForTables(std::string_view text, language::TargetTerminal target);
+// Pass 1 over a part of a buffer, read as if the text before it had left `seed`'s names in
+// the tables; its errors are kept.
+std::unique_ptr<compiler::CompileSession> RunPass1OfPart(std::string_view text, language::TargetTerminal target,
+                                                         compiler::CompileSession::Pass1Seed seed);
 
 // Pass 2 after an error-free pass 1 within the limits: the label errors only it finds. The
 // object program it builds stays in memory and is dropped.

@@ -163,6 +163,7 @@ void CompileSession::RunPass(CompilePass pass, WorkCopySource* workCopy, ErrorLi
   state_.pass = pass;
   if (pass == CompilePass::kPass1) {
     tables_.ResetForPass1();
+    if (pass1Seed_) pass1Seed_(tables_);
     state_.pass1Ok = true;
     objectProgram_.reset();
   } else {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codegen/emitter.h"
@@ -37,6 +39,10 @@ class CompileSession final : private LexerDiagnostics {
   // Whether the errors are kept in diagnostics() (the default) or only flagged and listed: a
   // caller that reads only the tables need not hold a record per line in error.
   void SetDiagnosticsKept(bool kept) { diagnosticsKept_ = kept; }
+  // Fills pass 1's tables before it reads: a caller that reads a part of a program alone
+  // gives it the names the text before the part defines. Pass 2 does not use it.
+  using Pass1Seed = std::function<void(language::SymbolTables&)>;
+  void SetPass1Seed(Pass1Seed seed) { pass1Seed_ = std::move(seed); }
 
   // Runs one pass over the work copy, writing errors to the listing (either may be null:
   // no work copy is an empty program, no listing means entries are not written but the
@@ -127,6 +133,7 @@ class CompileSession final : private LexerDiagnostics {
   Pass2Input pass2Input_ = Pass2Input::kReplay;
   bool tapeKept_ = false;  // the last pass 1 kept its tokens
   bool diagnosticsKept_ = true;
+  Pass1Seed pass1Seed_;
   bool pass2Replayed_ = false;
 };
 

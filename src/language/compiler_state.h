@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -48,7 +49,12 @@ struct WhileRecord {
 class OpenStatements {
  public:
   std::int32_t Depth() const { return static_cast<std::int32_t>(lines_.size()); }
-  void Open(std::int32_t sourceLine) { lines_.push_back(sourceLine); }
+  void Open(std::int32_t sourceLine) {
+    lines_.push_back(sourceLine);
+    deepest_ = std::max(deepest_, Depth());
+  }
+  // The greatest depth since the last Reset.
+  std::int32_t Deepest() const { return deepest_; }
   // Closes the innermost one; false when none is open.
   bool Close() {
     if (lines_.empty()) return false;
@@ -60,10 +66,14 @@ class OpenStatements {
     if (lines_.empty()) return std::nullopt;
     return lines_.back();
   }
-  void Reset() { lines_.clear(); }
+  void Reset() {
+    lines_.clear();
+    deepest_ = 0;
+  }
 
  private:
   std::vector<std::int32_t> lines_;
+  std::int32_t deepest_ = 0;
 };
 
 // The open control structures. Stack records are numbered from 1 (record 0 unused), so

@@ -65,18 +65,18 @@ struct Control {
 };
 
 struct SettingEntry {
-  std::string key;
-  std::string_view dialog;       // the dialog's template name
-  std::string_view dialogTitle;  // its title
-  std::string group;             // the group box or grid the control stands in, as shown
-  std::string label;             // the control's text or the label in front of it, as shown
+  std::string key{};
+  std::string_view dialog{};       // the dialog's template name
+  std::string_view dialogTitle{};  // its title
+  std::string group{};             // the group box or grid the control stands in, as shown
+  std::string label{};             // the control's text or the label in front of it, as shown
   ValueKind kind = ValueKind::kCheck;
-  std::vector<std::string> items;  // kChoice: the item texts, in list order
+  std::vector<std::string> items{};  // kChoice: the item texts, in list order
   int minimum = 0;                 // kNumber: the values the field can end up holding
   int maximum = 0;
   std::size_t maxLength = 0;       // kText
-  std::string field;               // what the control edits in the settings, in words
-  Control control;
+  std::string field{};               // what the control edits in the settings, in words
+  Control control{};
 };
 
 // The whole schema, generated once per call.

@@ -74,6 +74,7 @@ if [ -n "$deb" ]; then
     ./usr/share/icons/hicolor/scalable/apps/zepbc-ide.svg \
     ./usr/share/man/man1/zepbc.1.gz ./usr/share/man/man1/zepbc-ide.1.gz \
     ./usr/share/bash-completion/completions/zepbc \
+    ./usr/share/emacs/site-lisp/tamsel-basic-mode.el ./usr/share/emacs/site-lisp/tamsel-basic-keywords.el \
     ./usr/share/doc/zepbc/copyright; do
     grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
   done

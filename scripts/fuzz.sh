@@ -20,7 +20,7 @@ for target in "${targets[@]}"; do
   # Seeds are read, never written: new inputs go to the run's own corpus.
   seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
-  case "$name" in compiler | assist) seeds+=("$root/examples") ;; esac
+  case "$name" in compiler | assist | variable_index) seeds+=("$root/examples") ;; esac
   (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 corpus "${seeds[@]}" >log.txt 2>&1) &
   pids+=("$!:$name")

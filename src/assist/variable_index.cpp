@@ -338,8 +338,8 @@ RunRecord VariableIndex::Read(std::string_view text, RunSeed seed) const {
   record.unmatchedEndIfs = static_cast<std::int32_t>(
       std::count_if(session->diagnostics().begin(), session->diagnostics().end(),
                     [](const compiler::Diagnostic& d) { return d.message == compiler::message::kUnexpectedEndIf; }));
-  // Two bytes 0xFF end the program where they stand.
-  if (text.find("\xFF\xFF") != std::string_view::npos) record.trusted = false;
+  // A byte 0xFF read where a word could start ends the program there (two end it anywhere).
+  if (text.find('\xFF') != std::string_view::npos) record.trusted = false;
   if (AnyLineContinuesAfterElseIf(text, target_)) record.trusted = false;
   record.seed = std::move(seed);
   return record;

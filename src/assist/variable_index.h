@@ -80,9 +80,9 @@ struct RunRecord {
   std::int32_t ifsOpenAtEnd = 0;          // IF statements it left open
   std::int32_t unmatchedEndIfs = 0;       // END IF statements with no IF of its own
   std::int32_t deepestIf = 0;             // the most IF statements it had open at once
-  // False where the run alone may read differently: a table beyond what it stores, the end
-  // mark inside the text, or a statement after ELSE IF … THEN (read only when an IF of the
-  // text before is open).
+  // False where the run alone may read differently: a table beyond what it stores, a byte
+  // 0xFF (which may end the program), or a statement after ELSE IF … THEN (read only when an
+  // IF of the text before is open).
   bool trusted = true;
 };
 

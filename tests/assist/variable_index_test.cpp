@@ -71,7 +71,7 @@ const Case kCases[] = {
     {"every type", {"I% = 1", "L& = 2", "R! = 3.5", "S$ = \"x\"", "DIM T&(4)", "T&(1) = L&"}, true},
     {"a statement after ELSE IF … THEN", {"IF A THEN", "B = 1", "ELSE IF C THEN DIM E(2)", "END IF", "F = E"}, false},
     {"storage beyond what a type holds", {"DIM BIG(30000)", "DIM HUGE(30000)", "DIM MORE(10000)", "X = 1"}, false},
-    {"the end mark inside the text", {"A = 1", "B = 2 '\xFF\xFF", "C = 3"}, false},
+    {"a byte 0xFF, which ends the program where a word could start", {"A = 1", "B = 2 + \xFF", "C = 3"}, false},
 };
 
 TEST(VariableIndexTest, RunsReadAloneJoinToWhatOnePassStores) {

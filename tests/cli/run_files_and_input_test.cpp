@@ -2,9 +2,12 @@
 // or read without end: each case with its message, its exit status and the file as it was.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -254,6 +257,60 @@ TEST_F(RunFilesTest, AStopSignalKeepsTheTranscriptAndTheFiles) {
     EXPECT_EQ(Read(transcript), "before\n");
     EXPECT_EQ(Read(folder() / "TRANS1.TXT"), "one\n");
   }
+}
+
+// Ctrl+C typed at the terminal while the program waits at INPUT: the terminal's interrupt
+// reaches zepbc, which ends with 130 keeping what was printed and saved, instead of waiting on.
+TEST_F(RunFilesTest, CtrlCAtTheTerminalStopsARunWaitingForInput) {
+  const fs::path program = Program("SAVE_TRANSACTION(\"one\")\nPRINT \"before\"\nINPUT A$\nPRINT \"after\"\n");
+  const std::string zepbc = std::string(ZEPBC_BINARY_DIR) + "/bin/zepbc";
+  const std::string folderText = folder().string(), programText = program.string();
+  int master = -1;
+  const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(zepbc.c_str(), zepbc.c_str(), "run", "--folder", folderText.c_str(), programText.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // What the terminal shows, read until `text` appears or the time is up.
+  std::string shown;
+  const auto showUntil = [&](std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{master, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      char bytes[256];
+      const ssize_t count = ::read(master, bytes, sizeof bytes);
+      if (count <= 0) break;
+      shown.append(bytes, static_cast<std::size_t>(count));
+    }
+    return shown.find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(showUntil("before")) << shown;
+  // Inside INPUT's wait: a line typed now would be its answer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  termios modes{};
+  ASSERT_EQ(::tcgetattr(master, &modes), 0);
+  const char interrupt = static_cast<char>(modes.c_cc[VINTR]);
+  ASSERT_EQ(::write(master, &interrupt, 1), 1);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  pid_t ended = 0;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  showUntil("\n\n");  // whatever is left to show
+  ::close(master);
+  ASSERT_EQ(ended, child) << "still waiting after Ctrl+C; the terminal showed: " << shown;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 130) << shown;
+  EXPECT_EQ(shown.find("after"), std::string::npos) << shown;
+  EXPECT_EQ(Read(folder() / "TRANS1.TXT"), "one\n");
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ Json ResponseMessage(const Json& id, Json result) {
   return message;
 }
 
+std::string ResponseText(const Json& id, std::string_view result) {
+  // Members in the order Json writes them: by name.
+  std::string text = "{\"id\":" + Serialise(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+  text += result;
+  text += '}';
+  return text;
+}
+
 Json ErrorResponse(const Json& id, ErrorCode code, std::string_view message) {
   Json response = Envelope();
   response["id"] = id;

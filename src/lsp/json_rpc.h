@@ -26,6 +26,9 @@ enum class ErrorCode : int {
 };
 
 Json ResponseMessage(const Json& id, Json result);
+// The same for a result written as JSON text already (a long list, whose values would cost
+// more to build, write and free than the text); the same bytes as ResponseMessage's.
+std::string ResponseText(const Json& id, std::string_view result);
 Json ErrorResponse(const Json& id, ErrorCode code, std::string_view message);
 Json NotificationMessage(std::string_view method, Json params);
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <string>
+
+#include "lsp/json_rpc.h"
 
 namespace zepbc::lsp {
 
@@ -122,27 +127,63 @@ Json LocationsJson(const FeatureContext& context, const std::string& uri, const 
   return locations;
 }
 
-Json DocumentSymbolsJson(const FeatureContext& context, const std::vector<assist::Symbol>& symbols) {
-  Json list = Json::array();
+namespace {
+
+// JSON text as Json's dump writes it: members by name, no blanks.
+class JsonText {
+ public:
+  JsonText& Raw(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  JsonText& Number(std::int64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    text_.append(digits, end);
+    return *this;
+  }
+  JsonText& String(std::string_view utf8) { return Raw(Serialise(Json(utf8))); }
+  JsonText& Position(const lsp::Position& position) {
+    return Raw("{\"character\":").Number(position.character).Raw(",\"line\":").Number(position.line).Raw("}");
+  }
+  JsonText& Range(const FeatureContext& context, const assist::Range& range) {
+    return Raw("{\"end\":").Position(ClientPosition(context, range.end))
+        .Raw(",\"start\":").Position(ClientPosition(context, range.start)).Raw("}");
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+std::string DocumentSymbolsText(const FeatureContext& context, const std::vector<assist::Symbol>& symbols) {
+  JsonText list;
+  list.Raw("[");
   for (const assist::Symbol& symbol : symbols) {
     const SymbolKindRow& row = RowOf(kSymbolKinds, symbol.kind);
-    list.push_back({{"name", Latin1ToUtf8(symbol.name)},
-                    {"detail", row.detail},
-                    {"kind", row.protocolKind},
-                    {"range", RangeJson(context, symbol.range)},
-                    {"selectionRange", RangeJson(context, symbol.selectionRange)}});
+    if (&symbol != &symbols.front()) list.Raw(",");
+    list.Raw("{\"detail\":").String(row.detail).Raw(",\"kind\":").Number(row.protocolKind);
+    list.Raw(",\"name\":").String(Latin1ToUtf8(symbol.name)).Raw(",\"range\":").Range(context, symbol.range);
+    list.Raw(",\"selectionRange\":").Range(context, symbol.selectionRange).Raw("}");
   }
-  return list;
+  return list.Raw("]").Take();
 }
 
-Json FoldingRangesJson(const std::vector<assist::FoldingRange>& folds) {
-  Json list = Json::array();
+std::string FoldingRangesText(const std::vector<assist::FoldingRange>& folds) {
+  JsonText list;
+  list.Raw("[");
+  bool first = true;
   for (const assist::FoldingRange& fold : folds) {
     // The closing line (NEXT, END IF) stays visible, as editors show a folded block; a
     // structure with nothing between its two lines has nothing to fold.
-    if (fold.endLine - 1 > fold.startLine) list.push_back({{"startLine", fold.startLine}, {"endLine", fold.endLine - 1}});
+    if (fold.endLine - 1 <= fold.startLine) continue;
+    if (!first) list.Raw(",");
+    first = false;
+    list.Raw("{\"endLine\":").Number(fold.endLine - 1).Raw(",\"startLine\":").Number(fold.startLine).Raw("}");
   }
-  return list;
+  return list.Raw("]").Take();
 }
 
 }  // namespace zepbc::lsp

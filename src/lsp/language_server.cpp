@@ -147,7 +147,12 @@ void LanguageServer::HandleRequest(const Json& message) {
     return Send(ErrorResponse(id, ErrorCode::kMethodNotFound, "unknown method " + method));
   }
   try {
-    Send(ResponseMessage(id, (this->*row->handle)(params)));
+    Reply reply = (this->*row->handle)(params);
+    if (reply.text) {
+      sink_.Send(ResponseText(id, *reply.text));
+    } else {
+      Send(ResponseMessage(id, std::move(reply.value)));
+    }
   } catch (const InvalidParams& error) {
     Send(ErrorResponse(id, ErrorCode::kInvalidParams, error.message));
   } catch (const Json::exception& error) {
@@ -181,7 +186,7 @@ void LanguageServer::HandleNotification(const Json& message) {
 
 void LanguageServer::Send(const Json& message) { sink_.Send(Serialise(message)); }
 
-Json LanguageServer::Initialize(const Json& params) {
+LanguageServer::Reply LanguageServer::Initialize(const Json& params) {
   encoding_ = NegotiatedEncoding(params);
   const Json target = params.value("/initializationOptions/target"_json_pointer, Json());
   if (target.is_string()) {
@@ -191,14 +196,14 @@ Json LanguageServer::Initialize(const Json& params) {
   }
   snippets_ = params.value("/capabilities/textDocument/completion/completionItem/snippetSupport"_json_pointer, false);
   state_ = State::kRunning;
-  return {{"capabilities", Capabilities(encoding_)}, {"serverInfo", {{"name", "zepbc"}, {"version", Version()}}}};
+  return Json{{"capabilities", Capabilities(encoding_)}, {"serverInfo", {{"name", "zepbc"}, {"version", Version()}}}};
 }
 
-Json LanguageServer::Shutdown(const Json&) {
+LanguageServer::Reply LanguageServer::Shutdown(const Json&) {
   shutdownRequested_ = true;
   state_ = State::kShutDown;
   documents_.clear();
-  return nullptr;
+  return Json(nullptr);
 }
 
 void LanguageServer::Initialized(const Json&) {}
@@ -348,41 +353,41 @@ LanguageServer::Request LanguageServer::RequestAt(const Json& params) {
   return {subject, context, at};
 }
 
-Json LanguageServer::Completion(const Json& params) {
+LanguageServer::Reply LanguageServer::Completion(const Json& params) {
   const Request request = RequestAt(params);
   return CompletionJson(request.context,
                         assist::Complete(request.subject.service, request.at, IndexOf(request.subject)), snippets_);
 }
 
-Json LanguageServer::SignatureHelp(const Json& params) {
+LanguageServer::Reply LanguageServer::SignatureHelp(const Json& params) {
   const Request request = RequestAt(params);
   return SignatureHelpJson(request.context, assist::Signatures(request.subject.service, request.at));
 }
 
-Json LanguageServer::Hover(const Json& params) {
+LanguageServer::Reply LanguageServer::Hover(const Json& params) {
   const Request request = RequestAt(params);
   return HoverJson(request.context, assist::HoverAt(request.subject.service, request.at));
 }
 
-Json LanguageServer::Definition(const Json& params) {
+LanguageServer::Reply LanguageServer::Definition(const Json& params) {
   const Request request = RequestAt(params);
   return LocationsJson(request.context, UriOf(params), assist::Definition(request.subject.service, request.at));
 }
 
-Json LanguageServer::References(const Json& params) {
+LanguageServer::Reply LanguageServer::References(const Json& params) {
   const Request request = RequestAt(params);
   const bool withDefinition = params.value("/context/includeDeclaration"_json_pointer, false);
   return LocationsJson(request.context, UriOf(params),
                        assist::References(request.subject.service, request.at, withDefinition));
 }
 
-Json LanguageServer::DocumentSymbols(const Json& params) {
+LanguageServer::Reply LanguageServer::DocumentSymbols(const Json& params) {
   const Subject subject = SubjectOf(params);
-  return DocumentSymbolsJson({subject.text, encoding_}, assist::Symbols(subject.service, IndexOf(subject)));
+  return Reply::Text(DocumentSymbolsText({subject.text, encoding_}, assist::Symbols(subject.service, IndexOf(subject))));
 }
 
-Json LanguageServer::FoldingRanges(const Json& params) {
-  return FoldingRangesJson(assist::FoldingRanges(IndexOf(SubjectOf(params))));
+LanguageServer::Reply LanguageServer::FoldingRanges(const Json& params) {
+  return Reply::Text(FoldingRangesText(assist::FoldingRanges(IndexOf(SubjectOf(params)))));
 }
 
 }  // namespace zepbc::lsp

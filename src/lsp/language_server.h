@@ -60,7 +60,18 @@ class LanguageServer {
     std::optional<assist::DocumentIndex> index;
   };
 
-  using RequestHandler = Json (LanguageServer::*)(const Json& params);
+  // A request's result: a value, or for the long lists JSON text written directly.
+  struct Reply {
+    Reply(Json result) : value(std::move(result)) {}  // NOLINT(google-explicit-constructor)
+    static Reply Text(std::string text) {
+      Reply reply(Json{});
+      reply.text = std::move(text);
+      return reply;
+    }
+    Json value;
+    std::optional<std::string> text;
+  };
+  using RequestHandler = Reply (LanguageServer::*)(const Json& params);
   using NotificationHandler = void (LanguageServer::*)(const Json& params);
   struct RequestRow {
     std::string_view method;
@@ -78,15 +89,15 @@ class LanguageServer {
   void HandleNotification(const Json& message);
   void Send(const Json& message);
 
-  Json Initialize(const Json& params);
-  Json Shutdown(const Json& params);
-  Json Completion(const Json& params);
-  Json SignatureHelp(const Json& params);
-  Json Hover(const Json& params);
-  Json Definition(const Json& params);
-  Json References(const Json& params);
-  Json DocumentSymbols(const Json& params);
-  Json FoldingRanges(const Json& params);
+  Reply Initialize(const Json& params);
+  Reply Shutdown(const Json& params);
+  Reply Completion(const Json& params);
+  Reply SignatureHelp(const Json& params);
+  Reply Hover(const Json& params);
+  Reply Definition(const Json& params);
+  Reply References(const Json& params);
+  Reply DocumentSymbols(const Json& params);
+  Reply FoldingRanges(const Json& params);
   void Initialized(const Json& params);
   void Exit(const Json& params);
   void DidOpen(const Json& params);

@@ -27,9 +27,18 @@ class SettingsDocument {
     this.uri = uri;
     this.model = model;
     this.panels = new Set();
+    // A change written by another program is shown at once, as a text editor shows it.
+    this.watcher = vscode.workspace.createFileSystemWatcher(
+      new vscode.RelativePattern(vscode.Uri.file(path.dirname(uri.fsPath)), path.basename(uri.fsPath)));
+    const reload = async () => {
+      if (this.model.reloadIfChanged()) await this.refresh();
+    };
+    this.watcher.onDidChange(reload);
+    this.watcher.onDidCreate(reload);
   }
 
   dispose() {
+    this.watcher.dispose();
     this.model.dispose();
   }
 

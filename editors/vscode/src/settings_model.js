@@ -151,6 +151,21 @@ class SettingsModel {
     this.undone = [];
   }
 
+  // The file as another program (the IDE, zepbc settings set) left it: the editor then shows it
+  // with the changes not saved yet, as Save would write them. False when its bytes are the
+  // ones shown, or it cannot be read (gone for now: the last bytes stay).
+  reloadIfChanged() {
+    let bytes;
+    try {
+      bytes = fs.readFileSync(this.file);
+    } catch {
+      return false;
+    }
+    if (bytes.equals(this.saved)) return false;
+    this.saved = bytes;
+    return true;
+  }
+
 }
 
 module.exports = { SettingsModel, viewOf, valueText, setArguments, getArguments, schemaArguments, messageOf };

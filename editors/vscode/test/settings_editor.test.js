@@ -154,8 +154,18 @@ function registeredEditor() {
     window: { registerCustomEditorProvider: (type, provider, options) => { registered.editors.push({ type, provider, options }); return {}; } },
     commands: { registerCommand: (id) => { registered.commands.push(id); return {}; } },
     EventEmitter: class { constructor() { this.event = () => {}; } fire() {} },
-    Uri: { joinPath: (...parts) => parts.join('/'), parse: (text) => text },
-    workspace: { fs: {
+    Uri: { joinPath: (...parts) => parts.join('/'), parse: (text) => text, file: (fsPath) => ({ fsPath }) },
+    RelativePattern: class { constructor(base, pattern) { this.base = base; this.pattern = pattern; } },
+    workspace: {
+      watchers: [],
+      createFileSystemWatcher(pattern) {
+        const watcher = { pattern, listeners: [], disposed: false,
+          onDidChange(listener) { this.listeners.push(listener); }, onDidCreate(listener) { this.listeners.push(listener); },
+          dispose() { this.disposed = true; } };
+        this.watchers.push(watcher);
+        return watcher;
+      },
+      fs: {
       stored: new Map(),
       writeFile(uri, bytes) { this.stored.set(String(uri), Buffer.from(bytes)); return Promise.resolve(); },
       readFile(uri) { return Promise.resolve(this.stored.get(String(uri))); },
@@ -208,4 +218,36 @@ test('a hot exit backs up the changes, and the restored document takes them up',
   document.dispose();
   restored.dispose();
   fs.rmSync(folder, { recursive: true, force: true });
+});
+
+test('a change another program writes is shown with the changes not saved yet, as Save would write them', async () => {
+  const { registered, fakeVscode } = registeredEditor();
+  const provider = registered.editors[0].provider;
+  const folder = scratch();
+  const file = path.join(folder, 'p.ini');
+  fs.writeFileSync(file, Buffer.from([1, 2, 3]));
+  const document = await provider.openCustomDocument({ fsPath: file }, {});
+  const watcher = fakeVscode.workspace.watchers.at(-1);
+  assert.strictEqual(watcher.pattern.base.fsPath, folder);
+  assert.strictEqual(watcher.pattern.pattern, 'p.ini');
+  const shown = [];
+  document.refresh = async () => { shown.push(Buffer.from(document.model.saved)); };
+  document.model.changes.push({ key: 'com1.baud_rate', value: '4' });
+  try {
+    // Its own bytes again (the editor's own save): nothing to show anew.
+    for (const listener of watcher.listeners) await listener();
+    assert.deepStrictEqual(shown, []);
+    fs.writeFileSync(file, Buffer.from([1, 2, 4]));
+    await watcher.listeners[0]();
+    assert.deepStrictEqual(shown, [Buffer.from([1, 2, 4])]);
+    assert.deepStrictEqual(document.model.changes, [{ key: 'com1.baud_rate', value: '4' }]);
+    // Gone for a moment (a program that replaces it): the last bytes stay shown.
+    fs.rmSync(file);
+    await watcher.listeners[0]();
+    assert.strictEqual(shown.length, 1);
+  } finally {
+    document.dispose();
+    assert.ok(watcher.disposed);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });

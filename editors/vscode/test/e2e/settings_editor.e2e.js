@@ -1,6 +1,7 @@
 // The settings editor in a real VS Code: Edit Terminal Settings opens NAME.ini beside the
 // program, a baud rate and a symbology's check box are changed, Save writes the file, and the
-// file equals the one `zepbc settings set` writes for the same changes.
+// file equals the one `zepbc settings set` writes for the same changes; a change another
+// program then writes is shown.
 'use strict';
 
 const test = require('node:test');
@@ -79,4 +80,12 @@ test('Edit Terminal Settings: a baud rate and a check box, saved as settings set
   assert.strictEqual(set.status, 0, set.stderr);
   assert.notDeepStrictEqual(fs.readFileSync(expected), before);
   assert.deepStrictEqual(fs.readFileSync(file), fs.readFileSync(expected));
+
+  // Another program changes the file: the open editor shows it, with nothing to save.
+  await markDrawn(frame, kBaud);
+  const other = runZepbc(['settings', 'set', file, 'com1.baud_rate=3']);  // 19200
+  assert.strictEqual(other.status, 0, other.stderr);
+  await waitFor('the baud rate another program wrote', () => drawnAgain(frame, kBaud, '19200'));
+  assert.strictEqual(await vscode.page.evaluate(() => document.querySelector('.tabs-container .tab.active.dirty')), null);
+  await vscode.screenshot('changed-elsewhere');
 });

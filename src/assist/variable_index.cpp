@@ -81,9 +81,9 @@ std::vector<StoredVariable> VariablesOfWholeText(const Document& document, const
                                                  BlankedWord blank) {
   std::string text(document.text);
   if (blank.line >= 0 && static_cast<std::size_t>(blank.line) < lines.Count()) {
-    const std::size_t lineStart = lines.Starts()[static_cast<std::size_t>(blank.line)];
-    const auto to = std::min<std::size_t>(static_cast<std::size_t>(std::max(blank.to, 0)), lines[static_cast<std::size_t>(blank.line)].size());
-    for (auto c = static_cast<std::size_t>(std::max(blank.from, 0)); c < to; ++c) text[lineStart + c] = ' ';
+    const auto line = static_cast<std::size_t>(blank.line);
+    const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(std::max(blank.to, 0)), lines[line].size());
+    for (auto c = static_cast<std::size_t>(std::max(blank.from, 0)); c < to; ++c) text[lines.Starts()[line] + c] = ' ';
   }
   const auto session = detail::RunPass1ForTables(text, document.target);
   std::vector<StoredVariable> variables;

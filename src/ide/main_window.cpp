@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
@@ -39,6 +41,7 @@
 #include "ide/simulator_controller.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
+#include "ide/start_preparation.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
 #include "settings/settings_file.h"
@@ -99,11 +102,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  // Read as PNG: an icon made from file names first asks every image format plugin whether
-  // it reads the file, which costs the start about a millisecond.
-  QIcon icon;
-  for (const char* file : {":/zepbc/zepbc-ide-64.png", ":/zepbc/zepbc-ide-256.png"}) icon.addPixmap(QPixmap(file, "PNG"));
-  setWindowIcon(icon);
+  // The window icon's pictures are decoded on other threads while the widgets are made, and
+  // taken before the frame is shown.
+  StartPreparation preparation;
 
   auto* client = new ClientArea(this);
   client_ = client;
@@ -184,6 +185,9 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   } else {
     settings::ApplyMissingIdeState(settings_);
   }
+  QIcon icon;
+  for (const QImage& picture : preparation.windowIconPictures()) icon.addPixmap(QPixmap::fromImage(picture));
+  setWindowIcon(icon);
   editor_->setFocus();
 }
 

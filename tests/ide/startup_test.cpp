@@ -9,6 +9,7 @@
 #include "ide/basic_lexer.h"
 #include "ide/icon_themes.h"
 #include "ide/output_window.h"
+#include "ide/start_preparation.h"
 #include "support/ide_fixture.h"
 
 namespace zepbc::ide::testing {
@@ -79,6 +80,20 @@ TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizes) {
   EXPECT_TRUE(sizes.contains(QSize(64, 64)));
   EXPECT_TRUE(sizes.contains(QSize(256, 256)));
   EXPECT_FALSE(window->windowIcon().pixmap(16, 16).isNull());
+}
+
+// The pictures decoded on another thread are the shipped files, in the format a pixmap keeps.
+TEST(StartPreparation, TheWindowIconPicturesAreTheShippedFilesDecoded) {
+  StartPreparation preparation;
+  const std::vector<QImage> pictures = preparation.windowIconPictures();
+  ASSERT_EQ(pictures.size(), std::size(kWindowIconFiles));
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(kWindowIconFiles[i]);
+    const QImage shipped(kWindowIconFiles[i]);
+    ASSERT_FALSE(shipped.isNull());
+    EXPECT_EQ(pictures[i].format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pictures[i], shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  }
 }
 
 // Each program prints "first-paint" once painted and exits 0.

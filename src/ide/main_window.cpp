@@ -102,8 +102,7 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  // The window icon's pictures are decoded on other threads while the widgets are made, and
-  // taken before the frame is shown.
+  // The window icon's pictures are decoded on another thread while the widgets are made.
   StartPreparation preparation;
 
   auto* client = new ClientArea(this);
@@ -185,13 +184,24 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   } else {
     settings::ApplyMissingIdeState(settings_);
   }
-  QIcon icon;
-  for (const QImage& picture : preparation.windowIconPictures()) icon.addPixmap(QPixmap::fromImage(picture));
-  setWindowIcon(icon);
+  // Title bars and task bars take the smallest size; the larger ones, for task switchers, follow
+  // the first paint (every size shown goes to the window system with the window).
+  windowIconPictures_ = preparation.windowIconPictures();
+  setWindowIconPictures(std::span(windowIconPictures_).first(1));
+  connect(editor_, &SourceEditor::firstPaintPassed, this, [this] {
+    setWindowIconPictures(windowIconPictures_);
+    windowIconPictures_.clear();
+  });
   editor_->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setWindowIconPictures(std::span<const QImage> pictures) {
+  QIcon icon;
+  for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
+  setWindowIcon(icon);
+}
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();

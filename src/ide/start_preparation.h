@@ -33,7 +33,7 @@ class StartPreparation {
   std::future<void> sessionBus_;
 };
 
-// The shipped window icon files, largest last.
+// The shipped window icon files, smallest first.
 inline constexpr const char* kWindowIconFiles[] = {":/zepbc/zepbc-ide-64.png", ":/zepbc/zepbc-ide-256.png"};
 
 }  // namespace zepbc::ide

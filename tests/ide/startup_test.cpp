@@ -74,12 +74,24 @@ TEST(IconTheme, TheCommonThemeStandsInForNoneAndForTheBaseTheme) {
   }
 }
 
-// The window icon keeps both sizes it is shipped in, for title bars and task switchers.
-TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizes) {
+// The window icon keeps both sizes it is shipped in, for title bars and task switchers; before
+// the first paint it holds the smallest, which is all that the frame's first picture shows.
+TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizesFromTheFirstPaintOn) {
   const QList<QSize> sizes = window->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(64, 64)));
   EXPECT_TRUE(sizes.contains(QSize(256, 256)));
   EXPECT_FALSE(window->windowIcon().pixmap(16, 16).isNull());
+
+  window.reset();
+  QString error;
+  auto workFiles = WorkFiles::create(dataDir.filePath("data"), &error);
+  ASSERT_TRUE(workFiles.has_value()) << error.toStdString();
+  window = std::make_unique<MainWindow>(user, std::move(*workFiles), Preferences(preferencesPath()));
+  EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  settle();
+  EXPECT_EQ(window->windowIcon().availableSizes(), sizes);
 }
 
 // The pictures decoded on another thread are the shipped files, in the format a pixmap keeps.

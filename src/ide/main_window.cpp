@@ -102,8 +102,17 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  // The window icon's pictures are decoded on another thread while the widgets are made.
+  // Other threads decode the window icon's pictures, fill the font database and connect to the
+  // session bus meanwhile. What measures no text comes first (the toolbar, the menus and the
+  // keys); the status bar and the editor measure text as they are made, which waits for the
+  // font database.
   StartPreparation preparation;
+  buildToolbar();
+  buildMenus();
+  buildAccelerators();
+  toolbar_.pasteable = ClipboardHasText();
+  updateToolbar();
+  buildStatusBar();
 
   auto* client = new ClientArea(this);
   client_ = client;
@@ -129,14 +138,6 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editor_->setLexerAfterFirstPaint(lexer_);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
-
-  buildStatusBar();
-  buildToolbar();
-  buildMenus();
-  buildAccelerators();
-
-  toolbar_.pasteable = ClipboardHasText();
-  updateToolbar();
 
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {

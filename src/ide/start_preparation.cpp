@@ -1,6 +1,7 @@
 #include "ide/start_preparation.h"
 
 #include <QDBusConnection>
+#include <QFontDatabase>
 
 namespace zepbc::ide {
 
@@ -14,16 +15,20 @@ std::vector<QImage> DecodeWindowIconPictures() {
   return pictures;
 }
 
+void FillFontDatabase() { static_cast<void>(QFontDatabase::families()); }
+
 void ConnectSessionBus() { static_cast<void>(QDBusConnection::sessionBus()); }
 
 }  // namespace
 
 StartPreparation::StartPreparation()
     : iconPictures_(std::async(std::launch::async, DecodeWindowIconPictures)),
+      fontDatabase_(std::async(std::launch::async, FillFontDatabase)),
       sessionBus_(std::async(std::launch::async, ConnectSessionBus)) {}
 
 StartPreparation::~StartPreparation() {
   if (iconPictures_.valid()) iconPictures_.wait();
+  fontDatabase_.wait();
   sessionBus_.wait();
 }
 

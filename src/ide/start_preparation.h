@@ -5,6 +5,8 @@
 // - the window icon's pictures, decoded from the shipped PNG files (decoding them, and loading
 //   the image format plugins that the first picture read asks, cost the start more than a
 //   millisecond);
+// - the font database, filled from the system's font configuration when the first text is
+//   measured (about 5 ms; its functions may be called from any thread);
 // - the connection to the session bus. The accessibility bridge, made when the first widget
 //   reports to it, connects to that bus and waits until it is connected, or known to be
 //   missing, which first tries to start one: about 2 ms in a session without a bus. The bus
@@ -30,6 +32,7 @@ class StartPreparation {
 
  private:
   std::future<std::vector<QImage>> iconPictures_;
+  std::future<void> fontDatabase_;
   std::future<void> sessionBus_;
 };
 

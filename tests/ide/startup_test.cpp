@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
 #include <Qsci/qsciscintilla.h>
 
 #include "ide/basic_lexer.h"
@@ -92,6 +96,22 @@ TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizesFromTheFirstPaintOn) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   settle();
   EXPECT_EQ(window->windowIcon().availableSizes(), sizes);
+}
+
+// The bars are made before the editor (they measure no text while the font database is
+// filled): none of them takes the keyboard focus, so the editor still leads the focus chain.
+TEST_F(StartupTest, TheBarsMadeBeforeTheEditorTakeNoFocus) {
+  const QList<QWidget*> bars = {window->findChild<QToolBar*>(), window->menuBar(), window->statusBar()};
+  for (QWidget* bar : bars) {
+    ASSERT_NE(bar, nullptr);
+    for (QWidget* part : bar->findChildren<QWidget*>()) {
+      SCOPED_TRACE(part->metaObject()->className());
+      EXPECT_EQ(part->focusPolicy() & Qt::TabFocus, 0);
+    }
+  }
+  QWidget* first = window->nextInFocusChain();
+  while (first != window.get() && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+  EXPECT_TRUE(first == &editor() || editor().isAncestorOf(first)) << first->metaObject()->className();
 }
 
 // The pictures decoded on another thread are the shipped files, in the format a pixmap keeps.

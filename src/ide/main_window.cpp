@@ -7,11 +7,11 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>

@@ -21,10 +21,13 @@ void ConnectSessionBus() { static_cast<void>(QDBusConnection::sessionBus()); }
 
 }  // namespace
 
+// On a thread of its own, or, where none can be started, on the caller's when waited for.
+constexpr auto kBeside = std::launch::async | std::launch::deferred;
+
 StartPreparation::StartPreparation()
-    : iconPictures_(std::async(std::launch::async, DecodeWindowIconPictures)),
-      fontDatabase_(std::async(std::launch::async, FillFontDatabase)),
-      sessionBus_(std::async(std::launch::async, ConnectSessionBus)) {}
+    : iconPictures_(std::async(kBeside, DecodeWindowIconPictures)),
+      fontDatabase_(std::async(kBeside, FillFontDatabase)),
+      sessionBus_(std::async(kBeside, ConnectSessionBus)) {}
 
 StartPreparation::~StartPreparation() {
   if (iconPictures_.valid()) iconPictures_.wait();

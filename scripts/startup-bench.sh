@@ -35,6 +35,7 @@ python3 - "$runs" "$build/bin/zepbc-ide" "$build/bin/zepbc_bare_editor_window" "
 import os, statistics, subprocess, sys, time
 
 runs, ide, bare, home = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+SETTLE_SECONDS = 0.1
 env = dict(os.environ, ZEPBC_IDE_FIRST_PAINT_EXIT="1", HOME=home,
            XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
 
@@ -46,6 +47,9 @@ def first_paint_ms(program):
     child.wait(timeout=30)
     if line.strip() != b"first-paint":
         sys.exit(f"{program} did not report its first paint")
+    # The window system and the window manager finish with the window after the program has
+    # gone (what it sent last, the frame's removal); the next start must not pay for that.
+    time.sleep(SETTLE_SECONDS)
     return elapsed
 
 # One of each first, unmeasured: the files are in the page cache for every measured run.

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ide/app_info.h"
 #include "ide/basic_lexer.h"
@@ -39,6 +41,7 @@
 #include "ide/simulator_controller.h"
 #include "ide/simulator_window.h"
 #include "ide/source_editor.h"
+#include "ide/start_preparation.h"
 #include "ide/user_interaction.h"
 #include "language/keyword_table.h"
 #include "settings/settings_file.h"
@@ -99,11 +102,17 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
     : QMainWindow(parent), user_(user), workFiles_(std::move(workFiles)) {
   setObjectName("ZEPBC");
   setWindowTitle(AppTitle());
-  // Read as PNG: an icon made from file names first asks every image format plugin whether
-  // it reads the file, which costs the start about a millisecond.
-  QIcon icon;
-  for (const char* file : {":/zepbc/zepbc-ide-64.png", ":/zepbc/zepbc-ide-256.png"}) icon.addPixmap(QPixmap(file, "PNG"));
-  setWindowIcon(icon);
+  // Other threads decode the window icon's pictures, fill the font database and connect to the
+  // session bus meanwhile. What measures no text comes first (the toolbar, the menus and the
+  // keys); the status bar and the editor measure text as they are made, which waits for the
+  // font database.
+  StartPreparation preparation;
+  buildToolbar();
+  buildMenus();
+  buildAccelerators();
+  toolbar_.pasteable = ClipboardHasText();
+  updateToolbar();
+  buildStatusBar();
 
   auto* client = new ClientArea(this);
   client_ = client;
@@ -129,14 +138,6 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   editor_->setLexerAfterFirstPaint(lexer_);
   document_ = std::make_unique<DocumentController>(*editor_, user_, *this, settings_,
                                                    workFiles_.dataDirectory().toStdString());
-
-  buildStatusBar();
-  buildToolbar();
-  buildMenus();
-  buildAccelerators();
-
-  toolbar_.pasteable = ClipboardHasText();
-  updateToolbar();
 
   connect(editor_, &SourceEditor::selectionMoved, this, &MainWindow::onSelectionMoved);
   connect(editor_, &SourceEditor::deleteKeyPressed, this, [this] {
@@ -184,10 +185,24 @@ MainWindow::MainWindow(UserInteraction& user, WorkFiles workFiles, Preferences p
   } else {
     settings::ApplyMissingIdeState(settings_);
   }
+  // Title bars and task bars take the smallest size; the larger ones, for task switchers, follow
+  // the first paint (every size shown goes to the window system with the window).
+  windowIconPictures_ = preparation.windowIconPictures();
+  setWindowIconPictures(std::span(windowIconPictures_).first(1));
+  connect(editor_, &SourceEditor::firstPaintPassed, this, [this] {
+    setWindowIconPictures(windowIconPictures_);
+    windowIconPictures_.clear();
+  });
   editor_->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setWindowIconPictures(std::span<const QImage> pictures) {
+  QIcon icon;
+  for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
+  setWindowIcon(icon);
+}
 
 void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();

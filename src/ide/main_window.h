@@ -4,12 +4,14 @@
 // windows. It routes the commands of the command table and keeps the enabling rules; the
 // work itself is done by the controllers it owns (document, compile, download, print, find).
 
+#include <QImage>
 #include <QMainWindow>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "ide/command_table.h"
 #include "ide/toolbar_state.h"
@@ -140,6 +142,8 @@ class MainWindow : public QMainWindow {
   void buildStatusBar();
   void buildAccelerators();
   void placeFrame();
+  // The window icon in the given sizes (the shipped pictures, smallest first).
+  void setWindowIconPictures(std::span<const QImage> pictures);
   bool menuRuleHolds(MenuRule rule) const;
   void onSelectionMoved();
   // The Undo button follows the editor's undo history, which a save keeps.
@@ -186,6 +190,7 @@ class MainWindow : public QMainWindow {
   QString titlePath_;                 // what the caption names: the path, "untitled", or nothing at start
   settings::ProjectSettings settings_;  // the program's settings, for the whole run
   QRect frameRequested_;  // the frame's place until the first show has placed it
+  std::vector<QImage> windowIconPictures_;  // every shipped size, until the first paint has passed
 };
 
 }  // namespace zepbc::ide

@@ -117,6 +117,11 @@ void SourceEditor::attachPendingLexer() {
   pendingLexer_ = nullptr;
 }
 
+void SourceEditor::passFirstPaint() {
+  attachPendingLexer();
+  emit firstPaintPassed();
+}
+
 bool SourceEditor::setProgramBytes(std::span<const std::uint8_t> bytes) {
   if (static_cast<long>(bytes.size()) > kEditorTextLimit) return false;
   attachPendingLexer();
@@ -243,9 +248,9 @@ QString SourceEditor::marginToolTipAt(QPoint point) const {
 }
 
 bool SourceEditor::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::Paint && pendingLexer_ != nullptr && !lexerAttachQueued_) {
-    lexerAttachQueued_ = true;
-    QTimer::singleShot(0, this, &SourceEditor::attachPendingLexer);
+  if (event->type() == QEvent::Paint && !firstPaintSeen_) {
+    firstPaintSeen_ = true;
+    QTimer::singleShot(0, this, &SourceEditor::passFirstPaint);
   }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);

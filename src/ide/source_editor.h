@@ -100,6 +100,8 @@ class SourceEditor : public QsciScintilla {
   void editRefused();
   // The undo history was emptied (a new text) without a change of the text after it.
   void undoHistoryChanged();
+  // Once, just after the first paint: what the first picture need not wait for follows.
+  void firstPaintPassed();
 
  public slots:
   // Pastes the clipboard's text, or refuses it whole when it does not fit.
@@ -123,6 +125,7 @@ class SourceEditor : public QsciScintilla {
   void updateLineNumberMargin();
   bool viewportEvent(QEvent* event) override;
   void attachPendingLexer();
+  void passFirstPaint();
 
   // The marks as last set, by marker handle: a handle follows its line when lines are
   // inserted or deleted above it.
@@ -133,7 +136,7 @@ class SourceEditor : public QsciScintilla {
   std::vector<HeldErrorMark> errorMarks_;
   std::pair<long, long> lastSelection_{-1, -1};  // as last reported by selectionMoved
   QsciLexer* pendingLexer_ = nullptr;  // until attached
-  bool lexerAttachQueued_ = false;
+  bool firstPaintSeen_ = false;
   bool insertRefused_ = false;  // during runEdit: the limit refused an insertion
   bool textChanged_ = false;    // during runEdit: text was inserted or deleted
   QByteArray clipboardMark_;  // unique to this editor, carried by the data it puts out

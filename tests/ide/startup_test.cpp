@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
 #include <Qsci/qsciscintilla.h>
 
 #include "ide/basic_lexer.h"
 #include "ide/icon_themes.h"
 #include "ide/output_window.h"
+#include "ide/start_preparation.h"
 #include "support/ide_fixture.h"
 
 namespace zepbc::ide::testing {
@@ -73,12 +78,54 @@ TEST(IconTheme, TheCommonThemeStandsInForNoneAndForTheBaseTheme) {
   }
 }
 
-// The window icon keeps both sizes it is shipped in, for title bars and task switchers.
-TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizes) {
+// The window icon keeps both sizes it is shipped in, for title bars and task switchers; before
+// the first paint it holds the smallest, which is all that the frame's first picture shows.
+TEST_F(StartupTest, TheWindowIconHoldsBothShippedSizesFromTheFirstPaintOn) {
   const QList<QSize> sizes = window->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(64, 64)));
   EXPECT_TRUE(sizes.contains(QSize(256, 256)));
   EXPECT_FALSE(window->windowIcon().pixmap(16, 16).isNull());
+
+  window.reset();
+  QString error;
+  auto workFiles = WorkFiles::create(dataDir.filePath("data"), &error);
+  ASSERT_TRUE(workFiles.has_value()) << error.toStdString();
+  window = std::make_unique<MainWindow>(user, std::move(*workFiles), Preferences(preferencesPath()));
+  EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  settle();
+  EXPECT_EQ(window->windowIcon().availableSizes(), sizes);
+}
+
+// The bars are made before the editor (they measure no text while the font database is
+// filled): none of them takes the keyboard focus, so the editor still leads the focus chain.
+TEST_F(StartupTest, TheBarsMadeBeforeTheEditorTakeNoFocus) {
+  const QList<QWidget*> bars = {window->findChild<QToolBar*>(), window->menuBar(), window->statusBar()};
+  for (QWidget* bar : bars) {
+    ASSERT_NE(bar, nullptr);
+    for (QWidget* part : bar->findChildren<QWidget*>()) {
+      SCOPED_TRACE(part->metaObject()->className());
+      EXPECT_EQ(part->focusPolicy() & Qt::TabFocus, 0);
+    }
+  }
+  QWidget* first = window->nextInFocusChain();
+  while (first != window.get() && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+  EXPECT_TRUE(first == &editor() || editor().isAncestorOf(first)) << first->metaObject()->className();
+}
+
+// The pictures decoded on another thread are the shipped files, in the format a pixmap keeps.
+TEST(StartPreparation, TheWindowIconPicturesAreTheShippedFilesDecoded) {
+  StartPreparation preparation;
+  const std::vector<QImage> pictures = preparation.windowIconPictures();
+  ASSERT_EQ(pictures.size(), std::size(kWindowIconFiles));
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(kWindowIconFiles[i]);
+    const QImage shipped(kWindowIconFiles[i]);
+    ASSERT_FALSE(shipped.isNull());
+    EXPECT_EQ(pictures[i].format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pictures[i], shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  }
 }
 
 // Each program prints "first-paint" once painted and exits 0.

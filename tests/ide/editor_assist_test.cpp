@@ -234,7 +234,9 @@ TEST_F(EditorAssistTest, EnterIsALineBreakUnlessTheArrowsChoseAnEntry) {
     setText(c.program);
     caretToEnd();
     type(c.typed);
-    if (QString(c.typed) != "PRINTT TOTAL") ASSERT_TRUE(editor().isListActive());
+    if (QString(c.typed) != "PRINTT TOTAL") {
+      ASSERT_TRUE(editor().isListActive());
+    }
     QTest::keyClick(&editor(), Qt::Key_Return);
     settle();
     type(c.after);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <cstdlib>
+
 #include "download/support/download_fixtures.h"
 #include "download/support/terminal_simulator.h"
 #include "ide/com_port_dialog.h"
@@ -178,7 +180,7 @@ TEST_F(EditorCommandsTest, GoToLineCentresTheLine) {
   const long first = editor().SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE);
   const long onScreen = editor().SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
   ASSERT_GT(onScreen, 4);
-  EXPECT_NEAR(299 - first, onScreen / 2, 1);
+  EXPECT_LE(std::abs(299 - first - onScreen / 2), 1L);
 }
 
 TEST_F(EditorCommandsTest, AFailedSyntaxCheckPutsTheCaretOnTheFirstError) {

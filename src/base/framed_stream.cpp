@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -9,11 +10,19 @@
 
 namespace zepbc::base {
 
+namespace {
+
+// At most this much a call: the count is an unsigned int where the C library is Windows'.
+constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
+
+}  // namespace
+
 void FileDescriptorSink::Send(const std::string& body) {
   if (broken_) return;
   const std::string frame = FrameMessage(body);
   for (std::size_t written = 0; written < frame.size();) {
-    const ssize_t count = ::write(fd_, frame.data() + written, frame.size() - written);
+    const auto chunk = static_cast<unsigned>(std::min(frame.size() - written, kMostPerWrite));
+    const ssize_t count = ::write(fd_, frame.data() + written, chunk);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       broken_ = true;

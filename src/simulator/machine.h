@@ -48,7 +48,7 @@ inline constexpr std::size_t kMaxGosubDepth = 1000;  // deeper is a runaway recu
 // A statement holds at most 127 pending items, so no statement needs more values at once.
 inline constexpr std::size_t kMaxStackEntries = 256;
 
-class Machine : private CellTexts {
+class Machine final : private CellTexts {
  public:
   Machine(codegen::ObjectProgram program, MachineSetup setup);
 

@@ -217,7 +217,9 @@ TEST(BitFieldTable, ChoiceValuesAreTheListTextsOfTheirDialogs) {
     }
   }
   for (const BitField& row : kBitFields) {
-    if (row.kind == FieldKind::kChoice) EXPECT_TRUE(listed.count(row.id)) << row.name << " has no expected texts";
+    if (row.kind == FieldKind::kChoice) {
+      EXPECT_TRUE(listed.count(row.id)) << row.name << " has no expected texts";
+    }
   }
 }
 

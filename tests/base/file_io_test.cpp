@@ -218,7 +218,9 @@ TEST_F(TempDir, AWriterKilledWhileItWritesLeavesNoTemporaryFile) {
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     const bool replacing = kill % 2 == 0;  // also a new file, which is linked in as the target
-    if (replacing) ASSERT_TRUE(WriteFileAtomically(target, old, Durability::kDurable).ok());
+    if (replacing) {
+      ASSERT_TRUE(WriteFileAtomically(target, old, Durability::kDurable).ok());
+    }
     const pid_t child = ::fork();
     if (child == 0) {
       for (int write = 0;; ++write) {

@@ -21,7 +21,6 @@ using testing::Hex;
 using testing::ToHex;
 
 constexpr const char* kStop = "40 F2 00";
-constexpr const char* kLineBreak = "53 02 0D 0A 40 8F 01";  // what PRINT adds at its end
 
 void ExpectCleanProgram(const CompiledSource& compiled) {
   EXPECT_EQ(compiled.listing, "");

@@ -112,7 +112,7 @@ TEST(TextDocumentTest, EditsKeepTheLinesAndBytesOfTheWholeText) {
     const auto line = [&] { return static_cast<std::uint32_t>(random() % (edited.LineCount() + 1)); };
     const Range range{{line(), static_cast<std::uint32_t>(random() % 9)}, {line(), static_cast<std::uint32_t>(random() % 9)}};
     std::string insert;
-    for (std::uint32_t count = random() % 3; count > 0; --count) insert += pieces[random() % std::size(pieces)];
+    for (auto count = static_cast<std::uint32_t>(random() % 3); count > 0; --count) insert += pieces[random() % std::size(pieces)];
     const auto encoding = static_cast<E>(random() % 3);
     const std::string before = edited.Text();
     edited.Replace(range, insert, encoding);

@@ -7,7 +7,6 @@
 // instead of every line of the buffer being read again for each request.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>

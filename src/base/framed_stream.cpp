@@ -1,35 +1,16 @@
 #include "base/framed_stream.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <optional>
 
+#include "base/descriptor_output.h"
+
 namespace zepbc::base {
-
-namespace {
-
-// At most this much a call: the count is an unsigned int where the C library is Windows'.
-constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
-
-}  // namespace
 
 void FileDescriptorSink::Send(const std::string& body) {
   if (broken_) return;
-  const std::string frame = FrameMessage(body);
-  for (std::size_t written = 0; written < frame.size();) {
-    const auto chunk = static_cast<unsigned>(std::min(frame.size() - written, kMostPerWrite));
-    const ssize_t count = ::write(fd_, frame.data() + written, chunk);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      broken_ = true;
-      return;
-    }
-    written += static_cast<std::size_t>(count);
-  }
+  if (WriteToDescriptor(fd_, FrameMessage(body)) != 0) broken_ = true;
 }
 
 InputState ReadFramedInput(InputStream& input, int timeoutMs, MessageFramer& framer) {

@@ -1,32 +1,17 @@
 #include "cli/text_output.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "base/descriptor_output.h"
 
 namespace zepbc::cli {
 
-namespace {
-
-// At most this much a call: the count is an unsigned int where the C library is Windows'.
-constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
-
-}  // namespace
-
 bool TextOutput::WriteAll(const char* data, std::size_t size) {
   if (failure_) return false;  // once lost, later output would only leave gaps
-  while (size > 0) {
-    const auto chunk = static_cast<unsigned>(std::min(size, kMostPerWrite));
-    const ssize_t written = ::write(fd_, data, chunk);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      failure_ = std::strerror(errno);
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+  if (const int error = base::WriteToDescriptor(fd_, std::string_view(data, size)); error != 0) {
+    failure_ = std::strerror(error);
+    return false;
   }
   return true;
 }
